@@ -1,0 +1,48 @@
+// The connection to the word processor: the six commands the exports send, and the two ways to
+// obtain a session. The word processor is outside the program; no command returns a result.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "worksheet/messenger.h"
+
+namespace karbex {
+
+// A failure of the word processor; its message is shown in the error box.
+class WordError : public CalcError {
+ public:
+  using CalcError::CalcError;
+};
+
+class WordSession {
+ public:
+  virtual ~WordSession() = default;
+  virtual void FileNew(const std::string& templatePath) = 0;
+  virtual void AppMaximize() = 0;
+  virtual void AppShow() = 0;
+  virtual void StartOfDocument() = 0;
+  virtual void EditFind(const std::string& text) = 0;
+  virtual void Insert(const std::string& text) = 0;
+
+  // Bracket a walk of many commands, so an implementation may batch the screen updates.
+  virtual void BeginWalk() {}
+  virtual void EndWalk() {}
+
+  // EditFind, then Insert; a text with no characters is sent as one blank.
+  void FillNext(const std::string& placeholder, const std::string& text) {
+    EditFind(placeholder);
+    Insert(text.empty() ? std::string(" ") : text);
+  }
+};
+
+class WordProcessor {
+ public:
+  virtual ~WordProcessor() = default;
+  // The instance already running; throws WordError when none answers.
+  virtual std::unique_ptr<WordSession> AttachRunning() = 0;
+  // A new instance; throws WordError when it cannot be started.
+  virtual std::unique_ptr<WordSession> StartNew() = 0;
+};
+
+}  // namespace karbex

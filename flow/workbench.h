@@ -1,0 +1,113 @@
+// The window's logic without a toolkit: the Worksheet with its change reactions, the four
+// stages, the page navigation and the activation reaction. The window only binds widgets to it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "worksheet/messenger.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex {
+
+enum class Stage { Counts, DrivingTime, Fuel, Summary };
+inline constexpr std::array<Stage, 4> kAllStages{Stage::Counts, Stage::DrivingTime, Stage::Fuel,
+                                                 Stage::Summary};
+
+// Page indices of the page container.
+enum class Page {
+  Title = 0,
+  Counts = 1,
+  Fuel = 2,
+  Summary = 3,
+  HeavyMetals = 4,
+  SheetCO = 5,
+  SheetCmHm = 6,
+  SheetNOx = 7,
+  SheetSoot = 8,
+  SheetSO2 = 9,
+  SheetPb = 10,
+};
+constexpr Page SheetPage(Pollutant p) { return static_cast<Page>(5 + static_cast<int>(p)); }
+
+// One stage box as the window shows it.
+struct StageBox {
+  bool visible = false;
+  bool silver = false;        // black while open, silver once confirmed
+  bool reopenShown = false;   // Возврат shown instead of Дальше
+};
+
+struct Navigation {
+  Page page = Page::Title;
+  bool backEnabled = false;
+  bool forwardEnabled = true;
+  std::string pageLabel = "1";  // PageNumberLabel
+  bool controlsVisible = true;  // back, forward, PageNumberLabel and the page word
+  bool autoAdvanceEnabled = false;  // AutoAdvanceTimer
+};
+
+// Told when stage boxes, the export box, the sheet boxes or the navigation change.
+class WorkbenchObserver {
+ public:
+  virtual ~WorkbenchObserver() = default;
+  virtual void OnLayoutChanged() = 0;
+};
+
+enum class ActivationOutcome { Continue, CloseWindow };
+
+class Workbench {
+ public:
+  Workbench(Messenger& messenger, char decimalSeparator);
+  ~Workbench();
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  Worksheet& Sheet() { return sheet_; }
+  const Worksheet& Sheet() const { return sheet_; }
+  Messenger& Messages() { return messenger_; }
+
+  // Stages. A calculation error propagates as CalcError (the caller shows it); what was done
+  // before the error stays done.
+  void Confirm(Stage stage);
+  void Reopen(Stage stage);
+  const StageBox& Box(Stage stage) const;
+  bool ExportBoxVisible() const { return exportBoxVisible_; }
+  bool SheetBoxesVisible() const { return sheetBoxesVisible_; }
+
+  // Navigation.
+  const Navigation& Nav() const { return nav_; }
+  void Forward();
+  void Back();
+  void DetailJump(std::size_t summaryRow);  // the "Подробнее" button of a summary row
+  void ReturnToSummary();                   // the Дальше button of a sheet or heavy-metal box
+  void DisableAutoAdvance();                // the timer's own tick
+  static Page DetailPage(std::size_t summaryRow);
+
+  // Activation reaction of the main window. `fontProbeFits` tells whether FontProbe is 312
+  // pixels wide; it is asked again after the large-font message. Re-entry does nothing.
+  ActivationOutcome Activate(const std::function<bool()>& fontProbeFits);
+  const std::string& ActivationCount() const { return activationCount_; }
+
+  void AddObserver(WorkbenchObserver* observer);
+  void RemoveObserver(WorkbenchObserver* observer);
+
+ private:
+  class Reactions;
+  void NotifyLayout();
+
+  Messenger& messenger_;
+  Worksheet sheet_;
+  std::unique_ptr<Reactions> reactions_;
+  std::array<StageBox, 4> boxes_{};
+  bool exportBoxVisible_ = false;
+  bool sheetBoxesVisible_ = false;
+  Navigation nav_;
+  std::string activationCount_ = "0";
+  bool activating_ = false;
+  std::vector<WorkbenchObserver*> observers_;
+};
+
+}  // namespace karbex

@@ -1,0 +1,83 @@
+// The one record of a calculation: every input and result as the text its cell shows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "worksheet/fields.h"
+
+namespace karbex {
+
+enum class CellKind {
+  Input,           // white, typed by the user
+  Result,          // yellow, read-only to the user
+  EditableResult,  // yellow, but the user may type into it (GroupFuel, sheet matrices, ...)
+  Choice,          // radio group or similar: TransportKind, TemplateChoice
+};
+
+enum class FontColour { Black, Red };
+
+struct Cell {
+  std::string text;
+  CellKind kind = CellKind::Input;
+  bool readOnly = false;
+  bool enabled = true;
+  FontColour colour = FontColour::Black;
+};
+
+// Runs the calculation a field's change sets off. Installed by the calculation layer.
+class ChangeReaction {
+ public:
+  virtual ~ChangeReaction() = default;
+  virtual void OnFieldChanged(FieldId id) = 0;
+};
+
+// Told about every change of a cell (text, flags, colour); the window repaints from it.
+class CellObserver {
+ public:
+  virtual ~CellObserver() = default;
+  virtual void OnCellChanged(FieldId id) = 0;
+};
+
+class Worksheet {
+ public:
+  // Texts at start; the decimal separator is the one every number text of this run uses.
+  explicit Worksheet(char decimalSeparator = ',');
+
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
+
+  char DecimalSeparator() const { return decimalSeparator_; }
+
+  const Cell& At(FieldId id) const { return cells_[id]; }
+  const std::string& Text(FieldId id) const { return cells_[id].text; }
+
+  // Sets the text. When it differs from the current one, observers hear of it and then the
+  // field's change reaction runs (and may throw). An equal text is no change.
+  void SetText(FieldId id, std::string_view text);
+
+  void SetReadOnly(FieldId id, bool readOnly);
+  void SetEnabled(FieldId id, bool enabled);
+  void SetColour(FieldId id, FontColour colour);
+
+  TransportKind Transport() const;
+  void SetTransport(TransportKind kind);
+  // 1..5; anything else in the cell counts as 1, as the opening of templates does.
+  int TemplateChoiceValue() const;
+
+  void SetReaction(ChangeReaction* reaction) { reaction_ = reaction; }
+  void AddObserver(CellObserver* observer);
+  void RemoveObserver(CellObserver* observer);
+
+ private:
+  void Notify(FieldId id);
+
+  char decimalSeparator_;
+  std::array<Cell, field::kCount> cells_;
+  ChangeReaction* reaction_ = nullptr;
+  std::vector<CellObserver*> observers_;
+};
+
+}  // namespace karbex
