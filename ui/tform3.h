@@ -1,0 +1,27 @@
+// The export dialog: the application and source numbers and the two export buttons.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace karbex {
+class Workbench;
+}
+
+class TForm3 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm3(karbex::Workbench& wb, QWidget* parent = nullptr);
+
+  QLineEdit* applicationNumberEdit() const { return applicationNumber_; }
+  QLineEdit* sourceNumberEdit() const { return sourceNumber_; }
+  QPushButton* exportApplicationNumberButton() const { return exportApplicationNumber_; }
+  QPushButton* exportResultsButton() const { return exportResults_; }
+
+ private:
+  QLineEdit* applicationNumber_ = nullptr;
+  QLineEdit* sourceNumber_ = nullptr;
+  QPushButton* exportApplicationNumber_ = nullptr;
+  QPushButton* exportResults_ = nullptr;
+};
