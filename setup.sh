@@ -1,0 +1,55 @@
+#!/bin/sh
+# Set-up on a fresh Debian 12 machine.
+#   ./setup.sh run   install what is needed, build, start the window
+#   ./setup.sh test  install what is needed, build, run every test (also under the sanitizers)
+set -eu
+root=$(cd "$(dirname "$0")" && pwd)
+mode=${1:-run}
+jobs=$(nproc)
+
+packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui python3-uno python3
+  fonts-liberation2 hyperfine xvfb xauth"
+
+install_packages() {
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
+  $sudo_cmd apt-get update
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends $packages
+}
+
+configure_and_build() {
+  dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j"$jobs"
+}
+
+case "$mode" in
+  run)
+    install_packages
+    configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=Release -DKARBEX_BUILD_TESTS=OFF \
+      -DKARBEX_BUILD_BENCH=OFF
+    exec "$root/build/ui/karbex"
+    ;;
+  test)
+    install_packages
+    configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARBEX_WERROR=ON
+    (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
+    # The word-processor tests start their own headless instances; run them one at a time.
+    (cd "$root/build" && ctest --output-on-failure -L libreoffice)
+    # Engine, command line and window once more under AddressSanitizer and UBSan.
+    configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKARBEX_SANITIZE=ON \
+      -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_BENCH=OFF
+    (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
+    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 60
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
