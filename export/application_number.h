@@ -1,0 +1,20 @@
+// The export of the application number into every "pr" of the active document.
+#pragma once
+
+#include "export/walk.h"
+#include "export/word_session.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex {
+
+inline constexpr std::string_view kApplicationNumberPlaceholder = "pr";
+
+// How many "pr" a template of the choice 1..5 holds; any other choice counts as 1.
+int ApplicationNumberSearches(int choice);
+
+// Attaches to the running word processor and fills the "pr" placeholders of the template choice
+// with the ApplicationNumber text. Failures of the word processor throw WordError.
+void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
+                             const WalkProgress& progress = {});
+
+}  // namespace karbex

@@ -1,0 +1,19 @@
+#include "export/export_results.h"
+
+#include "export/results_placeholders.h"
+
+namespace karbex {
+
+void ExportResults(WordProcessor& processor, const Worksheet& worksheet,
+                   const WalkProgress& progress) {
+  const auto entries = ResultsPlaceholders();
+  const auto session = processor.AttachRunning();
+  SendWalk(
+      *session, entries.size(),
+      [&](std::size_t i) {
+        return WalkStep{entries[i].placeholder, SourceText(worksheet, entries[i])};
+      },
+      progress);
+}
+
+}  // namespace karbex

@@ -1,0 +1,21 @@
+// Opening a new document from the chosen template in a word processor of our own.
+#pragma once
+
+#include <string_view>
+
+#include "export/word_session.h"
+#include "worksheet/messenger.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex {
+
+inline constexpr std::string_view kWordRunningWarning =
+    "Обнаружена работающая программа Word. Перед экспортированнием данных нужно закрыть все "
+    "работающие Word.";
+
+// A running word processor gets the warning and nothing else. Otherwise a new one is started
+// with a document from the template of the current choice, maximised and shown. Failures of
+// StartNew and of the commands throw WordError.
+void OpenTemplate(WordProcessor& processor, const Worksheet& worksheet, Messenger& messenger);
+
+}  // namespace karbex

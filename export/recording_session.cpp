@@ -1,0 +1,69 @@
+#include "export/recording_session.h"
+
+namespace karbex {
+
+std::string CommandLine(const WordCommand& command) {
+  if (!command.argument) return command.name;
+  return command.name + '\t' + *command.argument;
+}
+
+void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands) {
+  for (const WordCommand& command : commands) out << CommandLine(command) << '\n';
+}
+
+class RecordingProcessor::Session : public WordSession {
+ public:
+  explicit Session(RecordingProcessor& owner) : owner_(owner) { ++owner_.openSessions_; }
+  ~Session() override { --owner_.openSessions_; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void FileNew(const std::string& templatePath) override {
+    owner_.Record({"FileNew", templatePath});
+  }
+  void AppMaximize() override { owner_.Record({"AppMaximize", std::nullopt}); }
+  void AppShow() override { owner_.Record({"AppShow", std::nullopt}); }
+  void StartOfDocument() override { owner_.Record({"StartOfDocument", std::nullopt}); }
+  void EditFind(const std::string& text) override { owner_.Record({"EditFind", text}); }
+  void Insert(const std::string& text) override { owner_.Record({"Insert", text}); }
+
+  void BeginWalk() override {
+    ++owner_.walksBegun_;
+    if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;
+  }
+  void EndWalk() override {
+    ++owner_.walksEnded_;
+    if (owner_.walkDepth_-- != 1) owner_.bracketsBroken_ = true;
+  }
+
+ private:
+  RecordingProcessor& owner_;
+};
+
+std::unique_ptr<WordSession> RecordingProcessor::AttachRunning() {
+  if (!running_) throw WordError("The word processor is not running");
+  ++attaches_;
+  return std::make_unique<Session>(*this);
+}
+
+std::unique_ptr<WordSession> RecordingProcessor::StartNew() {
+  if (startFailure_) throw WordError(*startFailure_);
+  running_ = true;
+  ++starts_;
+  return std::make_unique<Session>(*this);
+}
+
+void RecordingProcessor::FailCommandAt(std::size_t index, std::string message) {
+  failIndex_ = index;
+  failMessage_ = std::move(message);
+}
+
+void RecordingProcessor::Record(WordCommand command) {
+  if (failIndex_ && *failIndex_ == commands_.size()) {
+    failIndex_.reset();
+    throw WordError("Command " + command.name + " rejected: " + failMessage_);
+  }
+  commands_.push_back(std::move(command));
+}
+
+}  // namespace karbex

@@ -1,0 +1,43 @@
+// What both exports share: the walk's frame of commands, its bracket and its progress report.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "export/word_session.h"
+
+namespace karbex {
+
+// Told after each step of a walk: steps done so far, steps in all. Runs on the caller's thread.
+using WalkProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Keeps BeginWalk and EndWalk strictly paired, also when a command throws.
+class WalkScope {
+ public:
+  explicit WalkScope(WordSession& session);
+  ~WalkScope();
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+  // Ends the walk; a failure of EndWalk itself then reaches the caller.
+  void Finish();
+
+ private:
+  WordSession& session_;
+  bool open_ = true;
+};
+
+// One step of a walk: the placeholder to find and the text to put in its place.
+struct WalkStep {
+  std::string_view placeholder;
+  std::string text;
+};
+
+// AppShow, StartOfDocument, one FillNext per step, StartOfDocument, inside one WalkScope.
+// stepAt(i) is called just before step i is sent, so each text is read at its moment.
+void SendWalk(WordSession& session, std::size_t steps,
+              const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress);
+
+}  // namespace karbex
