@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export/application_number.h"
+#include "export/export_results.h"
+#include "export/recording_session.h"
+#include "export/results_placeholders.h"
+
+namespace karbex {
+namespace {
+
+const WordCommand kAppShow{"AppShow", std::nullopt};
+const WordCommand kStart{"StartOfDocument", std::nullopt};
+
+// The (placeholder, text) pairs of a walk, after checking its frame of commands.
+std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands) {
+  std::vector<std::pair<std::string, std::string>> fills;
+  if (commands.size() < 3 || commands[0] != kAppShow || commands[1] != kStart ||
+      commands.back() != kStart) {
+    ADD_FAILURE() << "walk not framed by AppShow, StartOfDocument ... StartOfDocument";
+    return fills;
+  }
+  for (std::size_t i = 2; i + 1 < commands.size(); i += 2) {
+    EXPECT_EQ(commands[i].name, "EditFind") << i;
+    EXPECT_EQ(commands[i + 1].name, "Insert") << i + 1;
+    fills.emplace_back(commands[i].argument.value_or("?"), commands[i + 1].argument.value_or("?"));
+  }
+  return fills;
+}
+
+std::string TextAt(const std::vector<std::pair<std::string, std::string>>& fills,
+                   std::string_view placeholder) {
+  for (const auto& [p, t] : fills)
+    if (p == placeholder) return t;
+  ADD_FAILURE() << "no search for " << placeholder;
+  return {};
+}
+
+TEST(ExportResults, CompleteWalkOfDefaultsIs1213Commands) {
+  Worksheet worksheet;
+  RecordingProcessor word;
+  ExportResults(word, worksheet);
+
+  const auto& commands = word.Commands();
+  ASSERT_EQ(commands.size(), 1213u);
+  const auto fills = Fills(commands);
+  ASSERT_EQ(fills.size(), 605u);
+  EXPECT_EQ(fills.front().first, "ist");
+  EXPECT_EQ(fills.back().first, "h0007");
+  EXPECT_EQ(TextAt(fills, "ist"), "0001");
+  EXPECT_EQ(TextAt(fills, "st0"), "0001");
+  EXPECT_EQ(TextAt(fills, "d5"), "20");
+  EXPECT_EQ(TextAt(fills, "e1"), "кг");
+  EXPECT_EQ(TextAt(fills, "p3"), "Городские перевозки");
+  // Walk bracketed once, connection released.
+  EXPECT_EQ(word.WalksBegun(), 1);
+  EXPECT_EQ(word.WalksEnded(), 1);
+  EXPECT_FALSE(word.WalkBracketsBroken());
+  EXPECT_EQ(word.OpenSessions(), 0);
+}
+
+// Every field sends its own display text, untouched.
+TEST(ExportResults, EachPlaceholderGetsTheTextOfItsSource) {
+  Worksheet worksheet;
+  for (FieldId id = 0; id < field::kCount; ++id)
+    if (id != field::TransportKindChoice) worksheet.SetText(id, FieldName(id) + " 1,50E-3");
+  worksheet.SetTransport(TransportKind::Rural);
+  RecordingProcessor word;
+  ExportResults(word, worksheet);
+
+  const auto fills = Fills(word.Commands());
+  const auto entries = ResultsPlaceholders();
+  ASSERT_EQ(fills.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(std::string(entries[i].placeholder));
+    EXPECT_EQ(fills[i].first, entries[i].placeholder);
+    if (entries[i].kind == SourceKind::TransportCaption)
+      EXPECT_EQ(fills[i].second, "Сельские перевозки");
+    else
+      EXPECT_EQ(fills[i].second, FieldName(entries[i].field) + " 1,50E-3");
+  }
+}
+
+TEST(ExportResults, EmptyAndBlankTextsBothSendOneBlank) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", " "}, {" ", " "}, {"  ", "  "}, {"12", "12"}};
+  for (const auto& [text, sent] : cases) {
+    SCOPED_TRACE("text '" + text + "'");
+    Worksheet worksheet;
+    worksheet.SetText(field::SourceNumber, text);
+    worksheet.SetText(field::VehicleCount(VehicleGroup::Bus, CountFuel::Petrol), text);
+    RecordingProcessor word;
+    ExportResults(word, worksheet);
+    const auto fills = Fills(word.Commands());
+    for (auto placeholder : {"ist", "st0", "is1", "a5"})
+      EXPECT_EQ(TextAt(fills, placeholder), sent);
+  }
+}
+
+// A processor whose document edits the Worksheet when a given placeholder is searched: shows
+// when each source text is read.
+class EditingProcessor : public WordProcessor {
+ public:
+  EditingProcessor(Worksheet& worksheet, std::string trigger)
+      : worksheet_(worksheet), trigger_(std::move(trigger)) {}
+  std::unique_ptr<WordSession> AttachRunning() override {
+    return std::make_unique<Session>(*this, inner_.AttachRunning());
+  }
+  std::unique_ptr<WordSession> StartNew() override { return inner_.StartNew(); }
+  const std::vector<WordCommand>& Commands() const { return inner_.Commands(); }
+
+ private:
+  class Session : public WordSession {
+   public:
+    Session(EditingProcessor& owner, std::unique_ptr<WordSession> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    void FileNew(const std::string& p) override { inner_->FileNew(p); }
+    void AppMaximize() override { inner_->AppMaximize(); }
+    void AppShow() override { inner_->AppShow(); }
+    void StartOfDocument() override { inner_->StartOfDocument(); }
+    void EditFind(const std::string& t) override {
+      inner_->EditFind(t);
+      if (t == owner_.trigger_) {
+        owner_.worksheet_.SetText(field::SourceNumber, "late");
+        owner_.worksheet_.SetText(field::ApplicationNumber, "late");
+      }
+    }
+    void Insert(const std::string& t) override { inner_->Insert(t); }
+
+   private:
+    EditingProcessor& owner_;
+    std::unique_ptr<WordSession> inner_;
+  };
+
+  Worksheet& worksheet_;
+  std::string trigger_;
+  RecordingProcessor inner_;
+};
+
+TEST(ExportResults, ReadsEachSourceAtItsOwnStep) {
+  Worksheet worksheet;
+  EditingProcessor word(worksheet, "a1");
+  ExportResults(word, worksheet);
+  const auto fills = Fills(word.Commands());
+  EXPECT_EQ(TextAt(fills, "st0"), "0001");
+  EXPECT_EQ(TextAt(fills, "ist0"), "late");
+  EXPECT_EQ(TextAt(fills, "is1"), "late");
+}
+
+TEST(ExportResults, ReportsProgressAfterEveryStep) {
+  Worksheet worksheet;
+  RecordingProcessor word;
+  std::vector<std::pair<std::size_t, std::size_t>> reports;
+  ExportResults(word, worksheet,
+                [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); });
+  ASSERT_EQ(reports.size(), 606u);
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].first, i);
+    EXPECT_EQ(reports[i].second, 605u);
+  }
+}
+
+TEST(ExportApplicationNumber, SearchesPrAsOftenAsTheTemplateChoiceSays) {
+  const std::pair<std::string, std::size_t> cases[] = {{"1", 32}, {"2", 34}, {"3", 43}, {"4", 46},
+                                                       {"5", 50}, {"", 32},  {"7", 32}};
+  for (const auto& [choice, searches] : cases) {
+    SCOPED_TRACE("choice '" + choice + "'");
+    Worksheet worksheet;
+    worksheet.SetText(field::TemplateChoice, choice);
+    worksheet.SetText(field::ApplicationNumber, "12");
+    RecordingProcessor word;
+    ExportApplicationNumber(word, worksheet);
+    EXPECT_EQ(word.Commands().size(), 2 * searches + 3);
+    const auto fills = Fills(word.Commands());
+    ASSERT_EQ(fills.size(), searches);
+    for (const auto& [placeholder, text] : fills) {
+      EXPECT_EQ(placeholder, "pr");
+      EXPECT_EQ(text, "12");
+    }
+    EXPECT_EQ(word.WalksBegun(), 1);
+    EXPECT_EQ(word.WalksEnded(), 1);
+  }
+}
+
+TEST(ExportApplicationNumber, EmptyNumberSendsOneBlank) {
+  Worksheet worksheet;
+  worksheet.SetText(field::ApplicationNumber, "");
+  RecordingProcessor word;
+  ExportApplicationNumber(word, worksheet);
+  for (const auto& fill : Fills(word.Commands())) EXPECT_EQ(fill.second, " ");
+}
+
+using Export = void (*)(WordProcessor&, const Worksheet&, const WalkProgress&);
+struct ExportCase {
+  const char* name;
+  Export run;
+};
+const ExportCase kExports[] = {{"application number", &ExportApplicationNumber},
+                               {"results", &ExportResults}};
+
+TEST(Exports, WithoutRunningWordProcessorSendNothing) {
+  for (const auto& e : kExports) {
+    SCOPED_TRACE(e.name);
+    Worksheet worksheet;
+    RecordingProcessor word(/*running=*/false);
+    EXPECT_THROW(e.run(word, worksheet, {}), WordError);
+    EXPECT_TRUE(word.Commands().empty());
+    EXPECT_EQ(word.Starts(), 0);  // an export never starts a word processor
+    EXPECT_EQ(word.WalksBegun(), 0);
+  }
+}
+
+TEST(Exports, RejectedCommandEndsTheWalkThereAndClosesItsBracket) {
+  for (const auto& e : kExports) {
+    for (std::size_t failAt : {0u, 1u, 7u, 8u}) {
+      SCOPED_TRACE(std::string(e.name) + " failing at command " + std::to_string(failAt));
+      Worksheet worksheet;
+      RecordingProcessor word;
+      word.FailCommandAt(failAt, "document closed");
+      try {
+        e.run(word, worksheet, {});
+        ADD_FAILURE() << "no error";
+      } catch (const WordError& error) {
+        EXPECT_NE(std::string(error.what()).find("document closed"), std::string::npos);
+      }
+      EXPECT_EQ(word.Commands().size(), failAt);  // nothing after the rejected one
+      EXPECT_EQ(word.WalksBegun(), 1);
+      EXPECT_EQ(word.WalksEnded(), 1);
+      EXPECT_FALSE(word.WalkBracketsBroken());
+      EXPECT_EQ(word.OpenSessions(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace karbex

@@ -1,0 +1,96 @@
+#include "export/open_template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export/recording_session.h"
+
+namespace karbex {
+namespace {
+
+class RecordingMessenger : public Messenger {
+ public:
+  void Show(MessageKind kind, const std::string& text) override { shown.emplace_back(kind, text); }
+  std::vector<std::pair<MessageKind, std::string>> shown;
+};
+
+std::vector<WordCommand> OpeningOf(std::string path) {
+  return {{"FileNew", std::move(path)},
+          {"AppMaximize", std::nullopt},
+          {"AppShow", std::nullopt},
+          {"StartOfDocument", std::nullopt}};
+}
+
+TEST(OpenTemplate, StartsAWordProcessorWithTheChosenTemplate) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1", "C:\\Karbex\\avto1.dot"}, {"2", "C:\\Karbex\\avto2.dot"},
+      {"3", "C:\\Karbex\\avto3.dot"}, {"4", "C:\\Karbex\\avto4.dot"},
+      {"5", "C:\\Karbex\\avto5.dot"}, {"", "C:\\Karbex\\avto1.dot"},
+      {"6", "C:\\Karbex\\avto1.dot"},
+  };
+  for (const auto& [choice, path] : cases) {
+    SCOPED_TRACE("choice '" + choice + "'");
+    Worksheet worksheet;
+    worksheet.SetText(field::TemplateChoice, choice);
+    RecordingProcessor word(/*running=*/false);
+    RecordingMessenger messenger;
+    OpenTemplate(word, worksheet, messenger);
+    EXPECT_EQ(word.Commands(), OpeningOf(path));
+    EXPECT_EQ(word.Starts(), 1);
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(word.OpenSessions(), 0);
+  }
+}
+
+TEST(OpenTemplate, RunningWordProcessorGetsTheWarningAndNothingElse) {
+  Worksheet worksheet;
+  RecordingProcessor word(/*running=*/false);
+  RecordingMessenger messenger;
+  OpenTemplate(word, worksheet, messenger);  // starts one
+  word.ClearCommands();
+
+  OpenTemplate(word, worksheet, messenger);  // the second click finds it running
+  EXPECT_TRUE(word.Commands().empty());
+  EXPECT_EQ(word.Starts(), 1);
+  ASSERT_EQ(messenger.shown.size(), 1u);
+  EXPECT_EQ(messenger.shown[0].first, MessageKind::Warning);
+  EXPECT_EQ(messenger.shown[0].second,
+            "Обнаружена работающая программа Word. Перед экспортированнием данных нужно "
+            "закрыть все работающие Word.");
+  EXPECT_EQ(word.OpenSessions(), 0);
+}
+
+TEST(OpenTemplate, FailuresOfStartOrTemplateReachTheErrorBox) {
+  struct Case {
+    const char* name;
+    bool startFails;
+    std::size_t failingCommand;
+    std::size_t commandsSent;
+  };
+  const Case cases[] = {
+      {"no word processor installed", true, 99, 0},
+      {"template missing", false, 0, 0},
+      {"show rejected", false, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Worksheet worksheet;
+    RecordingProcessor word(/*running=*/false);
+    if (c.startFails) word.FailStart("cannot start");
+    word.FailCommandAt(c.failingCommand, "refused");
+    RecordingMessenger messenger;
+    EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(word, worksheet, messenger); }));
+    EXPECT_EQ(word.Commands().size(), c.commandsSent);
+    ASSERT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
+    EXPECT_EQ(word.OpenSessions(), 0);
+    // An instance already started stays running.
+    EXPECT_EQ(word.Running(), !c.startFails);
+  }
+}
+
+}  // namespace
+}  // namespace karbex
