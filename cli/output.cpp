@@ -1,0 +1,97 @@
+#include "cli/output.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace karbex::cli {
+
+namespace {
+
+constexpr std::array<std::string_view, kSummaryRows> kNames{
+    "Кадмия окись (в пересчете на кадмий)",
+    "Меди окись (в пересчете на медь)",
+    "Никель металлический",
+    "Свинец и его неорганические соединения (в пересчете на свинец)",
+    "Хром шестивалентный (в пересчете на трехокись хрома)",
+    "Цинка окись (в пересчете на цинк)",
+    "Азота двуокись",
+    "Сажа",
+    "Селена двуокись (в пересчете на селен)",
+    "Ангидрид сернистый",
+    "Углерода окись",
+    "Углеводороды предельные С12-С19",
+};
+
+// Width on a terminal: UTF-8 continuation bytes take no column.
+std::size_t Columns(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+void PadRight(std::string& out, std::string_view s, std::size_t width) {
+  out += s;
+  out.append(width - std::min(width, Columns(s)), ' ');
+}
+
+void PadLeft(std::string& out, std::string_view s, std::size_t width) {
+  out.append(width - std::min(width, Columns(s)), ' ');
+  out += s;
+}
+
+}  // namespace
+
+std::string_view SummaryName(std::size_t row) { return kNames.at(row); }
+
+std::string ResultJson(const Scenario& scenario) {
+  using nlohmann::ordered_json;
+  const Worksheet& ws = scenario.Bench().Sheet();
+  ordered_json fields = ordered_json::object();
+  for (FieldId id = 0; id < field::kCount; ++id) fields[FieldName(id)] = ws.Text(id);
+  ordered_json messages = ordered_json::array();
+  for (const RecordedMessage& m : scenario.Messages()) {
+    messages.push_back({{"kind", KindName(m.kind)}, {"text", m.text}});
+  }
+  ordered_json doc = {{"fields", std::move(fields)},
+                      {"messages", std::move(messages)},
+                      {"completed", scenario.Bench().Box(Stage::Summary).reopenShown}};
+  return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string ResultTable(const Scenario& scenario) {
+  const Worksheet& ws = scenario.Bench().Sheet();
+  std::size_t nameWidth = Columns("Наименование загрязняющего вещества");
+  std::size_t valueWidth = 12;
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    nameWidth = std::max(nameWidth, Columns(kNames[r]));
+    valueWidth = std::max({valueWidth, Columns(ws.Text(field::SummaryGramsPerSecond(r))),
+                           Columns(ws.Text(field::SummaryTonnesPerYear(r)))});
+  }
+  std::string out;
+  auto row = [&](std::string_view code, std::string_view name, std::string_view gs,
+                 std::string_view ty) {
+    PadRight(out, code, 6);
+    PadRight(out, name, nameWidth);
+    out += "  ";
+    PadLeft(out, gs, valueWidth);
+    out += "  ";
+    PadLeft(out, ty, valueWidth);
+    out += '\n';
+  };
+  row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    row(kSummaryCodes[r], kNames[r], ws.Text(field::SummaryGramsPerSecond(r)),
+        ws.Text(field::SummaryTonnesPerYear(r)));
+  }
+  for (const RecordedMessage& m : scenario.Messages()) {
+    out += '\n';
+    out += KindName(m.kind);
+    out += ": ";
+    out += m.text;
+  }
+  if (!scenario.Messages().empty()) out += '\n';
+  return out;
+}
+
+}  // namespace karbex::cli

@@ -1,0 +1,230 @@
+#include "cli/scenario.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace karbex::cli {
+
+namespace {
+
+using nlohmann::json;
+
+std::string Quoted(std::string_view s) {
+  return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool IsInputField(FieldId id) {
+  using namespace field;
+  if (id >= kVehicleCount && id < kVehicleCount + 20) return true;
+  if (id >= kDailyDrivingMinutes && id <= kReleaseFactor) return true;
+  if (id == TransportKindChoice) return true;
+  if (id >= kFuelUnit && id < kDepotFuelTonnes) return true;
+  if (id >= kGroupFuel && id <= kPetrolDieselFuelTotal) return true;
+  return id == TemplateChoice || id == ApplicationNumber || id == SourceNumber;
+}
+
+void CheckChoice(FieldId id, const std::string& text) {
+  if (id == field::TransportKindChoice && text != "City" && text != "Rural") {
+    throw InputError("TransportKind must be \"City\" or \"Rural\", not " + Quoted(text));
+  }
+  if (id == field::TemplateChoice && !(text.size() == 1 && text[0] >= '1' && text[0] <= '5')) {
+    throw InputError("TemplateChoice must be \"1\" to \"5\", not " + Quoted(text));
+  }
+}
+
+bool ValidSeparator(std::string_view s) {
+  if (s.size() != 1) return false;
+  const unsigned char c = static_cast<unsigned char>(s[0]);
+  // A separator that could be read as part of a number would make every text ambiguous.
+  return c > ' ' && c < 0x7f && std::strchr("0123456789+-Ee", c) == nullptr;
+}
+
+}  // namespace
+
+CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const ArgSpec& spec) {
+  CommandArgs out;
+  out.decimalSeparator = LocaleDecimalSeparator();
+  bool haveInput = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool takesValue = a == "--decimal-separator" || spec.options.count(a) != 0;
+    if (takesValue) {
+      if (i + 1 >= args.size()) throw InputError(a + " needs a value");
+      const std::string& value = args[++i];
+      if (a == "--decimal-separator") {
+        if (!ValidSeparator(value)) {
+          throw InputError("--decimal-separator takes one ASCII character that is not a digit, "
+                           "a sign, E or a blank, not " + Quoted(value));
+        }
+        out.decimalSeparator = value[0];
+      } else {
+        out.options[a] = value;
+      }
+    } else if (spec.flags.count(a) != 0) {
+      out.flags.insert(a);
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw InputError("unknown option " + Quoted(a));
+    } else if (haveInput) {
+      throw InputError("only one input file may be given, got also " + Quoted(a));
+    } else {
+      out.inputPath = a;
+      haveInput = true;
+    }
+  }
+  if (!haveInput) throw InputError("no input file given");
+  return out;
+}
+
+char LocaleDecimalSeparator() {
+  std::setlocale(LC_NUMERIC, "");
+  const char* point = std::localeconv()->decimal_point;
+  return point != nullptr && point[0] != '\0' ? point[0] : '.';
+}
+
+ScenarioInput ParseInput(std::string_view text) {
+  json doc;
+  std::set<std::string> seen;
+  // The parser would keep only the last of two equal keys; a typo like that must not pass.
+  auto rejectDuplicates = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key && depth == 1 &&
+        !seen.insert(parsed.get<std::string>()).second) {
+      throw InputError("duplicate key " + Quoted(parsed.get<std::string>()));
+    }
+    return true;
+  };
+  try {
+    doc = json::parse(text.begin(), text.end(), rejectDuplicates);
+  } catch (const json::parse_error& e) {
+    throw InputError(std::string("not valid JSON: ") + e.what());
+  }
+  if (!doc.is_object()) throw InputError("the input must be one JSON object");
+
+  ScenarioInput input;
+  for (const auto& [key, value] : doc.items()) {
+    const std::optional<FieldId> id = FindField(key);
+    if (!id) throw InputError("unknown key " + Quoted(key));
+    if (!IsInputField(*id)) throw InputError("key " + Quoted(key) + " is not an input field");
+    if (!value.is_string()) throw InputError("the value of " + Quoted(key) + " is not a string");
+    std::string s = value.get<std::string>();
+    CheckChoice(*id, s);
+    input.texts[*id] = std::move(s);
+  }
+  return input;
+}
+
+ScenarioInput LoadInput(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError("cannot open " + Quoted(path) + ": " + std::strerror(errno));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw InputError("cannot read " + Quoted(path));
+  try {
+    return ParseInput(buffer.str());
+  } catch (const InputError& e) {
+    throw InputError(path + ": " + e.what());
+  }
+}
+
+void RecordingMessenger::Show(MessageKind kind, const std::string& text) {
+  messages_.push_back({kind, text});
+}
+
+std::string_view KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Info:
+      return "info";
+    case MessageKind::Error:
+      return "error";
+    case MessageKind::Warning:
+      return "warning";
+  }
+  return "info";
+}
+
+Scenario::Scenario(char decimalSeparator) : bench_(messenger_, decimalSeparator) {}
+
+template <typename F>
+void Scenario::Guarded(F&& operation) {
+  if (!RunGuarded(messenger_, std::forward<F>(operation))) {
+    status_ = RunStatus::Stopped;
+    throw Stop{};
+  }
+}
+
+void Scenario::Start() {
+  Guarded([&] { bench_.Activate([] { return true; }); });
+  // The title page moves on by itself ten seconds after the first activation.
+  if (bench_.Nav().autoAdvanceEnabled) bench_.Forward();
+}
+
+void Scenario::Type(const ScenarioInput& input, FieldId id) {
+  const std::optional<std::string>& text = input.Given(id);
+  if (!text) return;
+  const Cell& cell = bench_.Sheet().At(id);
+  if (!cell.enabled || cell.readOnly) {
+    fault_ = FieldName(id) + " cannot be typed into: its cell is " +
+             (cell.enabled ? "read-only" : "disabled") + " at this point of the run";
+    status_ = RunStatus::InputFault;
+    throw Stop{};
+  }
+  Guarded([&] { bench_.Sheet().SetText(id, *text); });
+}
+
+void Scenario::ConfirmStage(Stage stage) {
+  Guarded([&] { bench_.Confirm(stage); });
+  // A stage that did not swap its buttons was stopped by a message (no vehicles).
+  if (!bench_.Box(stage).reopenShown) {
+    status_ = RunStatus::Stopped;
+    throw Stop{};
+  }
+}
+
+RunStatus Scenario::Run(const ScenarioInput& input) {
+  using namespace field;
+  status_ = RunStatus::Completed;
+  fault_.clear();
+  try {
+    Start();
+    for (auto g : kAllGroups)
+      for (auto cf : kAllCountFuels) Type(input, VehicleCount(g, cf));
+    ConfirmStage(Stage::Counts);
+    for (FieldId id : {DailyDrivingMinutes, WorkDaysPerYear, WorkDayHours, ReleaseFactor,
+                       TransportKindChoice}) {
+      Type(input, id);
+    }
+    ConfirmStage(Stage::DrivingTime);
+    for (auto fk : kAllFuelKinds) {
+      for (FieldId id : {FuelUnit(fk), FuelQuantity(fk), FuelDensity(fk), DepotSharePercent(fk)}) {
+        Type(input, id);
+      }
+    }
+    for (auto g : kAllGroups)
+      for (auto fk : kAllFuelKinds) Type(input, GroupFuel(g, fk));
+    Type(input, PetrolDieselFuelTotal);
+    ConfirmStage(Stage::Fuel);
+    ConfirmStage(Stage::Summary);
+    // The export dialog's texts, typed once the export box is shown.
+    for (FieldId id : {TemplateChoice, SourceNumber, ApplicationNumber}) Type(input, id);
+  } catch (const Stop&) {
+  }
+  return status_;
+}
+
+int Scenario::ExitCode() const {
+  switch (status_) {
+    case RunStatus::Completed:
+      return kExitCompleted;
+    case RunStatus::Stopped:
+      return kExitStopped;
+    case RunStatus::InputFault:
+      return kExitInputError;
+  }
+  return kExitInputError;
+}
+
+}  // namespace karbex::cli
