@@ -2,9 +2,38 @@
 
 namespace karbex {
 
+namespace {
+
+// Keeps one command to one line whatever the texts hold.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string CommandLine(const WordCommand& command) {
   if (!command.argument) return command.name;
-  return command.name + '\t' + *command.argument;
+  return command.name + '\t' + Escaped(*command.argument);
 }
 
 void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands) {

@@ -20,7 +20,8 @@ struct WordCommand {
   bool operator==(const WordCommand&) const = default;
 };
 
-// "Name", or "Name<TAB>argument".
+// "Name", or "Name<TAB>argument" with backslash, tab, newline and return escaped as \\, \t, \n
+// and \r.
 std::string CommandLine(const WordCommand& command);
 void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands);
 
