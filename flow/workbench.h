@@ -36,16 +36,16 @@ constexpr Page SheetPage(Pollutant p) { return static_cast<Page>(5 + static_cast
 // One stage box as the window shows it.
 struct StageBox {
   bool visible = false;
-  bool silver = false;        // black while open, silver once confirmed
-  bool reopenShown = false;   // Возврат shown instead of Дальше
+  bool silver = false;       // black while open, silver once confirmed
+  bool reopenShown = false;  // Возврат shown instead of Дальше
 };
 
 struct Navigation {
   Page page = Page::Title;
   bool backEnabled = false;
   bool forwardEnabled = true;
-  std::string pageLabel = "1";  // PageNumberLabel
-  bool controlsVisible = true;  // back, forward, PageNumberLabel and the page word
+  std::string pageLabel = "1";      // PageNumberLabel
+  bool controlsVisible = true;      // back, forward, PageNumberLabel and the page word
   bool autoAdvanceEnabled = false;  // AutoAdvanceTimer
 };
 
@@ -96,6 +96,24 @@ class Workbench {
 
  private:
   class Reactions;
+  void ConfirmCounts();
+  void ReopenCounts();
+  void ConfirmDrivingTime();
+  void ReopenDrivingTime();
+  void ConfirmFuel();
+  void ReopenFuel();
+  void ConfirmSummary();
+  void ReopenSummary();
+  void ClearFuelWithoutVehicles();
+  void EnableQuantitiesByCount();
+  void SetFuelInputsEnabled(bool enabled);
+  void SetVisible(Stage stage, bool visible);
+  void SetSilver(Stage stage, bool silver);
+  void SetReopenShown(Stage stage, bool shown);
+  void SetExportBoxVisible(bool visible);
+  void SetSheetBoxesVisible(bool visible);
+  void Update(bool& flag, bool value);
+  void MoveTo(int index, bool stopAutoAdvance);
   void NotifyLayout();
 
   Messenger& messenger_;
