@@ -1,0 +1,193 @@
+// Usage and input-file faults (exit 2, nothing on stdout), hostile inputs that must not crash,
+// and where the decimal separator comes from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace karbex::test {
+namespace {
+
+using nlohmann::json;
+
+struct InputFault {
+  const char* name;
+  std::string input;
+  std::string stderrHas;  // the key, field or position the message must name
+};
+
+const InputFault kInputFaults[] = {
+    {"UnknownKey", R"({"VehicleCount[Truck][Kerosene]": "1"})", "VehicleCount[Truck][Kerosene]"},
+    {"ResultFieldIsNoInput", R"({"CountTotal": "5"})", "\"CountTotal\""},
+    {"SummaryFieldIsNoInput", R"({"PollutantSummary[337].TonnesPerYear": "1"})",
+     "PollutantSummary[337].TonnesPerYear"},
+    {"NumberValue", R"({"VehicleCount[Truck][Petrol]": 5})", "VehicleCount[Truck][Petrol]"},
+    {"NullValue", R"({"ReleaseFactor": null})", "ReleaseFactor"},
+    {"ObjectValue", R"({"ReleaseFactor": {"x": "1"}})", "ReleaseFactor"},
+    {"NotAnObject", R"(["VehicleCount[Truck][Petrol]", "1"])", "object"},
+    {"SyntaxErrorOnLineThree", "{\n  \"WorkDayHours\": \"8\",\n  oops\n}", "line 3, column"},
+    {"Truncated", R"({"WorkDayHours": "8")", "line 1, column"},
+    {"EmptyFile", "", "line 1, column 1"},
+    {"BytesNotUtf8InValue", "{\"WorkDayHours\": \"8\xff\xfe\"}", "line 1, column"},
+    {"BytesNotUtf8InKey", "{\"Work\xc3\x28\": \"8\"}", "line 1, column"},
+    {"TransportKindUnknown", R"({"TransportKind": "Urban"})", "TransportKind"},
+    {"TransportKindLowerCase", R"({"TransportKind": "city"})", "TransportKind"},
+    {"TemplateChoiceOutOfRange", R"({"TemplateChoice": "6"})", "TemplateChoice"},
+    {"TemplateChoiceNotADigit", R"({"TemplateChoice": "01"})", "TemplateChoice"},
+    {"DuplicateKey", R"({"WorkDayHours": "8", "WorkDayHours": "9"})", "WorkDayHours"},
+    {"QuantityOfFuelWithoutVehicles",
+     R"({"VehicleCount[Truck][Diesel]": "2", "FuelQuantity[PetrolUnleaded]": "5"})",
+     "FuelQuantity[PetrolUnleaded]"},
+    {"GasQuantityWithoutVehiclesEvenIfUnchanged",
+     R"({"VehicleCount[Truck][Diesel]": "2", "FuelQuantity[LiquefiedGas]": "0"})",
+     "FuelQuantity[LiquefiedGas]"},
+};
+
+class InputFaultTest : public ::testing::TestWithParam<InputFault> {};
+
+TEST_P(InputFaultTest, ExitsWithTwoAndNamesTheCause) {
+  const InputFault& c = GetParam();
+  const std::string input = WriteTempFile(std::string(c.name) + ".json", c.input);
+  for (const char* mode : {"--json", "--decimal-separator"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args{"calc", mode};
+    if (std::string(mode) == "--decimal-separator") args.emplace_back(",");
+    args.push_back(input);
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputFaultTest, ::testing::ValuesIn(kInputFaults),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct UsageFault {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for a valid input file
+  std::string stderrHas;
+};
+
+const UsageFault kUsageFaults[] = {
+    {"NoCommand", {}, "usage: karbex-cli calc"},
+    {"UnknownCommand", {"frobnicate", "@"}, "usage: karbex-cli calc"},
+    {"NoInput", {"calc", "--json"}, "no input file"},
+    {"TwoInputs", {"calc", "@", "@"}, "only one input file"},
+    {"UnknownOption", {"calc", "--bogus", "@"}, "--bogus"},
+    {"SeparatorWithoutValue", {"calc", "@", "--decimal-separator"}, "needs a value"},
+    {"SeparatorOfTwoCharacters", {"calc", "--decimal-separator", ",,", "@"}, "one ASCII"},
+    {"SeparatorDigit", {"calc", "--decimal-separator", "7", "@"}, "one ASCII"},
+    {"SeparatorEmpty", {"calc", "--decimal-separator", "", "@"}, "one ASCII"},
+    {"SeparatorNotAscii", {"calc", "--decimal-separator", "\xd9\xab", "@"}, "one ASCII"},
+    {"MissingFile", {"calc", "/nonexistent/depot.json"}, "cannot open"},
+};
+
+class UsageFaultTest : public ::testing::TestWithParam<UsageFault> {};
+
+TEST_P(UsageFaultTest, ExitsWithTwo) {
+  const std::string valid = WriteTempFile("valid.json", R"({"VehicleCount[Bus][Diesel]": "1"})");
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args) {
+    if (a == "@") a = valid;
+  }
+  const CliResult r = RunCli(args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(GetParam().stderrHas), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageFaultTest, ::testing::ValuesIn(kUsageFaults),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Texts a user could paste into any cell; the run must end in a message, never in a crash, and
+// the JSON must stay valid UTF-8.
+struct HostileText {
+  const char* name;
+  std::string field;
+  std::string text;
+};
+
+std::vector<HostileText> HostileTexts() {
+  const std::string longDigits(1 << 20, '7');
+  return {
+      {"MegabyteOfDigitsInACount", "VehicleCount[Truck][Petrol]", longDigits},
+      {"MegabyteOfDigitsInATimeInput", "DailyDrivingMinutes", longDigits},
+      {"MegabyteOfDigitsInGroupFuel", "GroupFuel[Truck][Diesel]", longDigits},
+      {"HugeExponent", "FuelQuantity[Diesel]", "1E99999"},
+      {"HugeNegativeExponent", "FuelDensity[Diesel]", "1E-99999"},
+      {"ExponentBeyondRange", "WorkDaysPerYear", "-9E4940"},
+      {"ExponentOfManyDigits", "ReleaseFactor", "1E" + std::string(10000, '9')},
+      {"LargestCount", "VehicleCount[Truck][Petrol]", "2147483647"},
+      {"CountBeyondInt32", "VehicleCount[Truck][Petrol]", "2147483648"},
+      {"HexCount", "VehicleCount[Truck][Petrol]", "$7FFFFFFF"},
+      {"NulByte", "WorkDayHours", std::string("8\0", 2)},
+      {"ControlCharacters", "FuelUnit[Diesel]", "\x01\x1b[31m\r\n"},
+      {"Cyrillic", "DepotSharePercent[Diesel]", "один"},
+      {"HugeGroupFuel", "GroupFuel[Bus][Diesel]", "1E4931"},
+      {"HugeFuelTotal", "PetrolDieselFuelTotal", "1E4931"},
+  };
+}
+
+class HostileTextTest : public ::testing::TestWithParam<HostileText> {};
+
+TEST_P(HostileTextTest, EndsInAResultOrAMessage) {
+  const HostileText& c = GetParam();
+  json input = {{"VehicleCount[Truck][Petrol]", "2"}, {"VehicleCount[Bus][Diesel]", "3"}};
+  input[c.field] = c.text;
+  const std::string path = WriteTempFile(std::string(c.name) + ".json", input.dump());
+  const CliResult r = RunCli({"calc", "--json", "--decimal-separator", ",", path});
+  ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << r.err;
+  json doc;
+  ASSERT_NO_THROW(doc = json::parse(r.out));
+  EXPECT_EQ(doc["completed"], r.exitCode == 0);
+  EXPECT_EQ(doc["fields"][c.field], c.text);
+  if (r.exitCode == 1) {
+    ASSERT_FALSE(doc["messages"].empty());
+    EXPECT_EQ(doc["messages"].back()["kind"], "error");
+  }
+  const CliResult table = RunCli({"calc", "--decimal-separator", ",", path});
+  EXPECT_EQ(table.exitCode, r.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(HostileTexts()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DecimalSeparator, ChosenOnTheCommandLineReadsAndWritesTexts) {
+  const std::string path = WriteTempFile(
+      "dot.json", R"({"VehicleCount[Truck][Petrol]": "3", "ReleaseFactor": "0.5"})");
+  const CliResult dot = RunCli({"calc", "--json", "--decimal-separator", ".", path});
+  ASSERT_EQ(dot.exitCode, 0) << dot.err;
+  const json doc = json::parse(dot.out);
+  EXPECT_EQ(doc["fields"]["FuelDensity[CompressedGas]"], "0.8");
+  EXPECT_EQ(doc["fields"]["AnnualDrivingHours"], "125.0");
+
+  const CliResult comma = RunCli({"calc", "--json", "--decimal-separator", ",", path});
+  EXPECT_EQ(comma.exitCode, 1);
+  EXPECT_EQ(json::parse(comma.out)["messages"][0]["text"],
+            "'0.5' is not a valid floating point value.");
+}
+
+TEST(DecimalSeparator, DefaultsToTheLocales) {
+  const std::string path = std::string(KARBEX_EXAMPLES_DIR) + "/depot.json";
+  const CliResult c = RunCli({"calc", "--json", path}, {"LC_ALL=C"});
+  ASSERT_EQ(c.exitCode, 1) << c.err;
+  EXPECT_EQ(json::parse(c.out)["messages"][0]["text"],
+            "'0,75' is not a valid floating point value.");
+
+  // A Russian locale built on the spot, so the test needs no installed locales.
+  const std::string dir = ::testing::TempDir() + "karbex_cli_locale";
+  const std::string build =
+      "localedef -i ru_RU -f UTF-8 '" + dir + "/ru_RU.UTF-8' >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build ru_RU.UTF-8";
+  const CliResult ru = RunCli({"calc", "--json", path}, {"LOCPATH=" + dir, "LC_ALL=ru_RU.UTF-8"});
+  ASSERT_EQ(ru.exitCode, 0) << ru.err;
+  EXPECT_EQ(json::parse(ru.out)["fields"]["PollutantSummary[337].TonnesPerYear"], "1,337");
+}
+
+}  // namespace
+}  // namespace karbex::test

@@ -1,0 +1,21 @@
+// Runs the built karbex-cli as a separate process and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karbex::test {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// `env` entries of the form NAME=VALUE replace the inherited environment's LC_* and LANG.
+CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// Writes `content` byte for byte to a fresh file under the test's temporary folder.
+std::string WriteTempFile(const std::string& name, const std::string& content);
+
+}  // namespace karbex::test
