@@ -1,0 +1,56 @@
+// The buttons of the export box and of the export dialog: opening a template and the two walks
+// into the word processor.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "export/walk.h"
+#include "export/word_session.h"
+#include "worksheet/worksheet.h"
+
+class QWidget;
+class SummaryPage;
+class TForm3;
+
+namespace karbex {
+class Workbench;
+}
+
+namespace karbex::ui {
+
+class ExportActions : public QObject {
+  Q_OBJECT
+ public:
+  // The window's messenger (the Workbench's) shows the warning and every failure.
+  ExportActions(Workbench& wb, QWidget& window, TForm3& dialog,
+                std::unique_ptr<WordProcessor> processor, QObject* parent = nullptr);
+
+  // A walk that runs longer than this shows its progress.
+  void SetProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
+
+  void OpenTemplate();
+  void ShowExportDialog();
+  void ExportApplicationNumber();
+  void ExportResults();
+
+ private:
+  using Walk = std::function<void(WordProcessor&, const Worksheet&, const WalkProgress&)>;
+  void RunWalk(const QString& caption, const Walk& walk);
+
+  Workbench& wb_;
+  QWidget& window_;
+  TForm3& dialog_;
+  std::unique_ptr<WordProcessor> processor_;
+  std::chrono::milliseconds progressDelay_{500};
+};
+
+// Wires the summary page's "Открыть шаблон" and "Экспорт в открытый шаблон" and the dialog's two
+// buttons. The actions live as long as the window.
+ExportActions* InstallExportActions(Workbench& wb, QWidget& window, SummaryPage& summary,
+                                    TForm3& dialog, std::unique_ptr<WordProcessor> processor);
+
+}  // namespace karbex::ui
