@@ -93,6 +93,7 @@ void RecordingProcessor::Record(WordCommand command) {
     throw WordError("Command " + command.name + " rejected: " + failMessage_);
   }
   commands_.push_back(std::move(command));
+  if (hook_) hook_(commands_.back());
 }
 
 }  // namespace karbex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,6 +46,8 @@ class RecordingProcessor : public WordProcessor {
   // The command that would be number `index` (0-based, counted over Commands()) throws WordError
   // with this message instead of being recorded; later commands are accepted again.
   void FailCommandAt(std::size_t index, std::string message);
+  // Called after each accepted command, e.g. to act on the program in the middle of a walk.
+  void OnCommand(std::function<void(const WordCommand&)> hook) { hook_ = std::move(hook); }
 
   int Attaches() const { return attaches_; }
   int Starts() const { return starts_; }
@@ -64,6 +67,7 @@ class RecordingProcessor : public WordProcessor {
   std::optional<std::string> startFailure_;
   std::optional<std::size_t> failIndex_;
   std::string failMessage_;
+  std::function<void(const WordCommand&)> hook_;
   int attaches_ = 0;
   int starts_ = 0;
   int openSessions_ = 0;

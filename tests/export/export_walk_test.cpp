@@ -100,49 +100,13 @@ TEST(ExportResults, EmptyAndBlankTextsBothSendOneBlank) {
   }
 }
 
-// A processor whose document edits the Worksheet when a given placeholder is searched: shows
-// when each source text is read.
-class EditingProcessor : public WordProcessor {
- public:
-  EditingProcessor(Worksheet& worksheet, std::string trigger)
-      : worksheet_(worksheet), trigger_(std::move(trigger)) {}
-  std::unique_ptr<WordSession> AttachRunning() override {
-    return std::make_unique<Session>(*this, inner_.AttachRunning());
-  }
-  std::unique_ptr<WordSession> StartNew() override { return inner_.StartNew(); }
-  const std::vector<WordCommand>& Commands() const { return inner_.Commands(); }
-
- private:
-  class Session : public WordSession {
-   public:
-    Session(EditingProcessor& owner, std::unique_ptr<WordSession> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    void FileNew(const std::string& p) override { inner_->FileNew(p); }
-    void AppMaximize() override { inner_->AppMaximize(); }
-    void AppShow() override { inner_->AppShow(); }
-    void StartOfDocument() override { inner_->StartOfDocument(); }
-    void EditFind(const std::string& t) override {
-      inner_->EditFind(t);
-      if (t == owner_.trigger_) {
-        owner_.worksheet_.SetText(field::SourceNumber, "late");
-        owner_.worksheet_.SetText(field::ApplicationNumber, "late");
-      }
-    }
-    void Insert(const std::string& t) override { inner_->Insert(t); }
-
-   private:
-    EditingProcessor& owner_;
-    std::unique_ptr<WordSession> inner_;
-  };
-
-  Worksheet& worksheet_;
-  std::string trigger_;
-  RecordingProcessor inner_;
-};
-
+// The document edits the Worksheet when "a1" is searched: shows when each text is read.
 TEST(ExportResults, ReadsEachSourceAtItsOwnStep) {
   Worksheet worksheet;
-  EditingProcessor word(worksheet, "a1");
+  RecordingProcessor word;
+  word.OnCommand([&](const WordCommand& command) {
+    if (command == WordCommand{"EditFind", "a1"}) worksheet.SetText(field::SourceNumber, "late");
+  });
   ExportResults(word, worksheet);
   const auto fills = Fills(word.Commands());
   EXPECT_EQ(TextAt(fills, "st0"), "0001");
