@@ -14,6 +14,7 @@
 #include "export/export_results.h"
 #include "export/open_template.h"
 #include "flow/workbench.h"
+#include "ui/error_boundary.h"
 #include "ui/pages/pages.h"
 #include "ui/tform3.h"
 
@@ -134,16 +135,6 @@ class CursorFreeMessenger : public Messenger {
   BusyCursor& busy_;
 };
 
-// Every failure of the word processor ends in the error box, whatever its type.
-template <typename F>
-void ShowFailures(Messenger& messenger, F&& operation) {
-  try {
-    RunGuarded(messenger, std::forward<F>(operation));
-  } catch (...) {
-    messenger.Show(MessageKind::Error, WithFullStop("The word processor failed"));
-  }
-}
-
 }  // namespace
 
 ExportActions::ExportActions(Workbench& wb, QWidget& window, TForm3& dialog,
@@ -159,7 +150,7 @@ void ExportActions::OpenTemplate() {
   // is swallowed here.
   BusyCursor busy;
   CursorFreeMessenger messenger(wb_.Messages(), busy);
-  ShowFailures(messenger, [&] { karbex::OpenTemplate(*processor_, wb_.Sheet(), messenger); });
+  Guarded(messenger, [&] { karbex::OpenTemplate(*processor_, wb_.Sheet(), messenger); });
 }
 
 void ExportActions::ShowExportDialog() {
@@ -180,7 +171,7 @@ void ExportActions::ExportResults() {
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
   // The error box comes once the progress dialog is gone and input is back.
-  ShowFailures(wb_.Messages(), [&] {
+  Guarded(wb_.Messages(), [&] {
     BusyCursor busy;
     InputSwallower swallower;
     WalkProgressView progress(window_, caption, progressDelay_);
