@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Writes templates/src/avto1.fodt ... avto5.fodt, the report forms for one to five depots.
+
+Each form holds the results placeholders once, in walk order, in table cells of their own, and
+"pr" wherever the application number stands. Latin letters appear only in placeholders and in
+chemical formulas, and no formula stands between two placeholders that it could be taken for.
+"""
+
+import argparse
+import pathlib
+import re
+
+import fodt
+import placeholders as ph
+from fodt import Table, cell
+
+PR = ph.APPLICATION_NUMBER_PLACEHOLDER
+DASH = "—"
+TEXT_WIDTH = fodt.TEXT_WIDTH_CM
+
+GROUP_CAPTIONS = ("Грузовые автомобили", "Пассажирские автобусы",
+                  "Пассажирские легковые автомобили", "Специальные автомобили легковые",
+                  "Специальные автомобили нелегковые")
+COUNT_FUEL_HEADINGS = (("Бензин",), ("Дизельное", "топливо"), ("Газ", "сжиженный"),
+                       ("Газ", "сжатый"))
+FUEL_KIND_HEADINGS = (("Бензин", "неэтилир."), ("Бензин", "этилир."), ("Дизельное", "топливо"),
+                      ("Газ", "сжиженный"), ("Газ", "сжатый"))
+FUEL_KIND_CAPTIONS = ("Бензин неэтилированный", "Бензин этилированный", "Дизельное топливо",
+                      "Газ сжиженный", "Газ сжатый")
+METAL_CAPTIONS = ("Кадмий", "Медь", "Хром", "Никель", "Селен", "Цинк")
+SUMMARY_NAMES = ("Кадмия окись (в пересчете на кадмий)", "Меди окись (в пересчете на медь)",
+                 "Никель металлический",
+                 "Свинец и его неорганические соединения (в пересчете на свинец)",
+                 "Хром шестивалентный (в пересчете на трехокись хрома)",
+                 "Цинка окись (в пересчете на цинк)", "Азота двуокись", "Сажа",
+                 "Селена двуокись (в пересчете на селен)", "Ангидрид сернистый",
+                 "Углерода окись", "Углеводороды предельные С12-С19")
+
+# Per sheet: the section title and the pollutant as the block titles name it.
+SHEET_TEXTS = {
+    "CO": ("Выбросы оксида углерода", "оксида углерода CO"),
+    "CmHm": ("Выбросы углеводородов", "углеводородов CmHm"),
+    "NOx": ("Выбросы оксидов азота", "оксидов азота NOx"),
+    "Soot": ("Выбросы сажи", "сажи С"),
+    "SO2": ("Выбросы диоксида серы", "диоксида серы SO2"),
+    "Pb": ("Выбросы свинца", "свинца Pb"),
+}
+SHEET_NOTES = {
+    "Soot": "Сажа образуется при работе двигателей на дизельном топливе; для остальных видов "
+            "топлива выбросы сажи не определяются.",
+    "SO2": "Удельные выбросы диоксида серы не зависят от группы автомобилей и вида перевозок; "
+           "коэффициенты технического состояния не применяются, для сжатого газа выбросы не "
+           "определяются.",
+    "Pb": "Свинец определяется только для бензина; коэффициенты технического состояния не "
+          "применяются.",
+}
+GROUP_FUEL_TITLE = "Количество топлива, израсходованного на внутригаражные разъезды, т"
+TECH_FACTOR_TITLE = "Коэффициенты влияния технического состояния автомобилей на удельные выбросы"
+DEPOT_ROWS = ("Наименование гаража", "Адрес", "Число мест хранения автомобилей, шт.",
+              "Режим работы", "Номер источника выброса")
+REGISTER_HEAD = ("Прил.", "Изм.", "Номера изменённых листов", "Всего листов", "№ документа",
+                 "Подпись", "Дата")
+DEPOTS_WORD = {1: "1 гараж", 2: "2 гаража", 3: "3 гаража", 4: "4 гаража", 5: "5 гаражей"}
+
+TITLE = ("Расчёт выбросов загрязняющих веществ в атмосферу от внутригаражных разъездов "
+         "автотранспорта")
+
+
+class Form:
+    """The report under construction: numbers its tables and counts its pages."""
+
+    def __init__(self, depots):
+        self.doc = fodt.Document(TITLE)
+        self.depots = depots
+        self.tables = 0
+
+    def new_page(self):
+        self.doc.paragraph("AppendixNewPage", f"Продолжение приложения {PR}")
+
+    def heading(self, text):
+        self.doc.paragraph("Heading", text)
+
+    def source(self, placeholder):
+        self.doc.paragraph("Source", f"Источник выброса № {placeholder}")
+
+    def table(self, caption, table):
+        self.tables += 1
+        self.doc.paragraph("Caption", f"Таблица {PR}.{self.tables} – {caption}")
+        self.doc.table(table)
+
+
+def heading_cells(headings):
+    return [cell(lines, "CellHead") for lines in headings]
+
+
+def label(text):
+    return cell(text, "CellLabel")
+
+
+def values(codes):
+    return [cell(DASH if code is None else code) for code in codes]
+
+
+def matrix_rows(matrix):
+    return [[label(GROUP_CAPTIONS[r])] + values(row) for r, row in enumerate(matrix)]
+
+
+def cover(form):
+    doc = form.doc
+    doc.paragraph("Appendix", f"Приложение {PR}")
+    doc.paragraph("CoverNote", "к отчёту по инвентаризации выбросов загрязняющих веществ "
+                  "в атмосферу")
+    doc.paragraph("Title", TITLE.upper())
+    doc.paragraph("Subtitle", f"Форма для {form.depots} "
+                  f"{'гаража' if form.depots == 1 else 'гаражей'}")
+    doc.paragraph("Standard", "Предприятие: ________________________________________________")
+    doc.paragraph("Standard", f"Количество гаражей: {DEPOTS_WORD[form.depots]}")
+    doc.paragraph("Standard", "Выбросы определены расчётным методом по удельным выбросам на "
+                  "тонну топлива, израсходованного на внутригаражные разъезды, с учётом "
+                  "технического состояния автомобилей, по методике расчёта выбросов от "
+                  "автотранспорта (2000 г.) и по методическим указаниям по инвентаризации "
+                  "выбросов тяжёлых металлов (2001 г.).")
+    width = (TEXT_WIDTH - 6.0) / form.depots
+    form.table("Характеристика гаражей", Table(
+        (6.0,) + (width,) * form.depots,
+        [[cell("Показатель", "CellHead")]
+         + [cell(f"Гараж № {d}", "CellHead") for d in range(1, form.depots + 1)]]
+        + [[label(row)] + [cell("") for _ in range(form.depots)] for row in DEPOT_ROWS],
+        header_rows=1))
+
+
+def counts_and_time(form):
+    form.new_page()
+    form.heading(f"{TITLE}")
+    form.source("ist")
+    form.heading("1. Количество автомобилей, хранящихся в гараже")
+    form.source("st0")
+    form.table("Количество автомобилей, хранящихся в гараже, шт.", Table(
+        (6.2, 2.7, 2.7, 2.7, 2.7),
+        [[cell("Группы автомобилей", "CellHead")] + heading_cells(COUNT_FUEL_HEADINGS)]
+        + matrix_rows(ph.VEHICLE_COUNT)
+        + [[label("Всего автомобилей на бензине и д.т."), cell("d3", span=4)],
+           [label("Всего автомобилей"), cell("d4", span=4)]],
+        header_rows=1))
+    form.heading("2. Годовое время внутригаражных разъездов")
+    form.source("ist0")
+    form.table("Годовое время внутригаражных разъездов", Table(
+        (13.0, 4.0),
+        [[cell("Показатель", "CellHead"), cell("Значение", "CellHead")],
+         [label("Среднесуточное время внутригаражных разъездов для одного автомобиля, мин."),
+          cell("d5")],
+         [label("Годовое количество дней работы, дней/год"), cell("d6")],
+         [label("Коэффициент выпуска автомобилей"), cell("d7")],
+         [label("Годовое время внутригаражных разъездов для автомобилей, работающих на "
+                "бензине и д.т., час/год"), cell("d8")],
+         [label("Годовое время внутригаражных разъездов для всех автомобилей, час/год"),
+          cell("d9")]],
+        header_rows=1))
+
+
+def fuel(form):
+    form.new_page()
+    form.heading("3. Количество израсходованного топлива")
+    form.source("ist1")
+    form.table("Годовой расход топлива и его часть, используемая на внутригаражные разъезды",
+               Table((3.8, 1.6, 2.3, 2.1, 2.3, 2.4, 2.5),
+                     [heading_cells((("Тип топлива",), ("Ед.", "изм."),
+                                     ("Годовой", "расход"), ("Плотность,", "кг/м.куб"),
+                                     ("Часть на", "внутригаражные", "разъезды, %"),
+                                     ("Кол-во на", "внутригаражные", "разъезды, т"),
+                                     ("На один", "автомобиль, т")))]
+                     + [[label(FUEL_KIND_CAPTIONS[r])] + values(row)
+                        for r, row in enumerate(ph.FUEL)],
+                     header_rows=1))
+    form.heading("4. Распределение топлива по группам автомобилей")
+    form.source("ist2")
+    form.table(GROUP_FUEL_TITLE, Table(
+        (5.5,) + (2.3,) * 5,
+        [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS)]
+        + matrix_rows(ph.GROUP_FUEL)
+        + [[label("Всего бензина и дизельного топлива, т"), cell("p2", span=5)]],
+        header_rows=1))
+    form.heading("5. Вид перевозок")
+    form.source("ist3")
+    form.table("Вид перевозок", Table(
+        (8.5, 8.5), [[label("Вид перевозок, принятый в расчёте"), cell("p3")]]))
+
+
+def sheet(form, number, sheet_data):
+    title, pollutant = SHEET_TEXTS[sheet_data.pollutant]
+    block_titles = {
+        "SpecificEmission": f"Средние удельные выбросы {pollutant}, кг/т топлива",
+        "TechFactor": TECH_FACTOR_TITLE,
+        "Emission": f"Количество выбросов {pollutant}, т/год",
+    }
+    rows = [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS),
+            [cell(GROUP_FUEL_TITLE, "CellBlock", span=6)]] + matrix_rows(sheet_data.group_fuel)
+    for block, matrix in sheet_data.blocks:
+        rows += [[cell(block_titles[block], "CellBlock", span=6)]] + matrix_rows(matrix)
+    tonnes, hours, grams = sheet_data.totals
+    rows += [[label("Всего, т/год"), cell(tonnes, span=5)],
+             [label("Годовое время внутригаражных разъездов, час/год"), cell(hours, span=5)],
+             [label("Всего, г/с"), cell(grams, span=5)]]
+    form.new_page()
+    form.heading(f"{number}. {title}")
+    form.source(sheet_data.opening)
+    form.table(f"Определение количества выбросов {pollutant}",
+               Table((5.5,) + (2.3,) * 5, rows, header_rows=1))
+    if sheet_data.pollutant in SHEET_NOTES:
+        form.doc.paragraph("Standard", f"Примечание. {SHEET_NOTES[sheet_data.pollutant]}")
+
+
+def heavy_metals_and_summary(form):
+    form.new_page()
+    form.heading("12. Выбросы тяжёлых металлов")
+    form.source("is0")
+    captions = ("Годовой расход бензина и дизельного топлива, т/год",
+                "Количество автомобилей на бензине и д.т., шт.",
+                "Годовое время работы, час/год")
+    form.table("Исходные данные для расчёта выбросов тяжёлых металлов", Table(
+        (13.0, 4.0),
+        [[label(captions[k]), cell(code)] for k, (code, _) in enumerate(ph.HEAVY_METAL_INPUTS)]))
+    form.table("Выбросы тяжёлых металлов", Table(
+        (3.4,) + (2.2,) * 6,
+        [[cell("Наименование ЗВ", "CellHead")] + [cell(m, "CellHead") for m in METAL_CAPTIONS],
+         [label("Выброс, т/год")] + values(ph.HEAVY_METALS[0]),
+         [label("Выброс, г/с")] + values(ph.HEAVY_METALS[1])],
+        header_rows=1))
+    form.heading("13. Количество выбросов загрязняющих веществ в атмосферу")
+    form.source("is1")
+    form.table("Количество выбросов загрязняющих веществ в атмосферу", Table(
+        (1.6, 9.4, 3.0, 3.0),
+        [[cell("Загрязняющее вещество", "CellHead", span=2), cell("Выброс", "CellHead", span=2)],
+         heading_cells((("Код",), ("Наименование загрязняющего вещества",), ("г/с",),
+                        ("т/год",)))]
+        + [[cell(code), label(name)] + values(row)
+           for code, name, row in zip(ph.SUMMARY_CODES, SUMMARY_NAMES, ph.SUMMARY)],
+        header_rows=2))
+    form.doc.paragraph("Signature", "Расчёт выполнил: ______________________  "
+                       "___________________________")
+    form.doc.paragraph("Standard", "Дата: «____» ________________ 20____ г.")
+
+
+def register(form, rows):
+    form.new_page()
+    form.heading(f"Лист регистрации изменений приложения {PR}")
+    form.doc.table(Table(
+        (1.6, 1.4, 4.6, 2.2, 2.8, 2.4, 2.0),
+        [heading_cells([(h,) for h in REGISTER_HEAD])]
+        + [[cell(PR)] + [cell("") for _ in REGISTER_HEAD[1:]] for _ in range(rows)],
+        header_rows=1))
+
+
+
+def build(depots, register_rows):
+    form = Form(depots)
+    cover(form)
+    counts_and_time(form)
+    fuel(form)
+    for number, sheet_data in enumerate(ph.SHEETS, start=6):
+        sheet(form, number, sheet_data)
+    heavy_metals_and_summary(form)
+    register(form, register_rows)
+    return form.doc
+
+
+def pr_count(doc):
+    return sum(line.lower().count(PR) for line in doc.main_text())
+
+
+def form_for(depots):
+    """The form whose register brings the places of the application number to their count."""
+    target = ph.APPLICATION_NUMBER_SEARCHES[depots]
+    fixed = pr_count(build(depots, 0))
+    if fixed >= target:
+        raise SystemExit(f"avto{depots}: {fixed} places of {PR} before the register, "
+                         f"{target} wanted")
+    doc = build(depots, target - fixed)
+    check_scripts(doc)
+    return doc
+
+
+def check_scripts(doc):
+    """A word mixing Latin and Cyrillic letters is a typing slip that search would trip on."""
+    for line in doc.main_text():
+        for word in re.findall(r"\w+", line):
+            if re.search("[A-Za-z]", word) and re.search("[А-Яа-яЁё]", word):
+                raise SystemExit(f"mixed Latin and Cyrillic letters in {word!r}: {line!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    root = pathlib.Path(__file__).resolve().parents[2]
+    parser.add_argument("--out", type=pathlib.Path, default=root / "templates" / "src")
+    args = parser.parse_args()
+    args.out.mkdir(parents=True, exist_ok=True)
+    for depots in sorted(ph.APPLICATION_NUMBER_SEARCHES):
+        path = args.out / f"avto{depots}.fodt"
+        path.write_text(form_for(depots).to_xml(), encoding="utf-8")
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
