@@ -38,6 +38,7 @@ struct StageBox {
   bool visible = false;
   bool silver = false;       // black while open, silver once confirmed
   bool reopenShown = false;  // Возврат shown instead of Дальше
+  bool operator==(const StageBox&) const = default;
 };
 
 struct Navigation {
@@ -47,6 +48,7 @@ struct Navigation {
   std::string pageLabel = "1";      // PageNumberLabel
   bool controlsVisible = true;      // back, forward, PageNumberLabel and the page word
   bool autoAdvanceEnabled = false;  // AutoAdvanceTimer
+  bool operator==(const Navigation&) const = default;
 };
 
 // Told when stage boxes, the export box, the sheet boxes or the navigation change.
