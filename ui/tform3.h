@@ -1,9 +1,13 @@
-// The export dialog: the application and source numbers and the two export buttons.
+// The export dialog: the application and source numbers and the two export buttons. Its two
+// fields are the Worksheet's ApplicationNumber and SourceNumber; the buttons are wired by the
+// export actions.
 #pragma once
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "ui/pages/cell_binder.h"
 
 namespace karbex {
 class Workbench;
@@ -20,6 +24,7 @@ class TForm3 : public QDialog {
   QPushButton* exportResultsButton() const { return exportResults_; }
 
  private:
+  karbex::ui::CellBinder cells_;
   QLineEdit* applicationNumber_ = nullptr;
   QLineEdit* sourceNumber_ = nullptr;
   QPushButton* exportApplicationNumber_ = nullptr;

@@ -1,21 +1,18 @@
 #include "ui/pages/pages.h"
 
-#include <QToolButton>
-
-#include "flow/workbench.h"
-
-SummaryPage::SummaryPage(karbex::Workbench&, QWidget* parent) : QWidget(parent) {
-  exitButton_ = new QToolButton(this);
-  exportDialogButton_ = new QToolButton(this);
-  openTemplateButton_ = new QToolButton(this);
-}
+#include "ui/pages/counts_page.h"
+#include "ui/pages/fuel_page.h"
+#include "ui/pages/heavy_metals_page.h"
+#include "ui/pages/sheet_page.h"
 
 PageSet BuildPages(karbex::Workbench& wb, QWidget* parent) {
   PageSet set{};
-  set.counts = new QWidget(parent);
-  set.fuel = new QWidget(parent);
+  set.counts = new karbex::ui::CountsPage(wb, parent);
+  set.fuel = new karbex::ui::FuelPage(wb, parent);
   set.summary = new SummaryPage(wb, parent);
-  set.heavyMetals = new QWidget(parent);
-  for (QWidget*& sheet : set.sheets) sheet = new QWidget(parent);
+  set.heavyMetals = new karbex::ui::HeavyMetalsPage(wb, parent);
+  for (auto p : karbex::kAllPollutants) {
+    set.sheets[karbex::Index(p)] = new karbex::ui::SheetPage(wb, p, parent);
+  }
   return set;
 }

@@ -1,25 +1,35 @@
-// The pages of the main window below the title page, built on one Workbench.
+// The pages of the main window after the title page, built on one Workbench. The Workbench
+// must outlive them.
 #pragma once
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <array>
 
-namespace karbex {
-class Workbench;
-}
+#include "ui/pages/bound_page.h"
 
-class SummaryPage : public QWidget {
+class SummaryPage : public karbex::ui::BoundPage {
   Q_OBJECT
  public:
-  explicit SummaryPage(karbex::Workbench& wb, QWidget* parent = nullptr);
+  SummaryPage(karbex::Workbench& wb, QWidget* parent);
 
   // Wired by the window: Выход, the export dialog and the template opening.
   QAbstractButton* exitButton() const { return exitButton_; }
   QAbstractButton* exportDialogButton() const { return exportDialogButton_; }
   QAbstractButton* openTemplateButton() const { return openTemplateButton_; }
+  // The "Подробнее" button of a summary row, in display order.
+  QPushButton* detailButton(std::size_t row) const { return details_[row]; }
 
  private:
+  void Sync() override;
+  void BuildSummary();
+  void BuildExport();
+
+  karbex::ui::StageBox* summary_;
+  karbex::ui::Box* export_;
+  std::array<QPushButton*, karbex::kSummaryRows> details_{};
   QAbstractButton* exitButton_ = nullptr;
   QAbstractButton* exportDialogButton_ = nullptr;
   QAbstractButton* openTemplateButton_ = nullptr;

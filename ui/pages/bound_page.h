@@ -1,0 +1,31 @@
+// A page of the main window: green, bound to the Workbench's cells and stage boxes.
+#pragma once
+
+#include <QGridLayout>
+#include <QWidget>
+
+#include "flow/workbench.h"
+#include "ui/pages/box.h"
+#include "ui/pages/cell_binder.h"
+
+namespace karbex::ui {
+
+class BoundPage : public QWidget, public karbex::WorkbenchObserver {
+ public:
+  BoundPage(karbex::Workbench& wb, const QString& name, QWidget* parent);
+  ~BoundPage() override;
+
+  void OnLayoutChanged() override { Sync(); }
+
+ protected:
+  // Shows the boxes as the Workbench has them; the page's constructor calls it last.
+  virtual void Sync() {}
+
+  karbex::Workbench& wb_;
+  CellBinder cells_;
+};
+
+// The grid of a box's contents, below its caption.
+QGridLayout* BoxGrid(Box* box);
+
+}  // namespace karbex::ui

@@ -1,0 +1,99 @@
+#include "ui/pages/box.h"
+
+#include <QPainter>
+#include <QStackedLayout>
+
+#include "ui/pages/look.h"
+
+namespace karbex::ui {
+
+namespace {
+
+const char* StageName(karbex::Stage stage) {
+  switch (stage) {
+    case karbex::Stage::Counts:
+      return "Counts";
+    case karbex::Stage::DrivingTime:
+      return "DrivingTime";
+    case karbex::Stage::Fuel:
+      return "Fuel";
+    case karbex::Stage::Summary:
+      return "Summary";
+  }
+  return "";
+}
+
+}  // namespace
+
+Box::Box(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  SetSilver(false);
+}
+
+void Box::SetSilver(bool silver) {
+  silver_ = silver;
+  // Texts inside the box stay readable on both colours; only the caption is yellow on both.
+  QPalette p = palette();
+  p.setColor(QPalette::Window, silver ? kBoxSilver : kBoxBlack);
+  p.setColor(QPalette::WindowText, silver ? kFontBlack : kCaptionYellow);
+  setPalette(p);
+  update();
+}
+
+void Box::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QColor back = silver_ ? kBoxSilver : kBoxBlack;
+  painter.fillRect(rect(), back);
+
+  const QFontMetrics fm = fontMetrics();
+  const int frameTop = fm.height() / 2;
+  const QRect frame = rect().adjusted(0, frameTop, -2, -2);
+  painter.setPen(QColor(0x80, 0x80, 0x80));
+  painter.drawRect(frame);
+  painter.setPen(Qt::white);
+  painter.drawRect(frame.translated(1, 1));
+
+  const QRect caption(8, 0, fm.horizontalAdvance(title_), fm.height());
+  painter.fillRect(caption, back);
+  painter.setPen(kCaptionYellow);
+  painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
+}
+
+StageBox::StageBox(karbex::Workbench& wb, karbex::Stage stage, const QString& title,
+                   QWidget* parent)
+    : Box(title, parent), wb_(wb), stage_(stage) {
+  setObjectName(QStringLiteral("%1Box").arg(StageName(stage)));
+  slot_ = new QWidget(this);
+  auto* stack = new QStackedLayout(slot_);
+  stack->setStackingMode(QStackedLayout::StackOne);
+  confirm_ = MakePictureButton(kConfirmPicture, QStringLiteral("Дальше"), slot_);
+  confirm_->setObjectName(QStringLiteral("Confirm%1").arg(StageName(stage)));
+  reopen_ = MakePictureButton(kReopenPicture, QStringLiteral("Возврат"), slot_);
+  reopen_->setObjectName(QStringLiteral("Reopen%1").arg(StageName(stage)));
+  stack->addWidget(confirm_);
+  stack->addWidget(reopen_);
+  slot_->setFixedSize(confirm_->sizeHint().expandedTo(reopen_->sizeHint()));
+
+  QObject::connect(confirm_, &QToolButton::clicked, this,
+                   [this] { RunGuarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });
+  QObject::connect(reopen_, &QToolButton::clicked, this,
+                   [this] { RunGuarded(wb_.Messages(), [this] { wb_.Reopen(stage_); }); });
+}
+
+void StageBox::Sync() {
+  const karbex::StageBox& state = wb_.Box(stage_);
+  if (state.silver != silver()) SetSilver(state.silver);
+  auto* stack = static_cast<QStackedLayout*>(slot_->layout());
+  stack->setCurrentWidget(state.reopenShown ? reopen_ : confirm_);
+  setVisible(state.visible);
+}
+
+QToolButton* MakeReturnButton(karbex::Workbench& wb, QWidget* parent) {
+  QToolButton* button = MakePictureButton(kConfirmPicture, QStringLiteral("Дальше"), parent);
+  button->setObjectName(QStringLiteral("ReturnToSummary"));
+  QObject::connect(button, &QToolButton::clicked, button,
+                   [&wb] { RunGuarded(wb.Messages(), [&wb] { wb.ReturnToSummary(); }); });
+  return button;
+}
+
+}  // namespace karbex::ui

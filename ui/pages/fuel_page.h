@@ -1,0 +1,20 @@
+// Page 3: the fuel consumption and its allocation to the vehicle groups.
+#pragma once
+
+#include "ui/pages/bound_page.h"
+
+namespace karbex::ui {
+
+class FuelPage : public BoundPage {
+ public:
+  FuelPage(karbex::Workbench& wb, QWidget* parent);
+
+ private:
+  void Sync() override { fuel_->Sync(); }
+  QGridLayout* BuildConsumption();
+  QGridLayout* BuildAllocation();
+
+  StageBox* fuel_;
+};
+
+}  // namespace karbex::ui

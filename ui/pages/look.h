@@ -1,0 +1,36 @@
+// Colours and small widgets shared by the pages.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QToolButton>
+
+namespace karbex::ui {
+
+inline const QColor kPageGreen{0x00, 0x80, 0x00};
+inline const QColor kBoxBlack{0x00, 0x00, 0x00};
+inline const QColor kBoxSilver{0xC0, 0xC0, 0xC0};
+inline const QColor kCaptionYellow{0xFF, 0xFF, 0x00};
+inline const QColor kInputWhite{0xFF, 0xFF, 0xFF};
+inline const QColor kResultYellow{0xFF, 0xFF, 0x00};
+inline const QColor kFontBlack{0x00, 0x00, 0x00};
+inline const QColor kFontRed{0xFF, 0x00, 0x00};
+
+// Height of every cell, so that rows line up across a box.
+inline constexpr int kCellHeight = 20;
+
+// A fixed text of a page; `align` places it in its grid cell.
+QLabel* MakeLabel(const QString& text, QWidget* parent,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A column heading of one or more lines, centred over its column.
+QLabel* MakeHeading(const QString& lines, QWidget* parent);
+
+// A flat button showing one of the window's pictures; the caption stands in when the picture
+// is missing, so the button is never blank.
+QToolButton* MakePictureButton(const QString& picture, const QString& caption, QWidget* parent);
+
+// The Дальше and Возврат pictures.
+inline constexpr const char* kConfirmPicture = ":/pictures/dalshe.png";
+inline constexpr const char* kReopenPicture = ":/pictures/vozvrat.png";
+
+}  // namespace karbex::ui
