@@ -1,0 +1,29 @@
+// Set-up of the Qt application shared by the program and the window tests.
+#pragma once
+
+#include <QFont>
+
+class QApplication;
+
+namespace karbex::ui {
+
+// Titles every message box and the task-bar button.
+inline constexpr char kApplicationTitle[] = "Karbex 2004";
+
+// Before the QApplication exists: the layout is in pixels, so only whole scale factors are
+// allowed; a fractional text scale then shows up as larger text, which the font check catches.
+void PrepareApplication();
+
+// Registers the pictures; the resources live in a static library, so they need a call.
+void InitResources();
+
+// After the QApplication exists: names, icon, style and the window font.
+void ConfigureApplication(QApplication& app);
+
+// The font the pixel layout of every window was made for, at 96 dots per inch.
+QFont WindowFont();
+
+// The decimal separator of the user's locale (LC_NUMERIC), as the number texts use it.
+char LocaleDecimalSeparator();
+
+}  // namespace karbex::ui

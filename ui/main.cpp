@@ -1,0 +1,26 @@
+// Karbex 2004: the main window runs until it closes.
+#include <QApplication>
+
+#include "ui/application.h"
+#include "ui/program.h"
+#include "ui/qt_messenger.h"
+
+#ifdef KARBEX_HAVE_UNO
+#include "export/libreoffice/libreoffice_processor.h"
+#endif
+
+int main(int argc, char** argv) {
+  karbex::ui::PrepareApplication();
+  QApplication app(argc, argv);
+  karbex::ui::ConfigureApplication(app);
+  std::unique_ptr<karbex::WordProcessor> processor;
+#ifdef KARBEX_HAVE_UNO
+  processor = karbex::MakeLibreOfficeProcessor();
+#endif
+  karbex::ui::QtMessenger messenger;
+  karbex::ui::Program program(messenger, karbex::ui::LocaleDecimalSeparator(),
+                              std::move(processor));
+  messenger.SetParent(&program.form1());
+  program.form1().show();
+  return QApplication::exec();
+}

@@ -1,0 +1,22 @@
+// Message boxes of the window: the plain box, the error box and the word-processor warning.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "worksheet/messenger.h"
+
+namespace karbex::ui {
+
+class QtMessenger : public Messenger {
+ public:
+  explicit QtMessenger(QWidget* parent = nullptr) : parent_(parent) {}
+  // The window the boxes are centred on.
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  void Show(MessageKind kind, const std::string& text) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace karbex::ui

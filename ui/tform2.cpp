@@ -1,0 +1,67 @@
+#include "ui/tform2.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Top of each line; the larger gap before the sixth separates the two paragraphs.
+const std::array<std::pair<int, const char*>, 8> kLines{{
+    {24,
+     "Расчет количества выбросов оксида углерода СО, углеводородов СmHm, оксидов азота "
+     "NOx, сажи С, "},
+    {41,
+     "диоксида серы SO2 и свинца Pb (для этилированного бензина) выполнен по методике: "
+     "\"Методика расчета "},
+    {59,
+     "выбросов загрязняющих веществ в воздух автотранспортом, который используется "
+     "субъектами "},
+    {76,
+     "предпринимательской деятельности и другими юридическими лицами всех форм "
+     "собственности\", "},
+    {94, "Киев, 2000 год."},
+    {131,
+     "Расчет количества выбросов кадмия, меди, хрома, никеля, селена, цинка и свинца (для "
+     "неэтилированного "},
+    {149,
+     "бензина) выполнен по методике: \"Методические указания по проведению инвентаризации "
+     "выбросов тяжелых "},
+    {166, "металлов в атмосферный воздух\", Киев, 2001 г."},
+}};
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TForm2"));
+  setWindowTitle(QStringLiteral("Методики расчёта"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setModal(false);
+  setFixedSize(614, 213);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  int number = 1;
+  for (const auto& [top, text] : kLines) {
+    auto* line = new QLabel(QString::fromUtf8(text), this);
+    line->setObjectName(QStringLiteral("MethodsLine%1").arg(number++));
+    line->setForegroundRole(QPalette::WindowText);
+    line->move(8, top);
+    line->adjustSize();
+  }
+}
+
+void TForm2::ShowMethods() {
+  if (!isVisible()) {
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+    show();
+  }
+  raise();
+  activateWindow();
+}

@@ -1,0 +1,97 @@
+#include "ui/title_bar.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWindow>
+
+namespace karbex::ui {
+
+// The organisation the program was made for, in the title bar.
+inline constexpr char kOrganisation[] = "Служба охраны окружающей среды";
+
+TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TitleBar"));
+  setGeometry(0, 0, parent->width(), kTitleBarHeight);
+
+  band_ = new QLabel(this);
+  band_->setObjectName(QStringLiteral("TitleBand"));
+  band_->setGeometry(4, 4, 696, 21);
+  band_->setScaledContents(true);
+  band_->setPixmap(QPixmap(QStringLiteral(":/pictures/title_band.png")));
+
+  organisation_ =
+      AddWhiteLabel(QString::fromUtf8(kOrganisation), {81, 8}, QStringLiteral("OrganisationLabel"));
+  back_ = AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад"), {529, 4, 22, 20});
+  back_->setObjectName(QStringLiteral("BackButton"));
+  back_->setEnabled(false);
+  pageNumber_ = AddWhiteLabel(QStringLiteral("1"), {555, 6}, QStringLiteral("PageNumberLabel"));
+  pageWord_ = AddWhiteLabel(QStringLiteral("стр."), {566, 6}, QStringLiteral("PageWord"));
+  forward_ = AddButton(QStringLiteral("arrow_right"), QStringLiteral("Вперед"), {593, 4, 22, 20});
+  forward_->setObjectName(QStringLiteral("ForwardButton"));
+  methods_ =
+      AddButton(QStringLiteral("book"), QStringLiteral("Методики расчёта"), {632, 4, 20, 20});
+  methods_->setObjectName(QStringLiteral("MethodsButton"));
+  minimise_ = AddButton(QStringLiteral("minimise"), QStringLiteral("Свернуть"), {653, 4, 20, 20});
+  minimise_->setObjectName(QStringLiteral("MinimiseButton"));
+  close_ = AddButton(QStringLiteral("close"), QStringLiteral("Закрыть"), {674, 4, 20, 20});
+  close_->setObjectName(QStringLiteral("CloseButton"));
+
+  band_->installEventFilter(this);
+  organisation_->installEventFilter(this);
+}
+
+QToolButton* TitleBar::AddButton(const QString& picture, const QString& hint, QRect geometry) {
+  auto* button = new QToolButton(this);
+  button->setGeometry(geometry);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setToolTip(hint);
+  button->setIcon(QIcon(QStringLiteral(":/pictures/%1.png").arg(picture)));
+  button->setIconSize(geometry.size());
+  return button;
+}
+
+QLabel* TitleBar::AddWhiteLabel(const QString& text, QPoint at, const QString& objectName) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(objectName);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(palette);
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
+void TitleBar::SetNavigationVisible(bool visible) {
+  for (QWidget* w : {static_cast<QWidget*>(back_), static_cast<QWidget*>(forward_),
+                     static_cast<QWidget*>(pageNumber_), static_cast<QWidget*>(pageWord_)})
+    w->setVisible(visible);
+}
+
+bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != band_ && watched != organisation_) return QWidget::eventFilter(watched, event);
+  QWidget* top = window();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      // The window system moves the window where it can; elsewhere follow the mouse.
+      QWindow* handle = top->windowHandle();
+      if (handle && handle->startSystemMove()) return true;
+      dragging_ = true;
+      dragOffset_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - top->pos();
+      return true;
+    }
+    case QEvent::MouseMove:
+      if (!dragging_) break;
+      top->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (!dragging_) break;
+      dragging_ = false;
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace karbex::ui

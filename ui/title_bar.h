@@ -1,0 +1,52 @@
+// The main window's own title bar: the band, the organisation, navigation, methods, minimise
+// and close. A press on the band or the organisation label drags the window.
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QToolButton>
+#include <QWidget>
+
+namespace karbex::ui {
+
+inline constexpr int kTitleBarHeight = 29;
+
+class TitleBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TitleBar(QWidget* parent);
+
+  QLabel* band() const { return band_; }
+  QLabel* organisationLabel() const { return organisation_; }
+  QToolButton* backButton() const { return back_; }
+  QLabel* pageNumberLabel() const { return pageNumber_; }
+  QLabel* pageWord() const { return pageWord_; }
+  QToolButton* forwardButton() const { return forward_; }
+  QToolButton* methodsButton() const { return methods_; }
+  QToolButton* minimiseButton() const { return minimise_; }
+  QToolButton* closeButton() const { return close_; }
+
+  // Back, forward, PageNumberLabel and the page word, which the detail pages hide.
+  void SetNavigationVisible(bool visible);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QToolButton* AddButton(const QString& picture, const QString& hint, QRect geometry);
+  QLabel* AddWhiteLabel(const QString& text, QPoint at, const QString& objectName);
+
+  QLabel* band_;
+  QLabel* organisation_;
+  QToolButton* back_;
+  QLabel* pageNumber_;
+  QLabel* pageWord_;
+  QToolButton* forward_;
+  QToolButton* methods_;
+  QToolButton* minimise_;
+  QToolButton* close_;
+  bool dragging_ = false;
+  QPoint dragOffset_;
+};
+
+}  // namespace karbex::ui
