@@ -20,7 +20,8 @@ void BM_WholeRunOnExampleDepot(benchmark::State& state) {
   for (auto _ : state) {
     Scenario scenario(',');
     benchmark::DoNotOptimize(scenario.Run(input));
-    if (scenario.ExitCode() != kExitCompleted) state.SkipWithError("the depot run did not complete");
+    if (scenario.ExitCode() != kExitCompleted)
+      state.SkipWithError("the depot run did not complete");
   }
 }
 BENCHMARK(BM_WholeRunOnExampleDepot);

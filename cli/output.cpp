@@ -25,9 +25,8 @@ constexpr std::array<std::string_view, kSummaryRows> kNames{
 
 // Width on a terminal: UTF-8 continuation bytes take no column.
 std::size_t Columns(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void PadRight(std::string& out, std::string_view s, std::size_t width) {

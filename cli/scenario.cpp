@@ -58,8 +58,10 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const ArgSpec
       const std::string& value = args[++i];
       if (a == "--decimal-separator") {
         if (!ValidSeparator(value)) {
-          throw InputError("--decimal-separator takes one ASCII character that is not a digit, "
-                           "a sign, E or a blank, not " + Quoted(value));
+          throw InputError(
+              "--decimal-separator takes one ASCII character that is not a digit, "
+              "a sign, E or a blank, not " +
+              Quoted(value));
         }
         out.decimalSeparator = value[0];
       } else {
@@ -193,8 +195,8 @@ RunStatus Scenario::Run(const ScenarioInput& input) {
     for (auto g : kAllGroups)
       for (auto cf : kAllCountFuels) Type(input, VehicleCount(g, cf));
     ConfirmStage(Stage::Counts);
-    for (FieldId id : {DailyDrivingMinutes, WorkDaysPerYear, WorkDayHours, ReleaseFactor,
-                       TransportKindChoice}) {
+    for (FieldId id :
+         {DailyDrivingMinutes, WorkDaysPerYear, WorkDayHours, ReleaseFactor, TransportKindChoice}) {
       Type(input, id);
     }
     ConfirmStage(Stage::DrivingTime);

@@ -44,8 +44,8 @@ char LocaleDecimalSeparator();
 
 // The given texts by field; only the fields a user can type into are accepted.
 struct ScenarioInput {
-  std::vector<std::optional<std::string>> texts = std::vector<std::optional<std::string>>(
-      field::kCount);
+  std::vector<std::optional<std::string>> texts =
+      std::vector<std::optional<std::string>>(field::kCount);
   const std::optional<std::string>& Given(FieldId id) const { return texts[id]; }
 };
 // Throws InputError naming the key, or the position for text that is not valid JSON.

@@ -13,7 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kOverLimit = "Время внутригаражных разъездов превышает годовое рабочее время.";
+constexpr const char* kOverLimit =
+    "Время внутригаражных разъездов превышает годовое рабочее время.";
 constexpr const char* kNoVehicles = "Вы забыли ввести количество автомобилей!";
 
 struct FlowCase {
@@ -107,6 +108,8 @@ const FlowCase kCases[] = {
       {"TransportKind", "Rural"}}},
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+
 class CalcFlowTest : public ::testing::TestWithParam<FlowCase> {};
 
 TEST_P(CalcFlowTest, MessagesExitCodeAndFields) {
@@ -120,7 +123,9 @@ TEST_P(CalcFlowTest, MessagesExitCodeAndFields) {
   json expected = json::array();
   for (const auto& [kind, text] : c.messages) expected.push_back({{"kind", kind}, {"text", text}});
   EXPECT_EQ(doc["messages"], expected);
-  for (const auto& [name, text] : c.fields) EXPECT_EQ(doc["fields"][name], text) << name;
+  for (const auto& [name, text] : c.fields) {
+    EXPECT_EQ(doc["fields"][name], std::string(text)) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CalcFlowTest, ::testing::ValuesIn(kCases),

@@ -83,6 +83,8 @@ const Golden kGoldens[] = {
       {"2754", "0,005", "0,033"}}},
 };
 
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+
 std::string Example(const char* file) { return std::string(KARBEX_EXAMPLES_DIR) + "/" + file; }
 
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
@@ -94,8 +96,9 @@ TEST_P(GoldenTest, JsonCarriesEveryFieldAndTheHandCheckedSummary) {
   EXPECT_EQ(r.err, "");
   const json doc = json::parse(r.out);
 
+  const auto ordered = nlohmann::ordered_json::parse(r.out);
   std::vector<std::string> keys;
-  for (const auto& item : doc.items()) keys.push_back(item.key());
+  for (const auto& item : ordered.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"fields", "messages", "completed"}));
   EXPECT_EQ(doc["completed"], true);
   EXPECT_EQ(doc["messages"], json::array());
@@ -106,11 +109,11 @@ TEST_P(GoldenTest, JsonCarriesEveryFieldAndTheHandCheckedSummary) {
     ASSERT_TRUE(fields.contains(FieldName(id))) << FieldName(id);
     EXPECT_TRUE(fields[FieldName(id)].is_string()) << FieldName(id);
   }
-  for (const auto& [name, text] : g.fields) EXPECT_EQ(fields[name], text) << name;
+  for (const auto& [name, text] : g.fields) EXPECT_EQ(fields[name], std::string(text)) << name;
   for (const SummaryRow& row : g.summary) {
     const std::string base = std::string("PollutantSummary[") + row.code + "]";
-    EXPECT_EQ(fields[base + ".GramsPerSecond"], row.gramsPerSecond) << base;
-    EXPECT_EQ(fields[base + ".TonnesPerYear"], row.tonnesPerYear) << base;
+    EXPECT_EQ(fields[base + ".GramsPerSecond"], std::string(row.gramsPerSecond)) << base;
+    EXPECT_EQ(fields[base + ".TonnesPerYear"], std::string(row.tonnesPerYear)) << base;
   }
 }
 
@@ -137,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenTest, ::testing::ValuesIn(kGoldens),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CalcTable, NamesTheRowsAndListsMessagesAfterTheTable) {
-  const std::string input =
-      WriteTempFile("over.json", R"({"VehicleCount[Truck][Petrol]": "30"})");
+  const std::string input = WriteTempFile("over.json", R"({"VehicleCount[Truck][Petrol]": "30"})");
   const CliResult r = RunCli({"calc", "--decimal-separator", ",", input});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("337   Углерода окись"), std::string::npos) << r.out;

@@ -47,6 +47,8 @@ const InputFault kInputFaults[] = {
      "FuelQuantity[LiquefiedGas]"},
 };
 
+void PrintTo(const InputFault& c, std::ostream* os) { *os << c.name; }
+
 class InputFaultTest : public ::testing::TestWithParam<InputFault> {};
 
 TEST_P(InputFaultTest, ExitsWithTwoAndNamesTheCause) {
@@ -86,6 +88,8 @@ const UsageFault kUsageFaults[] = {
     {"SeparatorNotAscii", {"calc", "--decimal-separator", "\xd9\xab", "@"}, "one ASCII"},
     {"MissingFile", {"calc", "/nonexistent/depot.json"}, "cannot open"},
 };
+
+void PrintTo(const UsageFault& c, std::ostream* os) { *os << c.name; }
 
 class UsageFaultTest : public ::testing::TestWithParam<UsageFault> {};
 
@@ -133,6 +137,8 @@ std::vector<HostileText> HostileTexts() {
   };
 }
 
+void PrintTo(const HostileText& c, std::ostream* os) { *os << c.name; }
+
 class HostileTextTest : public ::testing::TestWithParam<HostileText> {};
 
 TEST_P(HostileTextTest, EndsInAResultOrAMessage) {
@@ -148,7 +154,7 @@ TEST_P(HostileTextTest, EndsInAResultOrAMessage) {
   EXPECT_EQ(doc["fields"][c.field], c.text);
   if (r.exitCode == 1) {
     ASSERT_FALSE(doc["messages"].empty());
-    EXPECT_EQ(doc["messages"].back()["kind"], "error");
+    EXPECT_EQ(doc["messages"].back()["kind"], std::string("error"));
   }
   const CliResult table = RunCli({"calc", "--decimal-separator", ",", path});
   EXPECT_EQ(table.exitCode, r.exitCode);
@@ -158,18 +164,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(HostileText
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DecimalSeparator, ChosenOnTheCommandLineReadsAndWritesTexts) {
-  const std::string path = WriteTempFile(
-      "dot.json", R"({"VehicleCount[Truck][Petrol]": "3", "ReleaseFactor": "0.5"})");
+  const std::string path =
+      WriteTempFile("dot.json", R"({"VehicleCount[Truck][Petrol]": "3", "ReleaseFactor": "0.5"})");
   const CliResult dot = RunCli({"calc", "--json", "--decimal-separator", ".", path});
   ASSERT_EQ(dot.exitCode, 0) << dot.err;
   const json doc = json::parse(dot.out);
-  EXPECT_EQ(doc["fields"]["FuelDensity[CompressedGas]"], "0.8");
-  EXPECT_EQ(doc["fields"]["AnnualDrivingHours"], "125.0");
+  EXPECT_EQ(doc["fields"]["FuelDensity[CompressedGas]"], std::string("0.8"));
+  EXPECT_EQ(doc["fields"]["AnnualDrivingHours"], std::string("125.0"));
 
   const CliResult comma = RunCli({"calc", "--json", "--decimal-separator", ",", path});
   EXPECT_EQ(comma.exitCode, 1);
   EXPECT_EQ(json::parse(comma.out)["messages"][0]["text"],
-            "'0.5' is not a valid floating point value.");
+            std::string("'0.5' is not a valid floating point value."));
 }
 
 TEST(DecimalSeparator, DefaultsToTheLocales) {
@@ -177,16 +183,16 @@ TEST(DecimalSeparator, DefaultsToTheLocales) {
   const CliResult c = RunCli({"calc", "--json", path}, {"LC_ALL=C"});
   ASSERT_EQ(c.exitCode, 1) << c.err;
   EXPECT_EQ(json::parse(c.out)["messages"][0]["text"],
-            "'0,75' is not a valid floating point value.");
+            std::string("'0,75' is not a valid floating point value."));
 
   // A Russian locale built on the spot, so the test needs no installed locales.
   const std::string dir = ::testing::TempDir() + "karbex_cli_locale";
-  const std::string build =
-      "localedef -i ru_RU -f UTF-8 '" + dir + "/ru_RU.UTF-8' >/dev/null 2>&1";
+  const std::string build = "localedef -i ru_RU -f UTF-8 '" + dir + "/ru_RU.UTF-8' >/dev/null 2>&1";
   if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build ru_RU.UTF-8";
   const CliResult ru = RunCli({"calc", "--json", path}, {"LOCPATH=" + dir, "LC_ALL=ru_RU.UTF-8"});
   ASSERT_EQ(ru.exitCode, 0) << ru.err;
-  EXPECT_EQ(json::parse(ru.out)["fields"]["PollutantSummary[337].TonnesPerYear"], "1,337");
+  EXPECT_EQ(json::parse(ru.out)["fields"]["PollutantSummary[337].TonnesPerYear"],
+            std::string("1,337"));
 }
 
 }  // namespace
