@@ -72,7 +72,6 @@ StageBox::StageBox(karbex::Workbench& wb, karbex::Stage stage, const QString& ti
   reopen_->setObjectName(QStringLiteral("Reopen%1").arg(StageName(stage)));
   stack->addWidget(confirm_);
   stack->addWidget(reopen_);
-  slot_->setFixedSize(confirm_->sizeHint().expandedTo(reopen_->sizeHint()));
 
   QObject::connect(confirm_, &QToolButton::clicked, this,
                    [this] { RunGuarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });

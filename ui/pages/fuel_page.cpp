@@ -26,7 +26,7 @@ FuelPage::FuelPage(karbex::Workbench& wb, QWidget* parent)
 
 QGridLayout* FuelPage::BuildConsumption() {
   auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(4);
+  grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(1);
   grid->addWidget(MakeLabel(QStringLiteral("Тип топлива"), fuel_), 0, 0, 2, 1);
   grid->addWidget(MakeHeading(QStringLiteral("Годовой расход топлива"), fuel_), 0, 1, 1, 2);

@@ -32,7 +32,8 @@ HeavyMetalsPage::HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent)
     ++row;
   }
   grid->setRowMinimumHeight(row++, 12);
-  grid->addWidget(MakeLabel(QStringLiteral("Наименование ЗВ"), box), row, 0);
+  grid->addWidget(
+      MakeLabel(QStringLiteral("Наименование ЗВ"), box, Qt::AlignLeft | Qt::AlignBottom), row, 0);
   for (auto m : karbex::kAllHeavyMetals) {
     const int col = 1 + static_cast<int>(karbex::Index(m));
     grid->addWidget(MakeHeading(Q(karbex::Caption(m)), box), row, col);

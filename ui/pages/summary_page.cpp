@@ -61,6 +61,7 @@ SummaryPage::SummaryPage(karbex::Workbench& wb, QWidget* parent)
 
 void SummaryPage::BuildSummary() {
   QGridLayout* grid = karbex::ui::BoxGrid(summary_);
+  grid->setHorizontalSpacing(6);
   grid->addWidget(MakeHeading(QStringLiteral("Загрязняющее вещество"), summary_), 0, 0, 1, 2);
   grid->addWidget(MakeHeading(QStringLiteral("Код"), summary_), 1, 0);
   grid->addWidget(MakeHeading(QStringLiteral("Наименование загрязняющего вещества"), summary_), 1,
