@@ -4,7 +4,6 @@
 #include <clocale>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -18,14 +17,27 @@ std::string Quoted(std::string_view s) {
   return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The cells a user types into, plus the export dialog's texts.
 bool IsInputField(FieldId id) {
-  using namespace field;
-  if (id >= kVehicleCount && id < kVehicleCount + 20) return true;
-  if (id >= kDailyDrivingMinutes && id <= kReleaseFactor) return true;
-  if (id == TransportKindChoice) return true;
-  if (id >= kFuelUnit && id < kDepotFuelTonnes) return true;
-  if (id >= kGroupFuel && id <= kPetrolDieselFuelTotal) return true;
-  return id == TemplateChoice || id == ApplicationNumber || id == SourceNumber;
+  static const std::vector<bool> inputs = [] {
+    using namespace field;
+    std::vector<bool> v(kCount, false);
+    for (auto g : kAllGroups)
+      for (auto cf : kAllCountFuels) v[VehicleCount(g, cf)] = true;
+    for (FieldId f :
+         {DailyDrivingMinutes, WorkDaysPerYear, WorkDayHours, ReleaseFactor, TransportKindChoice,
+          PetrolDieselFuelTotal, TemplateChoice, SourceNumber, ApplicationNumber}) {
+      v[f] = true;
+    }
+    for (auto fk : kAllFuelKinds) {
+      for (FieldId f : {FuelUnit(fk), FuelQuantity(fk), FuelDensity(fk), DepotSharePercent(fk)}) {
+        v[f] = true;
+      }
+      for (auto g : kAllGroups) v[GroupFuel(g, fk)] = true;
+    }
+    return v;
+  }();
+  return inputs[id];
 }
 
 void CheckChoice(FieldId id, const std::string& text) {
