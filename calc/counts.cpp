@@ -1,0 +1,73 @@
+// Vehicle count totals and the annual in-depot driving time (page 2).
+#include <cstdint>
+
+#include "calc/arithmetic.h"
+#include "calc/calculations.h"
+
+namespace karbex {
+
+namespace {
+
+// A wrapped 32-bit total would be shown as a plausible but wrong count.
+std::int32_t AddCounts(std::int32_t a, std::int32_t b) {
+  std::int32_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw CalcError("Integer overflow");
+  return sum;
+}
+
+constexpr const char* kOverLimit =
+    "Время внутригаражных разъездов превышает годовое рабочее время.";
+
+// Caps one driving time at the working time, turning its cell red when it had to.
+Real CapAtWorkingTime(Worksheet& ws, Messenger& messenger, FieldId cell, Real hours, Real limit) {
+  if (hours > limit) {
+    ws.SetColour(cell, FontColour::Red);
+    messenger.Show(MessageKind::Info, kOverLimit);
+    return limit;
+  }
+  ws.SetColour(cell, FontColour::Black);
+  return hours;
+}
+
+}  // namespace
+
+void ComputeCountTotals(Worksheet& ws) {
+  std::int32_t columnSums[kCountFuels] = {};
+  for (auto cf : kAllCountFuels) {
+    std::int32_t sum = 0;
+    for (auto g : kAllGroups) {
+      sum = AddCounts(sum, ParseCountOrZero(ws.Text(field::VehicleCount(g, cf))));
+    }
+    columnSums[Index(cf)] = sum;
+    ws.SetText(field::CountByFuel(cf), CountText(sum));
+  }
+  const std::int32_t petrolDiesel =
+      AddCounts(columnSums[Index(CountFuel::Petrol)], columnSums[Index(CountFuel::Diesel)]);
+  ws.SetText(field::CountPetrolDiesel, CountText(petrolDiesel));
+  std::int32_t total = 0;
+  for (std::int32_t s : columnSums) total = AddCounts(total, s);
+  ws.SetText(field::CountTotal, CountText(total));
+}
+
+void ComputeDrivingTime(Worksheet& ws, Messenger& messenger) {
+  const char sep = ws.DecimalSeparator();
+  const Real n = ParseNumber(ws.Text(field::CountTotal), sep);
+  const Real npd = ParseNumber(ws.Text(field::CountPetrolDiesel), sep);
+  const Real m = ParseNumberOrZero(ws.Text(field::DailyDrivingMinutes), sep);
+  const Real d = ParseNumberOrZero(ws.Text(field::WorkDaysPerYear), sep);
+  const Real h = ParseNumberOrZero(ws.Text(field::WorkDayHours), sep);
+  const Real k = ParseNumberOrZero(ws.Text(field::ReleaseFactor), sep);
+
+  Real all = Divide(Multiply(Multiply(Multiply(n, m), d), k), 60);
+  Real petrolDiesel = Divide(Multiply(Multiply(Multiply(npd, m), d), k), 60);
+  const Real limit = Multiply(d, h);
+
+  all = CapAtWorkingTime(ws, messenger, field::AnnualDrivingHours, all, limit);
+  petrolDiesel =
+      CapAtWorkingTime(ws, messenger, field::AnnualDrivingHoursPetrolDiesel, petrolDiesel, limit);
+
+  ws.SetText(field::AnnualDrivingHours, HoursText(all, sep));
+  ws.SetText(field::AnnualDrivingHoursPetrolDiesel, HoursText(petrolDiesel, sep));
+}
+
+}  // namespace karbex

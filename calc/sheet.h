@@ -1,0 +1,63 @@
+// The pollutant sheet scheme. Every sheet runs the same seven steps; what differs between the
+// six pollutants is data: its tables, the cells it uses and the order it visits them.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "worksheet/enums.h"
+#include "worksheet/fields.h"
+#include "worksheet/number_text.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex {
+
+// Constants of one sheet matrix: [VehicleGroup][FuelKind].
+using SheetTable = std::array<std::array<Real, kFuelKinds>, kGroups>;
+
+struct SheetCell {
+  VehicleGroup group;
+  FuelKind fuel;
+  bool operator==(const SheetCell&) const = default;
+};
+
+enum class SummaryCopy { GramsPerSecondFirst, TonnesPerYearFirst };
+
+struct SheetScheme {
+  Pollutant pollutant;
+  const SheetTable* techFactor;     // null: the emission has no factor K
+  const SheetTable* city;           // the specific emissions; the only table when rural is null
+  const SheetTable* rural;          // null: one table whatever the TransportKind
+  std::vector<SheetCell> written;   // the constants written, in this order (steps 1 and 3)
+  std::vector<SheetCell> computed;  // emissions computed, in this order (step 4)
+  std::vector<SheetCell> summed;    // emissions added, in this order (step 5)
+  FieldId drivingTime;              // hours the total per year is spread over (step 6)
+  std::string_view summaryCode;     // PollutantSummary row filled from the totals (step 7)
+  SummaryCopy copyOrder;
+};
+
+// Cell orders: every group of the first column, then of the next, ...; or the converse.
+std::vector<SheetCell> ColumnByColumn(std::initializer_list<FuelKind> columns);
+std::vector<SheetCell> RowByRow(std::initializer_list<FuelKind> columns);
+
+// A table whose every group has the same constants.
+constexpr SheetTable SameForEveryGroup(const std::array<Real, kFuelKinds>& row) {
+  SheetTable t{};
+  for (auto& r : t) r = row;
+  return t;
+}
+
+const SheetScheme& CarbonMonoxideScheme();
+const SheetScheme& HydrocarbonsScheme();
+const SheetScheme& NitrogenOxidesScheme();
+const SheetScheme& SootScheme();
+const SheetScheme& SulphurDioxideScheme();
+const SheetScheme& LeadScheme();
+const SheetScheme& SchemeOf(Pollutant p);
+
+// Runs a scheme on the Worksheet: the sheet's cells, its totals and its summary row.
+void CalculateSheet(Worksheet& ws, const SheetScheme& scheme);
+
+}  // namespace karbex
