@@ -4,6 +4,7 @@ Only what the report form needs; every style is fixed here so that the form look
 all five templates.
 """
 
+import re
 from dataclasses import dataclass, field
 from xml.sax.saxutils import escape
 
@@ -64,6 +65,7 @@ class Table:
     widths: tuple  # column widths in cm
     rows: list  # lists of Cell
     header_rows: int = 0
+    row_height_cm: float = 0.0  # least height of the rows after the header, 0 for any
 
 
 @dataclass
@@ -102,7 +104,10 @@ class Document:
 
 
 def _paragraph(style, text):
-    return f'<text:p text:style-name="{style}">{escape(text)}</text:p>'
+    # A blank after another blank, or at the start, is kept only as text:s.
+    body = re.sub(r"(?:(?<= )|^) +", lambda m: f'<text:s text:c="{len(m.group())}"/>',
+                  escape(text))
+    return f'<text:p text:style-name="{style}">{body}</text:p>'
 
 
 def _table(table, number):
@@ -113,7 +118,9 @@ def _table(table, number):
     for index, row in enumerate(table.rows):
         if index == 0 and table.header_rows:
             xml.append("<table:table-header-rows>")
-        xml.append("<table:table-row>")
+        tall = table.row_height_cm and index >= table.header_rows
+        xml.append(f'<table:table-row table:style-name="{name}.R">' if tall
+                   else "<table:table-row>")
         for c in row:
             spanned = f' table:number-columns-spanned="{c.span}"' if c.span > 1 else ""
             xml.append(f'<table:table-cell table:style-name="Box" office:value-type="string"'
@@ -156,7 +163,7 @@ def _automatic_styles(tables):
            'fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2.5cm" '
            'fo:margin-right="1.5cm"/></style:page-layout>',
            '<style:style style:name="Box" style:family="table-cell"><style:table-cell-properties '
-           'fo:border="0.5pt solid #000000" fo:padding="0.05cm" style:vertical-align="middle"/>'
+           'fo:border="0.5pt solid #000000" fo:padding-top="0.04cm" fo:padding-bottom="0.04cm" fo:padding-left="0.1cm" fo:padding-right="0.1cm" style:vertical-align="middle"/>'
            "</style:style>"]
     for number, table in enumerate(tables, start=1):
         name = f"Table{number}"
@@ -167,6 +174,10 @@ def _automatic_styles(tables):
         xml += [f'<style:style style:name="{name}.C{k}" style:family="table-column">'
                 f'<style:table-column-properties style:column-width="{w:.2f}cm"/></style:style>'
                 for k, w in enumerate(table.widths)]
+        if table.row_height_cm:
+            xml.append(f'<style:style style:name="{name}.R" style:family="table-row">'
+                       f'<style:table-row-properties style:min-row-height='
+                       f'"{table.row_height_cm:.2f}cm"/></style:style>')
     xml.append("</office:automatic-styles>")
     xml.append('<office:master-styles><style:master-page style:name="Standard" '
                'style:page-layout-name="Page"/></office:master-styles>')

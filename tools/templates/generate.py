@@ -175,7 +175,7 @@ def fuel(form):
     form.heading("4. Распределение топлива по группам автомобилей")
     form.source("ist2")
     form.table(GROUP_FUEL_TITLE, Table(
-        (5.5,) + (2.3,) * 5,
+        (5.9,) + (2.22,) * 5,
         [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS)]
         + matrix_rows(ph.GROUP_FUEL)
         + [[label("Всего бензина и дизельного топлива, т"), cell("p2", span=5)]],
@@ -205,7 +205,7 @@ def sheet(form, number, sheet_data):
     form.heading(f"{number}. {title}")
     form.source(sheet_data.opening)
     form.table(f"Определение количества выбросов {pollutant}",
-               Table((5.5,) + (2.3,) * 5, rows, header_rows=1))
+               Table((5.9,) + (2.22,) * 5, rows, header_rows=1))
     if sheet_data.pollutant in SHEET_NOTES:
         form.doc.paragraph("Standard", f"Примечание. {SHEET_NOTES[sheet_data.pollutant]}")
 
@@ -236,7 +236,7 @@ def heavy_metals_and_summary(form):
         + [[cell(code), label(name)] + values(row)
            for code, name, row in zip(ph.SUMMARY_CODES, SUMMARY_NAMES, ph.SUMMARY)],
         header_rows=2))
-    form.doc.paragraph("Signature", "Расчёт выполнил: ______________________  "
+    form.doc.paragraph("Signature", "Расчёт выполнил: ______________________ "
                        "___________________________")
     form.doc.paragraph("Standard", "Дата: «____» ________________ 20____ г.")
 
@@ -248,7 +248,8 @@ def register(form, rows):
         (1.6, 1.4, 4.6, 2.2, 2.8, 2.4, 2.0),
         [heading_cells([(h,) for h in REGISTER_HEAD])]
         + [[cell(PR)] + [cell("") for _ in REGISTER_HEAD[1:]] for _ in range(rows)],
-        header_rows=1))
+        header_rows=1, row_height_cm=0.75))
+    form.doc.paragraph("Standard", "Лист заполняется при внесении изменений в приложение.")
 
 
 
