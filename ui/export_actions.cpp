@@ -89,7 +89,6 @@ class WalkProgressView {
     dialog_->setBar(bar);
     dialog_->setRange(0, total);
     dialog_->setWindowTitle(QStringLiteral("Karbex 2004"));
-    dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
