@@ -49,6 +49,7 @@ TEST(Navigation, ButtonsFollowThePage) {
       {"detail jump", "F F F D337", Page::SheetCO, "4", true, false, false},
       {"return from a sheet", "F F F D337 R", Page::Summary, "4", true, false, true},
       {"return from the heavy metals", "F F F D133 R", Page::Summary, "4", true, false, true},
+      {"return from a jump off another page", "F D2754 R", Page::Summary, "4", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -308,7 +308,8 @@ TEST_F(FlowTest, ErrorInFuelConfirmStopsAtTheFailingSheet) {
   EXPECT_EQ(Text(SummaryGramsPerSecond(Row("337"))), "0");
   EXPECT_EQ(Text(TechFactor(Pollutant::CmHm, VehicleGroup::Truck, FuelKind::PetrolUnleaded)), "");
   EXPECT_EQ(Text(TotalTonnesPerYear(Pollutant::CmHm)), "0");
-  ExpectFuelInputsEnabled(Sheet(), true, true);
+  ExpectFuelInputsEnabled(Sheet(), true, false);
+  EXPECT_TRUE(Sheet().At(FuelQuantity(FuelKind::Diesel)).enabled);
   ExpectObserverSawFinalState();
 
   // Corrected on page 2, the stages confirm again.
