@@ -36,6 +36,10 @@ std::string CommandLine(const WordCommand& command) {
   return command.name + '\t' + Escaped(*command.argument);
 }
 
+std::ostream& operator<<(std::ostream& out, const WordCommand& command) {
+  return out << CommandLine(command);
+}
+
 void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands) {
   for (const WordCommand& command : commands) out << CommandLine(command) << '\n';
 }

@@ -25,6 +25,7 @@ struct WordCommand {
 // and \r.
 std::string CommandLine(const WordCommand& command);
 void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands);
+std::ostream& operator<<(std::ostream& out, const WordCommand& command);
 
 class RecordingProcessor : public WordProcessor {
  public:
