@@ -1,27 +1,13 @@
 #include "cli/output.h"
 
 #include <algorithm>
-#include <array>
 #include <nlohmann/json.hpp>
+
+#include "calc/summary.h"
 
 namespace karbex::cli {
 
 namespace {
-
-constexpr std::array<std::string_view, kSummaryRows> kNames{
-    "Кадмия окись (в пересчете на кадмий)",
-    "Меди окись (в пересчете на медь)",
-    "Никель металлический",
-    "Свинец и его неорганические соединения (в пересчете на свинец)",
-    "Хром шестивалентный (в пересчете на трехокись хрома)",
-    "Цинка окись (в пересчете на цинк)",
-    "Азота двуокись",
-    "Сажа",
-    "Селена двуокись (в пересчете на селен)",
-    "Ангидрид сернистый",
-    "Углерода окись",
-    "Углеводороды предельные С12-С19",
-};
 
 // Width on a terminal: UTF-8 continuation bytes take no column.
 std::size_t Columns(std::string_view s) {
@@ -40,8 +26,6 @@ void PadLeft(std::string& out, std::string_view s, std::size_t width) {
 }
 
 }  // namespace
-
-std::string_view SummaryName(std::size_t row) { return kNames.at(row); }
 
 std::string ResultJson(const Scenario& scenario) {
   using nlohmann::ordered_json;
@@ -63,7 +47,7 @@ std::string ResultTable(const Scenario& scenario) {
   std::size_t nameWidth = Columns("Наименование загрязняющего вещества");
   std::size_t valueWidth = 12;
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    nameWidth = std::max(nameWidth, Columns(kNames[r]));
+    nameWidth = std::max(nameWidth, Columns(kSummary[r].name));
     valueWidth = std::max({valueWidth, Columns(ws.Text(field::SummaryGramsPerSecond(r))),
                            Columns(ws.Text(field::SummaryTonnesPerYear(r)))});
   }
@@ -80,7 +64,7 @@ std::string ResultTable(const Scenario& scenario) {
   };
   row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    row(kSummaryCodes[r], kNames[r], ws.Text(field::SummaryGramsPerSecond(r)),
+    row(kSummaryCodes[r], kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
         ws.Text(field::SummaryTonnesPerYear(r)));
   }
   for (const RecordedMessage& m : scenario.Messages()) {

@@ -9,9 +9,6 @@
 
 namespace karbex::cli {
 
-// Pollutant names of the summary rows, in display order.
-std::string_view SummaryName(std::size_t row);
-
 // {"fields": {...}, "messages": [...], "completed": ...} as UTF-8; bytes that are not UTF-8
 // are replaced, so the document always is.
 std::string ResultJson(const Scenario& scenario);

@@ -26,6 +26,9 @@ struct SummaryRow {
 struct Golden {
   const char* name;
   const char* file;
+  // Over-limit messages: the counts are confirmed with the default time inputs, and each time
+  // input typed afterwards reruns the driving time (two messages while both results exceed it).
+  std::size_t overLimitMessages;
   std::vector<std::pair<const char*, const char*>> fields;  // intermediate results
   std::vector<SummaryRow> summary;
 };
@@ -33,6 +36,7 @@ struct Golden {
 const Golden kGoldens[] = {
     {"MixedDepot",
      "depot.json",
+     6,
      {{"CountTotal", "60"},
       {"CountPetrolDiesel", "51"},
       {"AnnualDrivingHours", "1897,5"},
@@ -63,6 +67,7 @@ const Golden kGoldens[] = {
       {"2754", "0,043", "0,292"}}},
     {"DieselOnlyRural",
      "diesel-only.json",
+     2,
      {{"AnnualDrivingHours", "1875,0"},
       {"DepotFuelPerVehicle[Diesel]", "0,0933"},
       {"GroupFuel[Truck][Diesel]", "2,3325"},
@@ -101,7 +106,10 @@ TEST_P(GoldenTest, JsonCarriesEveryFieldAndTheHandCheckedSummary) {
   for (const auto& item : ordered.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"fields", "messages", "completed"}));
   EXPECT_EQ(doc["completed"], true);
-  EXPECT_EQ(doc["messages"], json::array());
+  const json overLimit = {
+      {"kind", "info"},
+      {"text", "Время внутригаражных разъездов превышает годовое рабочее время."}};
+  EXPECT_EQ(doc["messages"], json(std::vector<json>(g.overLimitMessages, overLimit)));
 
   const json& fields = doc["fields"];
   ASSERT_EQ(fields.size(), field::kCount);

@@ -182,12 +182,13 @@ TEST(DecimalSeparator, DefaultsToTheLocales) {
   const std::string path = std::string(KARBEX_EXAMPLES_DIR) + "/depot.json";
   const CliResult c = RunCli({"calc", "--json", path}, {"LC_ALL=C"});
   ASSERT_EQ(c.exitCode, 1) << c.err;
-  EXPECT_EQ(json::parse(c.out)["messages"][0]["text"],
+  EXPECT_EQ(json::parse(c.out)["messages"].back()["text"],
             std::string("'0,75' is not a valid floating point value."));
 
   // A Russian locale built on the spot, so the test needs no installed locales.
   const std::string dir = ::testing::TempDir() + "karbex_cli_locale";
-  const std::string build = "localedef -i ru_RU -f UTF-8 '" + dir + "/ru_RU.UTF-8' >/dev/null 2>&1";
+  const std::string build = "mkdir -p '" + dir + "' && localedef -i ru_RU -f UTF-8 '" + dir +
+                            "/ru_RU.UTF-8' >/dev/null 2>&1";
   if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build ru_RU.UTF-8";
   const CliResult ru = RunCli({"calc", "--json", path}, {"LOCPATH=" + dir, "LC_ALL=ru_RU.UTF-8"});
   ASSERT_EQ(ru.exitCode, 0) << ru.err;
