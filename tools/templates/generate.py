@@ -67,7 +67,7 @@ TITLE = ("Расчёт выбросов загрязняющих веществ 
 
 
 class Form:
-    """The report under construction: numbers its tables and counts its pages."""
+    """The report under construction; numbers its tables in order."""
 
     def __init__(self, depots):
         self.doc = fodt.Document(TITLE)
@@ -131,7 +131,7 @@ def cover(form):
 
 def counts_and_time(form):
     form.new_page()
-    form.heading(f"{TITLE}")
+    form.heading(TITLE)
     form.source("ist")
     form.heading("1. Количество автомобилей, хранящихся в гараже")
     form.source("st0")
@@ -252,7 +252,6 @@ def register(form, rows):
     form.doc.paragraph("Standard", "Лист заполняется при внесении изменений в приложение.")
 
 
-
 def build(depots, register_rows):
     form = Form(depots)
     cover(form)
@@ -273,7 +272,7 @@ def form_for(depots):
     """The form whose register brings the places of the application number to their count."""
     target = ph.APPLICATION_NUMBER_SEARCHES[depots]
     fixed = pr_count(build(depots, 0))
-    if fixed >= target:
+    if fixed > target:
         raise SystemExit(f"avto{depots}: {fixed} places of {PR} before the register, "
                          f"{target} wanted")
     doc = build(depots, target - fixed)
