@@ -28,11 +28,12 @@ void PaintCell(QLineEdit* edit, const karbex::Cell& cell) {
   edit->setPalette(p);
 }
 
+// The cursor stays where the user has it; a cell not being edited shows its text from the end.
 void ShowText(QLineEdit* edit, const QString& text) {
   if (edit->text() == text) return;
   const int cursor = edit->cursorPosition();
   edit->setText(text);
-  edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+  if (edit->hasFocus()) edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/pages/captions.h"
 #include "ui/pages/look.h"
@@ -103,7 +104,7 @@ void SummaryPage::BuildExport() {
     auto* radio = new QRadioButton(QString::fromUtf8(captions[i]), choice);
     const std::string value(1, static_cast<char>('1' + i));
     radio->setObjectName(QStringLiteral("TemplateChoice[%1]").arg(i + 1));
-    radio->setGeometry(QRect(places[i], QSize(76, 17)).united(QRect(places[i], radio->sizeHint())));
+    radio->setGeometry(QRect(places[i], QSize(std::max(76, radio->sizeHint().width()), 17)));
     options.emplace_back(value, radio);
   }
   cells_.Choice(field::TemplateChoice, std::move(options));
