@@ -1,6 +1,5 @@
 #include "ui/tform2.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <array>
@@ -55,11 +54,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 void TForm2::ShowMethods() {
   if (!isVisible()) {
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    QRect client(QPoint(), size());
+    client.moveCenter(shown->availableGeometry().center());
+    setGeometry(client);
     show();
   }
   raise();

@@ -10,9 +10,9 @@
 namespace karbex::ui {
 
 // The maker's texts.
-inline constexpr char kMakerEmail[] = "karbex@example.org";
-inline constexpr char kMakerWeb[] = "www.example.org";
-inline constexpr char kMakerWebUrl[] = "https://www.example.org/";
+inline constexpr char kMakerEmail[] = "info@eco.test";
+inline constexpr char kMakerWeb[] = "www.eco.test";
+inline constexpr char kMakerWebUrl[] = "http://www.eco.test/";
 inline constexpr char kContactLine[] =
     "Разработка: группа экологических расчётов, г. Примерный, тел. (000) 000-00-00";
 

@@ -1,0 +1,132 @@
+// What every window test needs: the offscreen platform (set by ui_test_main.cpp), a Messenger
+// that records instead of blocking, a watchdog that fails the test on any modal dialog that is
+// left to block, and the program's real windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/workbench.h"
+#include "ui/program.h"
+#include "worksheet/messenger.h"
+
+namespace karbex::test {
+
+struct ShownMessage {
+  MessageKind kind;
+  std::string text;
+};
+
+// Records every message. A queued answer runs while "its" box is up, as the user would act
+// before pressing OK.
+class RecordingMessenger : public Messenger {
+ public:
+  void Show(MessageKind kind, const std::string& text) override {
+    shown.push_back({kind, text});
+    if (answers.empty()) return;
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    answer();
+  }
+  void Answer(std::function<void()> answer) { answers.push_back(std::move(answer)); }
+
+  std::vector<ShownMessage> shown;
+  std::deque<std::function<void()>> answers;
+};
+
+// Any modal dialog found while the event loop runs is a box that escaped the Messenger: the
+// watchdog fails the test and closes it, so the test cannot hang.
+class ModalWatchdog {
+ public:
+  ModalWatchdog() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !enabled_) return;
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      ADD_FAILURE() << "unexpected modal dialog \"" << modal->windowTitle().toStdString() << "\""
+                    << (box ? ": " + box->text().toStdString() : std::string());
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+    timer_.start();
+  }
+  // For a test that expects a real box and closes it itself.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+ private:
+  QTimer timer_;
+  bool enabled_ = true;
+};
+
+// Runs the timer's tick now instead of waiting for it.
+inline void Fire(QTimer* timer) {
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
+inline void ProcessEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The program's windows, built as start-up builds them, on a comma locale.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = std::make_unique<ui::Program>(messenger_, ',', MakeProcessor());
+  }
+  void TearDown() override {
+    program_.reset();
+    ProcessEvents();
+  }
+
+  // Export tests inject a fake word processor here.
+  virtual std::unique_ptr<WordProcessor> MakeProcessor() { return nullptr; }
+
+  TForm1& Form1() { return program_->form1(); }
+  TForm2& Form2() { return program_->form2(); }
+  TForm3& Form3() { return program_->form3(); }
+  Workbench& Bench() { return Form1().workbench(); }
+  Worksheet& Sheet() { return Bench().Sheet(); }
+
+  // Shows the main window and lets its first activation run.
+  void ShowMainWindow() {
+    Form1().show();
+    ASSERT_TRUE(MakeActive(Form1()));
+  }
+
+  // Gives the window the focus and waits until the application has it as its active window
+  // (QWindow::isActive also counts a dialog whose parent is active, so it cannot tell).
+  static bool MakeActive(QWidget& window) {
+    window.activateWindow();
+    const bool active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
+    ProcessEvents();
+    return active;
+  }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    return Form1().findChild<T*>(QString::fromLatin1(name));
+  }
+  QTimer* Timer(const char* name) { return Find<QTimer>(name); }
+
+  RecordingMessenger messenger_;
+  ModalWatchdog watchdog_;
+  std::unique_ptr<ui::Program> program_;
+};
+
+}  // namespace karbex::test

@@ -1,0 +1,15 @@
+// The window tests run on the offscreen platform with the program's own application set-up.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  karbex::ui::PrepareApplication();
+  QApplication app(argc, argv);
+  karbex::ui::ConfigureApplication(app);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
