@@ -1,10 +1,10 @@
 """A model of the word processor's main text as the export walks see it.
 
 The paragraphs of the body and of the table cells, in reading order, form the text; a search
-never crosses a paragraph end (a line break counts as one). StartOfDocument, EditFind and Insert act on it as in the word
-processor: EditFind selects the next case-insensitive occurrence after the insertion point and
-leaves the selection alone when there is none; Insert replaces the selection and puts the
-insertion point after the new text.
+never crosses a paragraph end (a line break counts as one). StartOfDocument, EditFind and
+Insert act on it as in the word processor: EditFind selects the next case-insensitive
+occurrence after the insertion point and leaves the selection alone when there is none; Insert
+replaces the selection and puts the insertion point after the new text.
 
 A placeholder's home is its occurrence as a word of its own (no letter or digit on either side)
 in the template. Every find is checked against the homes, so a find that lands inside another

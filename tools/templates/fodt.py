@@ -142,14 +142,20 @@ def _prologue(title):
         f"<style:paragraph-properties {paragraph}/>"
         f"<style:text-properties {text}/></style:style>"
         for name, (paragraph, text) in PARAGRAPH_STYLES.items())
-    return f"""<?xml version="1.0" encoding="UTF-8"?>
-<office:document {namespaces} office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:meta><dc:title>{escape(title)}</dc:title><dc:language>ru-RU</dc:language></office:meta>
-<office:font-face-decls><style:font-face style:name="{FONT}" svg:font-family="&apos;{FONT}&apos;" style:font-family-generic="roman" style:font-pitch="variable"/></office:font-face-decls>
-<office:styles>
-<style:default-style style:family="paragraph"><style:paragraph-properties fo:hyphenation-ladder-count="no-limit"/><style:text-properties style:font-name="{FONT}" fo:font-size="11pt" fo:language="ru" fo:country="RU" fo:hyphenate="false"/></style:default-style>
-{styles}
-</office:styles>"""
+    font = (f'<style:font-face style:name="{FONT}" svg:font-family="&apos;{FONT}&apos;" '
+            'style:font-family-generic="roman" style:font-pitch="variable"/>')
+    default = ('<style:default-style style:family="paragraph"><style:paragraph-properties '
+               'fo:hyphenation-ladder-count="no-limit"/><style:text-properties '
+               f'style:font-name="{FONT}" fo:font-size="11pt" fo:language="ru" '
+               'fo:country="RU" fo:hyphenate="false"/></style:default-style>')
+    return "\n".join([
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        f'<office:document {namespaces} office:version="1.3" '
+        'office:mimetype="application/vnd.oasis.opendocument.text">',
+        f"<office:meta><dc:title>{escape(title)}</dc:title>"
+        "<dc:language>ru-RU</dc:language></office:meta>",
+        f"<office:font-face-decls>{font}</office:font-face-decls>",
+        "<office:styles>", default, styles, "</office:styles>"])
 
 
 def _parent(name):
@@ -163,7 +169,8 @@ def _automatic_styles(tables):
            'fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2.5cm" '
            'fo:margin-right="1.5cm"/></style:page-layout>',
            '<style:style style:name="Box" style:family="table-cell"><style:table-cell-properties '
-           'fo:border="0.5pt solid #000000" fo:padding-top="0.04cm" fo:padding-bottom="0.04cm" fo:padding-left="0.1cm" fo:padding-right="0.1cm" style:vertical-align="middle"/>'
+           'fo:border="0.5pt solid #000000" fo:padding-top="0.04cm" fo:padding-bottom="0.04cm" '
+           'fo:padding-left="0.1cm" fo:padding-right="0.1cm" style:vertical-align="middle"/>'
            "</style:style>"]
     for number, table in enumerate(tables, start=1):
         name = f"Table{number}"
