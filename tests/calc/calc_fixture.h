@@ -111,7 +111,9 @@ inline std::vector<std::string> ReadOrder(Worksheet& ws, const std::function<voi
   Saboteur saboteur(ws, trigger, cells, seen);
   ws.AddObserver(&saboteur);
   for (std::size_t i = 0; i <= cells.size(); ++i) {
+    saboteur.busy = true;
     ws.SetText(trigger, "-");  // so that the next write of the trigger is a change
+    saboteur.busy = false;
     const std::string error = ErrorOf(run);
     const std::string prefix = "'#";
     if (error.rfind(prefix, 0) != 0) break;
