@@ -281,6 +281,9 @@ TEST_F(PagesLayoutTest, EveryTextFitsAndNoCellCoversAnotherAtEachStage) {
   Sheet().SetText(field::VehicleCount(VehicleGroup::SpecialNonCar, CountFuel::CompressedGas), "7");
   const char* stages[] = {"1_counts", "2_driving_time", "3_fuel", "4_summary"};
   for (Stage stage : kAllStages) {
+    // Long result texts: the widest a value column has to show.
+    if (stage == Stage::Fuel)
+      Sheet().SetText(field::FuelQuantity(FuelKind::PetrolUnleaded), "123456789000");
     Bench().Confirm(stage);
     CheckEveryPage(stages[Index(stage)]);
   }

@@ -18,7 +18,7 @@ FuelPage::FuelPage(karbex::Workbench& wb, QWidget* parent)
   column->setContentsMargins(8, fuel_->fontMetrics().height() + 4, 8, 6);
   column->setSpacing(0);
   column->addLayout(BuildConsumption());
-  column->addSpacing(14);
+  column->addSpacing(24);
   column->addLayout(BuildAllocation());
   column->addStretch(1);
   Sync();
@@ -26,7 +26,7 @@ FuelPage::FuelPage(karbex::Workbench& wb, QWidget* parent)
 
 QGridLayout* FuelPage::BuildConsumption() {
   auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
+  grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(1);
   grid->addWidget(MakeLabel(QStringLiteral("Тип топлива"), fuel_), 0, 0, 2, 1);
   grid->addWidget(MakeHeading(QStringLiteral("Годовой расход топлива"), fuel_), 0, 1, 1, 2);
@@ -42,15 +42,22 @@ QGridLayout* FuelPage::BuildConsumption() {
   int row = 2;
   for (auto fk : karbex::kAllFuelKinds) {
     grid->addWidget(MakeLabel(Q(karbex::Caption(fk)), fuel_), row, 0);
-    grid->addWidget(cells_.UnitBox(field::FuelUnit(fk), fuel_), row, 1);
-    grid->addWidget(cells_.Edit(field::FuelQuantity(fk), fuel_), row, 2);
-    grid->addWidget(cells_.Edit(field::FuelDensity(fk), fuel_), row, 3);
+    QComboBox* unit = cells_.UnitBox(field::FuelUnit(fk), fuel_);
+    QLineEdit* quantity = cells_.Edit(field::FuelQuantity(fk), fuel_);
+    QLineEdit* density = cells_.Edit(field::FuelDensity(fk), fuel_);
+    // The short inputs keep to their texts; the many-line headings get the room.
+    unit->setFixedWidth(64);
+    quantity->setFixedWidth(72);
+    density->setFixedWidth(72);
+    grid->addWidget(unit, row, 1);
+    grid->addWidget(quantity, row, 2);
+    grid->addWidget(density, row, 3);
     grid->addWidget(cells_.Edit(field::DepotSharePercent(fk), fuel_), row, 4);
     grid->addWidget(cells_.Edit(field::DepotFuelTonnes(fk), fuel_), row, 5);
     grid->addWidget(cells_.Edit(field::DepotFuelPerVehicle(fk), fuel_), row, 6);
     ++row;
   }
-  for (int col = 1; col <= 6; ++col) grid->setColumnStretch(col, 1);
+  for (int col = 4; col <= 6; ++col) grid->setColumnStretch(col, 1);
   return grid;
 }
 
