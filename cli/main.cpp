@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: karbex-cli calc [--json] [--decimal-separator C] INPUT.json\n"
-    "       karbex-cli walk ...\n"
+    "       karbex-cli walk [--decimal-separator C] INPUT.json\n"
     "       karbex-cli export ...\n";
 
 int NotAvailable(const char* command) {
