@@ -49,6 +49,51 @@ void CheckChoice(FieldId id, const std::string& text) {
   }
 }
 
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t Utf8Length(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  if (c >= 0xE0 && c <= 0xEF) n = 3;
+  if (c >= 0xF0 && c <= 0xF4) n = 4;
+  if (c == 0xE0) lo = 0xA0;
+  if (c == 0xED) hi = 0x9F;  // no surrogates
+  if (c == 0xF0) lo = 0x90;
+  if (c == 0xF4) hi = 0x8F;
+  if (n == 0 || s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i) {
+    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+  }
+  return n;
+}
+
+// The parser echoes the bytes it stopped at; those that are not UTF-8 are shown as \xNN.
+std::string ParseErrorText(const std::string& what) {
+  std::string_view rest = what;
+  if (rest.rfind("[json.exception.", 0) == 0 && rest.find("] ") != std::string_view::npos) {
+    rest.remove_prefix(rest.find("] ") + 2);
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  while (!rest.empty()) {
+    const std::size_t n = Utf8Length(rest);
+    if (n == 0) {
+      const auto c = static_cast<unsigned char>(rest[0]);
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      rest.remove_prefix(1);
+    } else {
+      out.append(rest.substr(0, n));
+      rest.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
 bool ValidSeparator(std::string_view s) {
   if (s.size() != 1) return false;
   const unsigned char c = static_cast<unsigned char>(s[0]);
@@ -114,7 +159,7 @@ ScenarioInput ParseInput(std::string_view text) {
   try {
     doc = json::parse(text.begin(), text.end(), rejectDuplicates);
   } catch (const json::parse_error& e) {
-    throw InputError(std::string("not valid JSON: ") + e.what());
+    throw InputError("not valid JSON: " + ParseErrorText(e.what()));
   }
   if (!doc.is_object()) throw InputError("the input must be one JSON object");
 
