@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 
+#include "ui/error_boundary.h"
 #include "ui/pages/look.h"
 
 namespace karbex::ui {
@@ -74,9 +75,9 @@ StageBox::StageBox(karbex::Workbench& wb, karbex::Stage stage, const QString& ti
   stack->addWidget(reopen_);
 
   QObject::connect(confirm_, &QToolButton::clicked, this,
-                   [this] { RunGuarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });
+                   [this] { Guarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });
   QObject::connect(reopen_, &QToolButton::clicked, this,
-                   [this] { RunGuarded(wb_.Messages(), [this] { wb_.Reopen(stage_); }); });
+                   [this] { Guarded(wb_.Messages(), [this] { wb_.Reopen(stage_); }); });
 }
 
 void StageBox::Sync() {
@@ -91,7 +92,7 @@ QToolButton* MakeReturnButton(karbex::Workbench& wb, QWidget* parent) {
   QToolButton* button = MakePictureButton(kConfirmPicture, QStringLiteral("Дальше"), parent);
   button->setObjectName(QStringLiteral("ReturnToSummary"));
   QObject::connect(button, &QToolButton::clicked, button,
-                   [&wb] { RunGuarded(wb.Messages(), [&wb] { wb.ReturnToSummary(); }); });
+                   [&wb] { Guarded(wb.Messages(), [&wb] { wb.ReturnToSummary(); }); });
   return button;
 }
 

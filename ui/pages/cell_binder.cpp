@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <algorithm>
 
+#include "ui/error_boundary.h"
 #include "ui/pages/look.h"
 
 namespace karbex::ui {
@@ -124,7 +125,7 @@ void CellBinder::Show(karbex::FieldId id, const Binding& b) {
 
 void CellBinder::Commit(karbex::FieldId id, const QString& text) {
   if (showing_) return;
-  RunGuarded(wb_.Messages(), [&] { wb_.Sheet().SetText(id, text.toStdString()); });
+  Guarded(wb_.Messages(), [&] { wb_.Sheet().SetText(id, text.toStdString()); });
 }
 
 }  // namespace karbex::ui

@@ -1,9 +1,12 @@
+// The summary page with its export box; declared in pages.h with the page set.
+#include "ui/pages/pages.h"
+
 #include <QToolButton>
 #include <algorithm>
 
+#include "ui/error_boundary.h"
 #include "ui/pages/captions.h"
 #include "ui/pages/look.h"
-#include "ui/pages/pages.h"
 
 using karbex::ui::Box;
 using karbex::ui::MakeHeading;
@@ -80,7 +83,7 @@ void SummaryPage::BuildSummary() {
     detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(Q(karbex::kSummaryCodes[r])));
     detail->setFixedHeight(karbex::ui::kCellHeight);
     connect(detail, &QPushButton::clicked, this,
-            [this, r] { karbex::RunGuarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
+            [this, r] { karbex::ui::Guarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
     details_[r] = detail;
     grid->addWidget(detail, row, 4);
   }
