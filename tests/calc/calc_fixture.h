@@ -28,6 +28,20 @@ class RecordingMessenger : public Messenger {
   std::function<void()> onShow;  // runs while the "modal" box is open
 };
 
+// Runs the change reactions while it lives, as the window does.
+class Reactions : public ChangeReaction {
+ public:
+  Reactions(Worksheet& ws, Messenger& messenger) : ws_(ws), messenger_(messenger) {
+    ws_.SetReaction(this);
+  }
+  ~Reactions() override { ws_.SetReaction(nullptr); }
+  void OnFieldChanged(FieldId id) override { RunChangeReaction(ws_, messenger_, id); }
+
+ private:
+  Worksheet& ws_;
+  Messenger& messenger_;
+};
+
 // Every cell change the Worksheet reports, in order.
 class WriteLog : public CellObserver {
  public:

@@ -11,19 +11,6 @@
 namespace karbex::test {
 namespace {
 
-class Reactions : public ChangeReaction {
- public:
-  Reactions(Worksheet& ws, Messenger& messenger) : ws_(ws), messenger_(messenger) {
-    ws_.SetReaction(this);
-  }
-  ~Reactions() override { ws_.SetReaction(nullptr); }
-  void OnFieldChanged(FieldId id) override { RunChangeReaction(ws_, messenger_, id); }
-
- private:
-  Worksheet& ws_;
-  Messenger& messenger_;
-};
-
 // 26 vehicles: 13 petrol, 10 diesel, 2 on liquefied and 1 on compressed gas; 15 minutes a day
 // at a release factor of 0.8; all five fuels in four different units; city transport.
 const std::vector<FieldText> kDepot{
