@@ -275,6 +275,34 @@ TEST_F(PagesLayoutTest, ExportBoxAndDialogFollowTheirPixelLayout) {
   }
 }
 
+TEST_F(PagesLayoutTest, BoxButtonsAreTheLastTabStopsOfTheirBoxes) {
+  struct Row {
+    const char* box;
+    std::vector<const char*> last;
+  };
+  const Row rows[] = {
+      {"CountsBox", {"ConfirmCounts", "ReopenCounts"}},
+      {"DrivingTimeBox", {"ConfirmDrivingTime", "ReopenDrivingTime"}},
+      {"FuelBox", {"ConfirmFuel", "ReopenFuel"}},
+      {"SummaryBox", {"ConfirmSummary", "ReopenSummary"}},
+      {"SheetBox[SO2]", {"ReturnToSummary"}},
+      {"HeavyMetalsBox", {"ReturnToSummary"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.box);
+    QWidget* box = Find(row.box);
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> stops;
+    for (QWidget* w = Form1().nextInFocusChain(); w != &Form1(); w = w->nextInFocusChain()) {
+      if (box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+        stops.push_back(w->objectName().toStdString());
+    }
+    ASSERT_GT(stops.size(), row.last.size());
+    const std::vector<std::string> tail(stops.end() - row.last.size(), stops.end());
+    EXPECT_EQ(tail, std::vector<std::string>(row.last.begin(), row.last.end()));
+  }
+}
+
 TEST_F(PagesLayoutTest, EveryTextFitsAndNoCellCoversAnotherAtEachStage) {
   CheckEveryPage("0_start");
   Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "30");

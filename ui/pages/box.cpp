@@ -64,20 +64,23 @@ StageBox::StageBox(karbex::Workbench& wb, karbex::Stage stage, const QString& ti
                    QWidget* parent)
     : Box(title, parent), wb_(wb), stage_(stage) {
   setObjectName(QStringLiteral("%1Box").arg(StageName(stage)));
+}
+
+QWidget* StageBox::MakeButtons() {
   slot_ = new QWidget(this);
   auto* stack = new QStackedLayout(slot_);
   stack->setStackingMode(QStackedLayout::StackOne);
   confirm_ = MakePictureButton(kConfirmPicture, QStringLiteral("Дальше"), slot_);
-  confirm_->setObjectName(QStringLiteral("Confirm%1").arg(StageName(stage)));
+  confirm_->setObjectName(QStringLiteral("Confirm%1").arg(StageName(stage_)));
   reopen_ = MakePictureButton(kReopenPicture, QStringLiteral("Возврат"), slot_);
-  reopen_->setObjectName(QStringLiteral("Reopen%1").arg(StageName(stage)));
+  reopen_->setObjectName(QStringLiteral("Reopen%1").arg(StageName(stage_)));
   stack->addWidget(confirm_);
   stack->addWidget(reopen_);
-
-  QObject::connect(confirm_, &QToolButton::clicked, this,
-                   [this] { Guarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });
-  QObject::connect(reopen_, &QToolButton::clicked, this,
-                   [this] { Guarded(wb_.Messages(), [this] { wb_.Reopen(stage_); }); });
+  connect(confirm_, &QToolButton::clicked, this,
+          [this] { Guarded(wb_.Messages(), [this] { wb_.Confirm(stage_); }); });
+  connect(reopen_, &QToolButton::clicked, this,
+          [this] { Guarded(wb_.Messages(), [this] { wb_.Reopen(stage_); }); });
+  return slot_;
 }
 
 void StageBox::Sync() {

@@ -3,6 +3,7 @@
 
 #include <QToolButton>
 #include <QWidget>
+#include <initializer_list>
 
 #include "flow/workbench.h"
 
@@ -31,20 +32,22 @@ class StageBox : public Box {
 
   QToolButton* confirmButton() const { return confirm_; }
   QToolButton* reopenButton() const { return reopen_; }
-  // The place of the two buttons, for the box's layout.
-  QWidget* buttonSlot() const { return slot_; }
+  // Creates the two buttons in their one place, for the box's layout. Called once, after the
+  // box's cells, so that the buttons are the box's last tab stops.
+  QWidget* MakeButtons();
 
   void Sync();
 
  private:
   karbex::Workbench& wb_;
   karbex::Stage stage_;
-  QWidget* slot_;
-  QToolButton* confirm_;
-  QToolButton* reopen_;
+  QWidget* slot_ = nullptr;
+  QToolButton* confirm_ = nullptr;
+  QToolButton* reopen_ = nullptr;
 };
 
-// A return button: the Дальше picture that goes back to the summary.
+// A return button: the Дальше picture that goes back to the summary. Made after the box's cells,
+// it is the box's last tab stop.
 QToolButton* MakeReturnButton(karbex::Workbench& wb, QWidget* parent);
 
 }  // namespace karbex::ui

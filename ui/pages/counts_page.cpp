@@ -55,10 +55,10 @@ void CountsPage::BuildCounts() {
   grid->addWidget(MakeLabel(QStringLiteral("Всего автомобилей на бензине и д.т."), counts_), row,
                   0);
   grid->addWidget(cells_.Edit(field::CountPetrolDiesel, counts_), row, 1);
-  grid->addWidget(counts_->buttonSlot(), row, 3, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(MakeLabel(QStringLiteral("Всего автомобилей"), counts_), row + 1, 0);
+  grid->addWidget(cells_.Edit(field::CountTotal, counts_), row + 1, 1);
+  grid->addWidget(counts_->MakeButtons(), row, 3, 2, 2, Qt::AlignRight | Qt::AlignBottom);
   ++row;
-  grid->addWidget(MakeLabel(QStringLiteral("Всего автомобилей"), counts_), row, 0);
-  grid->addWidget(cells_.Edit(field::CountTotal, counts_), row, 1);
   grid->setRowStretch(row + 1, 1);
 }
 
@@ -102,7 +102,7 @@ void CountsPage::BuildDrivingTime() {
   cells_.Choice(field::TransportKindChoice,
                 {{std::string(karbex::Identifier(karbex::TransportKind::City)), city},
                  {std::string(karbex::Identifier(karbex::TransportKind::Rural)), rural}});
-  grid->addWidget(drivingTime_->buttonSlot(), row, 1, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(drivingTime_->MakeButtons(), row, 1, 1, 2, Qt::AlignRight | Qt::AlignBottom);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(row + 1, 1);
 }

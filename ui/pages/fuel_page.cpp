@@ -89,7 +89,7 @@ QGridLayout* FuelPage::BuildAllocation() {
   grid->addWidget(MakeLabel(QStringLiteral("Всего бензина и дизельного топлива, т"), fuel_), row, 0,
                   1, 2);
   grid->addWidget(cells_.Edit(field::PetrolDieselFuelTotal, fuel_), row, 2);
-  grid->addWidget(fuel_->buttonSlot(), row, 4, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(fuel_->MakeButtons(), row, 4, 1, 2, Qt::AlignRight | Qt::AlignBottom);
   return grid;
 }
 

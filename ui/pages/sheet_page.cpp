@@ -85,11 +85,10 @@ SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
   grid->setRowMinimumHeight(row++, 6);
   grid->addWidget(MakeLabel(QStringLiteral("Всего т/год"), box_), row, 0);
   grid->addWidget(cells_.Edit(field::TotalTonnesPerYear(p), box_), row, 1);
+  grid->addWidget(MakeLabel(QStringLiteral("Всего г/с"), box_), row + 1, 0);
+  grid->addWidget(cells_.Edit(field::TotalGramsPerSecond(p), box_), row + 1, 1);
   grid->addWidget(MakeReturnButton(wb, box_), row, 4, 2, 2, Qt::AlignRight | Qt::AlignBottom);
-  ++row;
-  grid->addWidget(MakeLabel(QStringLiteral("Всего г/с"), box_), row, 0);
-  grid->addWidget(cells_.Edit(field::TotalGramsPerSecond(p), box_), row, 1);
-  grid->setRowStretch(row + 1, 1);
+  grid->setRowStretch(row + 2, 1);
   Sync();
 }
 

@@ -89,7 +89,7 @@ void SummaryPage::BuildSummary() {
   }
   const int last = 2 + static_cast<int>(karbex::kSummaryRows);
   grid->setRowMinimumHeight(last, 4);
-  grid->addWidget(summary_->buttonSlot(), last + 1, 2, 1, 3, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(summary_->MakeButtons(), last + 1, 2, 1, 3, Qt::AlignRight | Qt::AlignBottom);
   grid->setColumnStretch(1, 1);
   grid->setColumnMinimumWidth(2, 76);
   grid->setColumnMinimumWidth(3, 76);
