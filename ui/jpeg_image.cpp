@@ -7,6 +7,10 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#ifndef JCS_EXTENSIONS
+#error "the title picture needs libjpeg-turbo's extended colour spaces"
+#endif
+
 namespace karbex::ui {
 namespace {
 
@@ -36,14 +40,19 @@ bool DecodeInto(const unsigned char* data, unsigned long size, QImage* image) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
+  // Straight into the layout of QImage::Format_RGB32, which a pixmap takes without a copy.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  info.out_color_space = JCS_EXT_BGRX;
+#else
+  info.out_color_space = JCS_EXT_XRGB;
+#endif
   jpeg_start_decompress(&info);
-  if (info.output_components != 3) {
+  if (info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                  QImage::Format_RGB888);
+                  QImage::Format_RGB32);
   if (image->isNull()) {
     jpeg_destroy_decompress(&info);
     return false;

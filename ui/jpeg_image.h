@@ -7,7 +7,7 @@
 
 namespace karbex::ui {
 
-// A null image when the data is not a JPEG that libjpeg can decode to RGB.
+// An RGB32 image; a null one when the data is not a JPEG that libjpeg can decode to RGB.
 QImage DecodeJpeg(const QByteArray& data);
 
 // Reads a file or a resource (":/pictures/title.jpg") and decodes it.

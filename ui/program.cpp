@@ -12,9 +12,13 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   form1_->SetMethodsDialog(form2_);
   form2_->hide();
   form3_->hide();
-  if (processor && form1_->pageSet().summary)
-    InstallExportActions(form1_->workbench(), *form1_, *form1_->pageSet().summary, *form3_,
-                         std::move(processor));
+  if (!processor) return;
+  processor_ = std::move(processor);
+  form1_->WhenPagesBuilt([this](const PageSet& pages) {
+    if (pages.summary)
+      InstallExportActions(form1_->workbench(), *form1_, *pages.summary, *form3_,
+                           std::move(processor_));
+  });
 }
 
 }  // namespace karbex::ui

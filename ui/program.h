@@ -16,12 +16,15 @@ class Program {
   // Without a word processor the export buttons stay unconnected.
   Program(Messenger& messenger, char decimalSeparator,
           std::unique_ptr<WordProcessor> processor = nullptr);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   TForm1& form1() { return *form1_; }
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
 
  private:
+  std::unique_ptr<WordProcessor> processor_;  // until the export actions take it
   std::unique_ptr<TForm1> form1_;
   TForm2* form2_;
   TForm3* form3_;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <utility>
 
 #include "ui/application.h"
 #include "ui/error_boundary.h"
@@ -41,11 +42,6 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   pages_->setGeometry(kPageArea);
   titlePage_ = new TitlePage(pages_);
   pages_->addWidget(titlePage_);
-  pageSet_ = BuildPages(*workbench_, pages_);
-  for (QWidget* page : {pageSet_.counts, pageSet_.fuel, static_cast<QWidget*>(pageSet_.summary),
-                        pageSet_.heavyMetals})
-    pages_->addWidget(page);
-  for (QWidget* sheet : pageSet_.sheets) pages_->addWidget(sheet);
 
   // Created after the pages so that it stays on top of them.
   titleBar_ = new TitleBar(this);
@@ -111,6 +107,34 @@ QTimer* TForm1::AddTimer(const char* name, int intervalMs) {
   return timer;
 }
 
+const PageSet& TForm1::pageSet() {
+  BuildPages();
+  return pageSet_;
+}
+
+void TForm1::WhenPagesBuilt(std::function<void(const PageSet&)> use) {
+  if (pagesBuilt_)
+    use(pageSet_);
+  else
+    pagesUsers_.push_back(std::move(use));
+}
+
+// The title page alone is what the user sees first; the other pages, hundreds of cells, would
+// double the time to that first picture.
+void TForm1::BuildPages() {
+  if (pagesBuilt_) return;
+  pagesBuilt_ = true;
+  pageSet_ = ::BuildPages(*workbench_, pages_);
+  for (QWidget* page : {pageSet_.counts, pageSet_.fuel, static_cast<QWidget*>(pageSet_.summary),
+                        pageSet_.heavyMetals})
+    pages_->addWidget(page);
+  for (QWidget* sheet : pageSet_.sheets) pages_->addWidget(sheet);
+  if (pageSet_.summary && pageSet_.summary->exitButton())
+    connect(pageSet_.summary->exitButton(), &QAbstractButton::clicked, this, &TForm1::StartClosing);
+  for (auto& use : std::exchange(pagesUsers_, {})) use(pageSet_);
+  OnLayoutChanged();
+}
+
 template <typename F>
 void TForm1::Guard(F&& operation) {
   karbex::ui::Guarded(messenger_, std::forward<F>(operation));
@@ -119,7 +143,10 @@ void TForm1::Guard(F&& operation) {
 void TForm1::OnLayoutChanged() {
   const karbex::Navigation& nav = workbench_->Nav();
   // The closing sequence keeps the title page whatever else happens in its two seconds.
-  if (!closing_) pages_->setCurrentIndex(static_cast<int>(nav.page));
+  if (!closing_) {
+    if (nav.page != karbex::Page::Title) BuildPages();
+    pages_->setCurrentIndex(static_cast<int>(nav.page));
+  }
   titleBar_->backButton()->setEnabled(nav.backEnabled);
   titleBar_->forwardButton()->setEnabled(nav.forwardEnabled);
   titleBar_->pageNumberLabel()->setText(QString::fromStdString(nav.pageLabel));
@@ -145,7 +172,15 @@ void TForm1::StartClosing() {
 
 bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) OnActivated();
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::Paint && !pagesBuilt_ && !pagesQueued_) {
+    pagesQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      titlePage_->LoadPicture();
+      BuildPages();
+    });
+  }
+  return handled;
 }
 
 // Key preview: Enter anywhere in this window moves the focus on as Tab would.

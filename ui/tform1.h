@@ -5,7 +5,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "flow/workbench.h"
 #include "ui/pages/pages.h"
@@ -28,7 +30,11 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   karbex::ui::TitleBar* titleBar() const { return titleBar_; }
   karbex::ui::TitlePage* titlePage() const { return titlePage_; }
   QStackedWidget* pages() const { return pages_; }
-  const PageSet& pageSet() const { return pageSet_; }
+  // Pages 1 to 10 are built right after the first paint, or earlier when something needs them.
+  const PageSet& pageSet();
+  bool pagesBuilt() const { return pagesBuilt_; }
+  // Runs `use` once the pages exist (at once when they already do).
+  void WhenPagesBuilt(std::function<void(const PageSet&)> use);
 
   // The dialog the methods button shows; created after this window.
   void SetMethodsDialog(TForm2* dialog) { methodsDialog_ = dialog; }
@@ -44,6 +50,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
 
  private:
   void OnLayoutChanged() override;
+  void BuildPages();
   void OnActivated();
   QTimer* AddTimer(const char* name, int intervalMs);
   template <typename F>
@@ -61,4 +68,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QTimer* closeTimer_;
   TForm2* methodsDialog_ = nullptr;
   bool closing_ = false;
+  bool pagesBuilt_ = false;
+  bool pagesQueued_ = false;
+  std::vector<std::function<void(const PageSet&)>> pagesUsers_;
 };

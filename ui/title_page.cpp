@@ -50,7 +50,6 @@ TitlePage::TitlePage(QWidget* parent) : QWidget(parent) {
   picture_->setObjectName(QStringLiteral("TitlePicture"));
   picture_->setGeometry(8, 0, 684, 466);
   picture_->setScaledContents(true);
-  picture_->setPixmap(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/pictures/title.jpg"))));
   picture_->hide();
 
   lightOff_ =
@@ -94,13 +93,21 @@ TitlePage::TitlePage(QWidget* parent) : QWidget(parent) {
   fontProbe_->hide();
 }
 
+void TitlePage::LoadPicture() {
+  if (!picture_->pixmap().isNull()) return;
+  picture_->setPixmap(
+      QPixmap::fromImage(LoadJpeg(QStringLiteral(":/pictures/title.jpg")), Qt::NoFormatConversion));
+}
+
 void TitlePage::Reveal() {
+  LoadPicture();
   lightOff_->show();
   picture_->show();
   contact_->show();
 }
 
 void TitlePage::SetLit(bool lit) {
+  if (lit) LoadPicture();
   lightOff_->setVisible(lit);
   lightOn_->setVisible(!lit);
   picture_->setVisible(lit);

@@ -37,6 +37,8 @@ class TitlePage : public QWidget {
   QLabel* activationCount() const { return activationCount_; }
   QLabel* fontProbe() const { return fontProbe_; }
 
+  // Decodes the title picture; it is hidden at start, so this waits until after the first paint.
+  void LoadPicture();
   // The picture, the light switch and the contact line appear (TitleRevealTimer).
   void Reveal();
   // Lit: LightOffButton and the picture shown; dark: LightOnButton shown, picture hidden.

@@ -62,6 +62,26 @@ TEST_F(TForm1Test, StartsHiddenOnTheDarkTitlePage) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
+TEST_F(TForm1Test, PagesComeAfterTheFirstPaintWithTheStateOfThatMoment) {
+  EXPECT_FALSE(Form1().pagesBuilt());
+  EXPECT_EQ(Form1().pages()->count(), 1);
+  ShowMainWindow();
+  ASSERT_TRUE(Form1().pagesBuilt());
+  EXPECT_EQ(Form1().pages()->count(), 11);
+  EXPECT_EQ(PageIndex(), 0);
+  // The first activation set the density before the fuel page existed.
+  auto* density = Find<QLineEdit>("FuelDensity[CompressedGas]");
+  ASSERT_NE(density, nullptr);
+  EXPECT_EQ(density->text(), "0,8");
+}
+
+TEST_F(TForm1Test, NavigatingBeforeThePagesExistBuildsThem) {
+  Bench().Forward();
+  EXPECT_TRUE(Form1().pagesBuilt());
+  EXPECT_EQ(PageIndex(), 1);
+  EXPECT_EQ(Form1().pages()->currentWidget(), Form1().pageSet().counts);
+}
+
 TEST_F(TForm1Test, TimersHaveTheirIntervalsAndOnlyTheRevealRunsAtStart) {
   const struct {
     const char* name;
