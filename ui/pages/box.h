@@ -3,7 +3,6 @@
 
 #include <QToolButton>
 #include <QWidget>
-#include <initializer_list>
 
 #include "flow/workbench.h"
 

@@ -1,4 +1,4 @@
-// The enumerations' captions as Qt strings.
+// The enumerations' captions and the Worksheet's UTF-8 texts as Qt strings.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,7 @@
 
 namespace karbex::ui {
 
-inline QString Q(std::string_view text) {
+inline QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -16,7 +16,7 @@ inline QString Q(std::string_view text) {
 template <typename E>
 QString HeadingText(E value) {
   const auto lines = karbex::HeadingLines(value);
-  return lines[1].empty() ? Q(lines[0]) : Q(lines[0]) + '\n' + Q(lines[1]);
+  return lines[1].empty() ? ToQt(lines[0]) : ToQt(lines[0]) + '\n' + ToQt(lines[1]);
 }
 
 }  // namespace karbex::ui

@@ -4,15 +4,12 @@
 #include <algorithm>
 
 #include "ui/error_boundary.h"
+#include "ui/pages/captions.h"
 #include "ui/pages/look.h"
 
 namespace karbex::ui {
 
 namespace {
-
-QString ToQt(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void PaintCell(QLineEdit* edit, const karbex::Cell& cell) {
   const QColor base = cell.kind == karbex::CellKind::Input ? kInputWhite : kResultYellow;
@@ -69,9 +66,7 @@ QComboBox* CellBinder::UnitBox(karbex::FieldId id, QWidget* parent) {
   // The list is fixed, and what the user types is taken letter for letter.
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
-  for (std::string_view unit : karbex::kFuelUnits) {
-    combo->addItem(QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size())));
-  }
+  for (std::string_view unit : karbex::kFuelUnits) combo->addItem(ToQt(unit));
   combo->setFixedHeight(kCellHeight);
   Binding& b = Add(id);
   b.combo = combo;

@@ -38,7 +38,7 @@ void CountsPage::BuildCounts() {
   }
   int row = 2;
   for (auto g : karbex::kAllGroups) {
-    grid->addWidget(MakeLabel(Q(karbex::Caption(g)), counts_), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::Caption(g)), counts_), row, 0);
     for (auto cf : karbex::kAllCountFuels) {
       grid->addWidget(cells_.Edit(field::VehicleCount(g, cf), counts_), row,
                       1 + static_cast<int>(karbex::Index(cf)));
@@ -89,9 +89,9 @@ void CountsPage::BuildDrivingTime() {
     ++row;
   }
   grid->setRowMinimumHeight(row++, 6);
-  auto* city = new QRadioButton(Q(karbex::Caption(karbex::TransportKind::City)), drivingTime_);
+  auto* city = new QRadioButton(ToQt(karbex::Caption(karbex::TransportKind::City)), drivingTime_);
   city->setObjectName(QStringLiteral("TransportKind[City]"));
-  auto* rural = new QRadioButton(Q(karbex::Caption(karbex::TransportKind::Rural)), drivingTime_);
+  auto* rural = new QRadioButton(ToQt(karbex::Caption(karbex::TransportKind::Rural)), drivingTime_);
   rural->setObjectName(QStringLiteral("TransportKind[Rural]"));
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(24);

@@ -41,7 +41,7 @@ QGridLayout* FuelPage::BuildConsumption() {
   for (int i = 0; i < 4; ++i) grid->addWidget(MakeHeading(headings[i], fuel_), 0, 3 + i, 2, 1);
   int row = 2;
   for (auto fk : karbex::kAllFuelKinds) {
-    grid->addWidget(MakeLabel(Q(karbex::Caption(fk)), fuel_), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::Caption(fk)), fuel_), row, 0);
     QComboBox* unit = cells_.UnitBox(field::FuelUnit(fk), fuel_);
     QLineEdit* quantity = cells_.Edit(field::FuelQuantity(fk), fuel_);
     QLineEdit* density = cells_.Edit(field::FuelDensity(fk), fuel_);
@@ -78,7 +78,7 @@ QGridLayout* FuelPage::BuildAllocation() {
   }
   int row = 2;
   for (auto g : karbex::kAllGroups) {
-    grid->addWidget(MakeLabel(Q(karbex::Caption(g)), fuel_), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::Caption(g)), fuel_), row, 0);
     for (auto fk : karbex::kAllFuelKinds) {
       grid->addWidget(cells_.Edit(field::GroupFuel(g, fk), fuel_), row,
                       1 + static_cast<int>(karbex::Index(fk)));

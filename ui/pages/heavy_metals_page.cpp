@@ -36,7 +36,7 @@ HeavyMetalsPage::HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent)
       MakeLabel(QStringLiteral("Наименование ЗВ"), box, Qt::AlignLeft | Qt::AlignBottom), row, 0);
   for (auto m : karbex::kAllHeavyMetals) {
     const int col = 1 + static_cast<int>(karbex::Index(m));
-    grid->addWidget(MakeHeading(Q(karbex::Caption(m)), box), row, col);
+    grid->addWidget(MakeHeading(ToQt(karbex::Caption(m)), box), row, col);
     grid->setColumnStretch(col, 1);
   }
   ++row;

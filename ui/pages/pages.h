@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 #include <array>
 

@@ -49,10 +49,10 @@ SheetTexts TextsOf(Pollutant p) {
 }  // namespace
 
 SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("SheetPage[%1]").arg(Q(karbex::Identifier(p))), parent) {
+    : BoundPage(wb, QStringLiteral("SheetPage[%1]").arg(ToQt(karbex::Identifier(p))), parent) {
   const SheetTexts texts = TextsOf(p);
   box_ = new Box(QString::fromUtf8(texts.box), this);
-  box_->setObjectName(QStringLiteral("SheetBox[%1]").arg(Q(karbex::Identifier(p))));
+  box_->setObjectName(QStringLiteral("SheetBox[%1]").arg(ToQt(karbex::Identifier(p))));
   box_->setGeometry(5, 4, 686, 466);
   QGridLayout* grid = BoxGrid(box_);
 
@@ -68,7 +68,7 @@ SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
     grid->setRowMinimumHeight(row++, 4);
     grid->addWidget(MakeLabel(title, box_), row++, 0, 1, 6);
     for (auto g : karbex::kAllGroups) {
-      grid->addWidget(MakeLabel(Q(karbex::Caption(g)), box_), row, 0);
+      grid->addWidget(MakeLabel(ToQt(karbex::Caption(g)), box_), row, 0);
       for (auto fk : karbex::kAllFuelKinds) {
         grid->addWidget(cells_.Edit(id(p, g, fk), box_), row,
                         1 + static_cast<int>(karbex::Index(fk)));

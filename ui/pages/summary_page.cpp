@@ -1,6 +1,7 @@
 // The summary page with its export box; declared in pages.h with the page set.
 #include "ui/pages/pages.h"
 
+#include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
 
@@ -11,7 +12,7 @@
 using karbex::ui::Box;
 using karbex::ui::MakeHeading;
 using karbex::ui::MakeLabel;
-using karbex::ui::Q;
+using karbex::ui::ToQt;
 namespace field = karbex::field;
 
 namespace {
@@ -75,12 +76,12 @@ void SummaryPage::BuildSummary() {
   grid->addWidget(MakeHeading(QString(), summary_), 0, 4, 2, 1);
   for (std::size_t r = 0; r < karbex::kSummaryRows; ++r) {
     const int row = 2 + static_cast<int>(r);
-    grid->addWidget(MakeLabel(Q(karbex::kSummaryCodes[r]), summary_, Qt::AlignCenter), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::kSummaryCodes[r]), summary_, Qt::AlignCenter), row, 0);
     grid->addWidget(MakeLabel(QString::fromUtf8(kSummaryNames[r]), summary_), row, 1);
     grid->addWidget(cells_.Edit(field::SummaryGramsPerSecond(r), summary_), row, 2);
     grid->addWidget(cells_.Edit(field::SummaryTonnesPerYear(r), summary_), row, 3);
     auto* detail = new QPushButton(QStringLiteral("Подробнее"), summary_);
-    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(Q(karbex::kSummaryCodes[r])));
+    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummaryCodes[r])));
     detail->setFixedHeight(karbex::ui::kCellHeight);
     connect(detail, &QPushButton::clicked, this,
             [this, r] { karbex::ui::Guarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
