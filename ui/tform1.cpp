@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <utility>
@@ -171,7 +172,12 @@ void TForm1::StartClosing() {
 }
 
 bool TForm1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) OnActivated();
+  // The program's active form changes to this window: first shown, or back from a dialog.
+  // Coming back from another application or from a message box is no such change.
+  if (event->type() == QEvent::WindowActivate && lastActiveForm_ != this) {
+    lastActiveForm_ = this;
+    OnActivated();
+  }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::Paint && !pagesBuilt_ && !pagesQueued_) {
     pagesQueued_ = true;
@@ -183,8 +189,13 @@ bool TForm1::event(QEvent* event) {
   return handled;
 }
 
-// Key preview: Enter anywhere in this window moves the focus on as Tab would.
+// Key preview: Enter anywhere in this window moves the focus on as Tab would. The filter also
+// sees which of the program's dialogs becomes active.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && !dialog->isModal() && dialog->parentWidget() == this) lastActiveForm_ = dialog;
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

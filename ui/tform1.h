@@ -68,6 +68,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QTimer* closeTimer_;
   TForm2* methodsDialog_ = nullptr;
   bool closing_ = false;
+  QWidget* lastActiveForm_ = nullptr;  // of this window and its non-modal dialogs
   bool pagesBuilt_ = false;
   bool pagesQueued_ = false;
   std::vector<std::function<void(const PageSet&)>> pagesUsers_;

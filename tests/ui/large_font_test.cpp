@@ -30,8 +30,10 @@ TEST_F(LargeFontTest, ShowsTheMessageAndClosesTheWindow) {
 }
 
 TEST_F(LargeFontTest, ActivationDuringItsOwnMessageDoesNotStartAgain) {
+  // The user goes to the methods dialog and back while the message is up.
   messenger_.Answer([this] {
     QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Form2(), &activate);
     QApplication::sendEvent(&Form1(), &activate);
   });
   Form1().show();

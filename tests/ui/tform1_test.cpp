@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -207,13 +208,43 @@ TEST_F(TForm1Test, ReturningFromTheMethodsDialogPutsBackTheDensity) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
+// Only a change of the program's active form is an activation: a dialog of the program, not a
+// message box or another application.
+TEST_F(TForm1Test, ActivationRunsOnlyWhenComingBackFromADialog) {
+  ShowMainWindow();
+  const FieldId density = field::FuelDensity(FuelKind::CompressedGas);
+  QMessageBox box(&Form1());
+  box.setModal(true);
+  const struct {
+    const char* from;
+    QWidget* window;  // nullptr: another application
+    bool runs;
+  } rows[] = {{"methods dialog", &Form2(), true},
+              {"export dialog", &Form3(), true},
+              {"message box", &box, false},
+              {"another application", nullptr, false}};
+  int count = 1;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.from);
+    Sheet().SetText(density, "1,2");
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Form1(), &deactivate);
+    if (row.window) QApplication::sendEvent(row.window, &activate);
+    QApplication::sendEvent(&Form1(), &activate);
+    if (row.runs) ++count;
+    EXPECT_EQ(Title().activationCount()->text().toInt(), count);
+    EXPECT_EQ(Sheet().Text(density), row.runs ? "0,8" : "1,2");
+  }
+}
+
 TEST_F(TForm1Test, ErrorOfTheActivationReachesTheErrorBoxAndTheWindowGoesOn) {
   ShowMainWindow();
   Sheet().SetText(field::FuelDensity(FuelKind::CompressedGas), "1,2");
   EXPECT_ANY_THROW(Sheet().SetText(field::FuelQuantity(FuelKind::CompressedGas), "x"));
 
-  QEvent activate(QEvent::WindowActivate);
-  QApplication::sendEvent(&Form1(), &activate);
+  Click(Bar().methodsButton());
+  ASSERT_TRUE(MakeActive(Form2()));
+  ASSERT_TRUE(MakeActive(Form1()));
 
   ASSERT_EQ(messenger_.shown.size(), 1u);
   EXPECT_EQ(messenger_.shown[0].kind, MessageKind::Error);
