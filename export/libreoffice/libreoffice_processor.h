@@ -1,0 +1,66 @@
+// The word processor of this platform: LibreOffice Writer, driven over a UNO pipe. This header
+// carries no UNO types, so the window's translation units may include it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/word_session.h"
+
+namespace karbex {
+
+// "karbex-" and the user id: one pipe per user, so the window finds the instance it started.
+std::string DefaultPipeName();
+std::filesystem::path DefaultSofficePath();
+
+struct LibreOfficeOptions {
+  // Letters, digits, '-' and '_' only: the name goes into a UNO connection string.
+  std::string pipeName = DefaultPipeName();
+  std::filesystem::path soffice = DefaultSofficePath();
+  bool headless = false;
+  // A profile of our own (-env:UserInstallation); empty means the user's own profile. Only an
+  // instance on a profile of our own can never be one the user works in, so only such an
+  // instance is ever shut down by this program.
+  std::filesystem::path profileFolder;
+  std::chrono::milliseconds startTimeout{30000};
+  // Where the fixed "C:\Karbex\" template paths are looked up, in order.
+  std::vector<std::filesystem::path> templateFolders;
+};
+
+class LibreOfficeProcessor : public WordProcessor {
+ public:
+  // Empty templateFolders take DefaultTemplateFolders(). Throws WordError for a bad pipe name.
+  explicit LibreOfficeProcessor(LibreOfficeOptions options = {});
+  // Shuts down the instance it started on a profile of its own; leaves any other running.
+  ~LibreOfficeProcessor() override;
+
+  std::unique_ptr<WordSession> AttachRunning() override;
+  std::unique_ptr<WordSession> StartNew() override;
+
+  // On the active document of the instance on the pipe. The format follows the extension
+  // (.odt, .fodt, .doc, .docx, .pdf); a template this processor opened is never written.
+  void SaveActiveDocument(const std::filesystem::path& file);
+  void CloseActiveDocument();
+  // The main text with its tables, paragraphs and cells separated by '\n'.
+  std::string ActiveDocumentText();
+
+  // Closes every document and ends the instance this processor started, when that instance
+  // runs on a profile of its own; does nothing otherwise.
+  void ShutDown();
+  // The process this processor started and that still runs, or 0.
+  int StartedProcessId();
+
+  const LibreOfficeOptions& Options() const { return options_; }
+
+ private:
+  struct Impl;
+  LibreOfficeOptions options_;
+  std::unique_ptr<Impl> impl_;
+};
+
+std::unique_ptr<WordProcessor> MakeLibreOfficeProcessor(const LibreOfficeOptions& options = {});
+
+}  // namespace karbex

@@ -1,0 +1,30 @@
+// The texts of the bridge's failures, as the error box shows them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karbex {
+
+inline constexpr std::string_view kNotRunning =
+    "Не найден работающий LibreOffice. Сначала откройте шаблон.";
+inline constexpr std::string_view kConnectionLost = "Связь с LibreOffice прервана.";
+inline constexpr std::string_view kNoDocument = "В LibreOffice нет открытого текстового документа.";
+
+std::string NotInstalledMessage(const std::filesystem::path& soffice);
+std::string StartFailedMessage(std::string_view reason);
+std::string ExitedAtStartMessage(int code);
+std::string StartTimeoutMessage(std::chrono::milliseconds timeout);
+std::string ForeignPipeMessage(std::string_view pipeName);
+std::string RejectedMessage(std::string_view detail);
+std::string TemplateMissingMessage(std::string_view path,
+                                   const std::vector<std::filesystem::path>& lookedAt);
+std::string TemplateNotOpenedMessage(std::string_view path, std::string_view detail);
+std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view detail);
+std::string UnknownFormatMessage(const std::filesystem::path& file);
+std::string WouldOverwriteTemplateMessage(const std::filesystem::path& file);
+
+}  // namespace karbex

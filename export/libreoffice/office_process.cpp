@@ -1,0 +1,100 @@
+#include "export/libreoffice/office_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace karbex {
+
+namespace {
+
+// Only async-signal-safe calls between fork and exec: the parent may run other threads.
+[[noreturn]] void ExecChild(const char* program, char* const* argv) {
+  setpgid(0, 0);
+  // The UNO socket takes its mode from the umask: nobody else may write to it, so nobody else
+  // may connect.
+  const mode_t mask = umask(0);
+  umask(mask | S_IWGRP | S_IWOTH);
+  sigset_t all;
+  sigemptyset(&all);
+  sigprocmask(SIG_SETMASK, &all, nullptr);
+  for (const int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
+  const int null = open("/dev/null", O_RDWR);
+  if (null >= 0) {
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+  }
+  // Our own descriptors (sockets, the UNO connections) are none of the child's business.
+  syscall(SYS_close_range, 3U, ~0U, 0U);
+  execve(program, argv, environ);
+  _exit(127);
+}
+
+}  // namespace
+
+OfficeProcess::~OfficeProcess() { Poll(); }
+
+std::string OfficeProcess::Launch(const std::filesystem::path& program,
+                                  const std::vector<std::string>& args) {
+  const std::string file = program.string();
+  std::vector<std::string> all{file};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  if (access(file.c_str(), X_OK) != 0) return std::strerror(errno);
+  const pid_t pid = fork();
+  if (pid < 0) return std::strerror(errno);
+  if (pid == 0) ExecChild(file.c_str(), argv.data());
+  // Set the group from this side too, so a signal sent at once already finds it.
+  setpgid(pid, pid);
+  pid_ = pid;
+  return {};
+}
+
+std::optional<int> OfficeProcess::Poll() {
+  if (pid_ <= 0) return std::nullopt;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return std::nullopt;
+  pid_ = -1;
+  if (done < 0) return -1;  // not our child any more (SIGCHLD ignored elsewhere)
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+std::optional<int> OfficeProcess::WaitFor(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (Started()) {
+    if (auto code = Poll()) return code;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+void OfficeProcess::Kill(std::chrono::milliseconds grace) {
+  if (!Started()) return;
+  const pid_t group = pid_;
+  kill(-group, SIGTERM);
+  if (WaitFor(grace)) {
+    kill(-group, SIGKILL);  // helpers of the group that outlived the leader
+    return;
+  }
+  kill(-group, SIGKILL);
+  waitpid(group, nullptr, 0);
+  pid_ = -1;
+}
+
+}  // namespace karbex

@@ -1,0 +1,83 @@
+#include "export/libreoffice/template_location.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace karbex {
+
+namespace {
+
+constexpr std::string_view kWindowsFolder = "C:\\Karbex\\";
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+    return user->pw_dir;
+  return {};
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : exe.parent_path();
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+bool StartsWithFolder(std::string_view path) {
+  if (path.size() < kWindowsFolder.size()) return false;
+  for (std::size_t i = 0; i < kWindowsFolder.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(path[i])) !=
+        std::tolower(static_cast<unsigned char>(kWindowsFolder[i])))
+      return false;
+  }
+  return true;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> DefaultTemplateFolders() {
+  std::vector<std::filesystem::path> folders;
+  if (const auto home = HomeFolder(); !home.empty()) folders.push_back(home / "Karbex");
+  const auto exeFolder = ExecutableFolder();
+  if (!exeFolder.empty() && IsWithin(exeFolder, KARBEX_BINARY_DIR)) {
+    folders.emplace_back(KARBEX_SOURCE_TEMPLATES);
+    return folders;
+  }
+  if (!exeFolder.empty()) folders.push_back(exeFolder.parent_path() / "share/karbex/templates");
+  folders.emplace_back(KARBEX_INSTALLED_TEMPLATES);
+  return folders;
+}
+
+std::optional<std::filesystem::path> LocateTemplate(
+    std::string_view path, const std::vector<std::filesystem::path>& folders) {
+  if (!StartsWithFolder(path)) {
+    if (path.empty() || !IsRegularFile(std::filesystem::path(path))) return std::nullopt;
+    return std::filesystem::path(path);
+  }
+  const std::string_view name = path.substr(kWindowsFolder.size());
+  // Only a plain file name: nothing may reach outside the template folders.
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos)
+    return std::nullopt;
+  for (const auto& folder : folders) {
+    const auto candidate = folder / std::string(name);
+    if (IsRegularFile(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace karbex

@@ -1,0 +1,21 @@
+// Where the fixed template paths "C:\Karbex\avtoN.dot" are found on this system: first the
+// user's own forms in ~/Karbex/, then the templates installed with the program.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace karbex {
+
+// ~/Karbex, then the source tree's templates when run from the build folder, else the
+// installed share/karbex/templates (beside the executable first, then the configured prefix).
+std::vector<std::filesystem::path> DefaultTemplateFolders();
+
+// A path under "C:\Karbex\" (any letter case) is looked up by its file name in the folders, in
+// order; any other path names a local file. Empty when no such regular file exists.
+std::optional<std::filesystem::path> LocateTemplate(
+    std::string_view path, const std::vector<std::filesystem::path>& folders);
+
+}  // namespace karbex

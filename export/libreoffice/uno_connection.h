@@ -1,0 +1,34 @@
+// The UNO side of the bridge: the local runtime, the connection to an instance's pipe, and the
+// translation of UNO failures into WordError. Only this folder's UNO translation units use it.
+#pragma once
+
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <rtl/ustring.hxx>
+#include <string>
+#include <string_view>
+
+namespace karbex::uno {
+
+namespace css = ::com::sun::star;
+
+rtl::OUString ToOUString(std::string_view utf8);
+std::string ToUtf8(const rtl::OUString& text);
+
+// The component context of the instance on the pipe; empty when nothing answers there. Throws
+// WordError when the socket is not this user's or the peer does not speak UNO.
+css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName);
+
+// Inside a catch block: rethrows the current exception, a UNO one as WordError.
+[[noreturn]] void RethrowAsWordError();
+
+// Runs a block of UNO calls; a lost connection or a rejected call becomes WordError.
+template <typename F>
+auto Guarded(F&& calls) -> decltype(calls()) {
+  try {
+    return calls();
+  } catch (...) {
+    RethrowAsWordError();
+  }
+}
+
+}  // namespace karbex::uno

@@ -1,0 +1,288 @@
+#include "export/libreoffice/writer_session.h"
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XTopWindow2.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <system_error>
+
+#include "export/libreoffice/file_url.h"
+#include "export/libreoffice/messages.h"
+#include "export/libreoffice/save_format.h"
+#include "export/libreoffice/template_location.h"
+
+namespace karbex::uno {
+
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+css::beans::PropertyValue Property(const char* name, const css::uno::Any& value) {
+  css::beans::PropertyValue property;
+  property.Name = rtl::OUString::createFromAscii(name);
+  property.Value = value;
+  return property;
+}
+
+template <std::size_t N>
+css::uno::Sequence<css::beans::PropertyValue> Properties(
+    const css::beans::PropertyValue (&list)[N]) {
+  return css::uno::Sequence<css::beans::PropertyValue>(list, static_cast<sal_Int32>(N));
+}
+
+// The candidates a "C:\Karbex\" path was looked up at, for the message.
+std::vector<std::filesystem::path> LookedAt(std::string_view path,
+                                            const std::vector<std::filesystem::path>& folders) {
+  const auto name = path.substr(path.find_last_of('\\') + 1);
+  if (name.size() == path.size()) return {};
+  std::vector<std::filesystem::path> files;
+  for (const auto& folder : folders) files.push_back(folder / std::string(name));
+  return files;
+}
+
+}  // namespace
+
+WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
+                             std::shared_ptr<WriterState> state)
+    : remote_(std::move(remote)), state_(std::move(state)) {
+  desktop_ = Guarded([&] { return css::frame::Desktop::create(remote_); });
+}
+
+WriterSession::~WriterSession() {
+  if (!locked_.is()) return;
+  try {
+    locked_->unlockControllers();
+  } catch (...) {
+    // The instance is gone; so is its lock.
+  }
+}
+
+Reference<css::text::XTextDocument> WriterSession::ActiveDocument() {
+  if (document_.is()) return document_;
+  Reference<css::text::XTextDocument> active(desktop_->getCurrentComponent(), UNO_QUERY);
+  if (active.is()) UseDocument(active);
+  return active;
+}
+
+Reference<css::text::XTextDocument> WriterSession::Document() {
+  auto document = ActiveDocument();
+  if (!document.is()) throw WordError(std::string(kNoDocument));
+  return document;
+}
+
+void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
+  document_ = std::move(document);
+  body_.clear();
+  searchable_.clear();
+  search_.clear();
+  compare_.clear();
+  selection_.clear();
+  selectionIsInsert_ = false;
+}
+
+void WriterSession::FileNew(const std::string& templatePath) {
+  const auto file = LocateTemplate(templatePath, state_->templateFolders);
+  if (!file) {
+    throw WordError(
+        TemplateMissingMessage(templatePath, LookedAt(templatePath, state_->templateFolders)));
+  }
+  Guarded([&] {
+    // A new untitled document from the template; templates never run macros.
+    const css::beans::PropertyValue arguments[] = {
+        Property("AsTemplate", css::uno::Any(true)),
+        Property("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+    };
+    Reference<css::lang::XComponent> loaded;
+    try {
+      loaded = desktop_->loadComponentFromURL(ToOUString(FileUrl(*file)), "_blank", 0,
+                                              Properties(arguments));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception& e) {
+      throw WordError(TemplateNotOpenedMessage(templatePath, ToUtf8(e.Message)));
+    }
+    Reference<css::text::XTextDocument> document(loaded, UNO_QUERY);
+    if (!document.is()) {
+      if (Reference<css::util::XCloseable> other{loaded, UNO_QUERY}; other.is()) other->close(true);
+      throw WordError(TemplateNotOpenedMessage(templatePath, "это не текстовый документ."));
+    }
+    UseDocument(document);
+  });
+  std::error_code error;
+  const auto canonical = std::filesystem::canonical(*file, error);
+  state_->openedTemplates.push_back(error ? *file : canonical);
+}
+
+void WriterSession::AppMaximize() {
+  Guarded([&] {
+    Reference<css::frame::XModel> model(Document(), UNO_QUERY_THROW);
+    const auto controller = model->getCurrentController();
+    if (!controller.is()) return;
+    Reference<css::awt::XTopWindow2> window(controller->getFrame()->getContainerWindow(),
+                                            UNO_QUERY);
+    if (window.is()) window->setIsMaximized(true);
+  });
+}
+
+void WriterSession::AppShow() {
+  Guarded([&] {
+    // With no document there is no window to show.
+    Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
+    if (!model.is()) return;
+    const auto controller = model->getCurrentController();
+    if (!controller.is()) return;
+    const auto window = controller->getFrame()->getContainerWindow();
+    window->setVisible(true);
+    if (Reference<css::awt::XTopWindow> top{window, UNO_QUERY}; top.is()) top->toFront();
+  });
+}
+
+void WriterSession::PrepareSearch() {
+  if (search_.is()) return;
+  const auto document = Document();
+  body_ = document->getText();
+  searchable_.set(document, UNO_QUERY_THROW);
+  search_ = searchable_->createSearchDescriptor();
+  compare_.set(body_, UNO_QUERY_THROW);
+}
+
+Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
+  auto cursor = body_->createTextCursor();
+  cursor->gotoStart(false);
+  return cursor;
+}
+
+void WriterSession::StartOfDocument() {
+  Guarded([&] {
+    PrepareSearch();
+    selection_ = CursorAtStart();
+    selectionIsInsert_ = false;
+    Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+    Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY);
+    if (view.is()) view->getViewCursor()->gotoStart(false);
+  });
+}
+
+// Writer's search runs on past the main text into headers, footers, notes and frames; a hit
+// there counts as not found. The main text compares only ranges of its own, tables included.
+bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
+  try {
+    compare_->compareRegionStarts(hit.get(), hit.get());
+    return true;
+  } catch (const css::lang::IllegalArgumentException&) {
+    return false;
+  }
+}
+
+void WriterSession::EditFind(const std::string& text) {
+  Guarded([&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    search_->setSearchString(ToOUString(text));
+    // The search starts at the end of the selection, so an inserted value is never searched.
+    Reference<css::text::XTextCursor> hit(searchable_->findNext(selection_, search_), UNO_QUERY);
+    if (hit.is() && InMainText(hit)) {
+      selection_ = hit;
+      selectionIsInsert_ = false;
+    }
+  });
+}
+
+void WriterSession::Insert(const std::string& text) {
+  Guarded([&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    // After an insert the insertion point stands behind the text, not around it.
+    if (selectionIsInsert_) selection_->collapseToEnd();
+    selection_->setString(ToOUString(text));
+    selectionIsInsert_ = true;
+  });
+}
+
+void WriterSession::BeginWalk() {
+  Guarded([&] {
+    if (locked_.is()) return;
+    Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
+    if (!model.is()) return;  // the first command reports the missing document
+    model->lockControllers();
+    locked_ = model;
+  });
+}
+
+void WriterSession::EndWalk() {
+  if (!locked_.is()) return;
+  const auto model = std::move(locked_);
+  locked_.clear();
+  Guarded([&] { model->unlockControllers(); });
+}
+
+void WriterSession::SaveDocument(const std::filesystem::path& file) {
+  const auto filter = SaveFilterFor(file);
+  if (!filter) throw WordError(UnknownFormatMessage(file));
+  const auto target = std::filesystem::absolute(file);
+  for (const auto& opened : state_->openedTemplates) {
+    std::error_code error;
+    if (std::filesystem::equivalent(target, opened, error))
+      throw WordError(WouldOverwriteTemplateMessage(file));
+  }
+  Guarded([&] {
+    Reference<css::frame::XStorable> storable(Document(), UNO_QUERY_THROW);
+    const css::beans::PropertyValue arguments[] = {
+        Property("FilterName", css::uno::Any(ToOUString(*filter))),
+        Property("Overwrite", css::uno::Any(true)),
+    };
+    try {
+      storable->storeToURL(ToOUString(FileUrl(target)), Properties(arguments));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception& e) {
+      throw WordError(SaveFailedMessage(file, ToUtf8(e.Message)));
+    }
+  });
+}
+
+void WriterSession::CloseDocument() {
+  Guarded([&] {
+    Reference<css::util::XCloseable> closeable(Document(), UNO_QUERY_THROW);
+    EndWalk();
+    UseDocument({});
+    closeable->close(true);
+  });
+}
+
+std::string WriterSession::DocumentText() {
+  return Guarded([&] { return ToUtf8(Document()->getText()->getString()); });
+}
+
+void WriterSession::TerminateOffice() {
+  Guarded([&] {
+    EndWalk();
+    UseDocument({});
+    const auto components = desktop_->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+      Reference<css::util::XCloseable> closeable(components->nextElement(), UNO_QUERY);
+      if (closeable.is()) closeable->close(true);
+    }
+    try {
+      desktop_->terminate();
+    } catch (const css::lang::DisposedException&) {
+      // The instance went down before it could answer.
+    }
+  });
+}
+
+}  // namespace karbex::uno

@@ -1,0 +1,76 @@
+// The six commands on a Writer document over UNO. The selection is kept as a cursor of the
+// document model: the view cursor drops text set inside table cells.
+#pragma once
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export/libreoffice/uno_connection.h"
+#include "export/word_session.h"
+
+namespace karbex::uno {
+
+// Shared by a processor and the sessions it hands out.
+struct WriterState {
+  std::vector<std::filesystem::path> templateFolders;
+  // Templates opened so far, as canonical paths: never a target of a save.
+  std::vector<std::filesystem::path> openedTemplates;
+};
+
+class WriterSession : public WordSession {
+ public:
+  WriterSession(css::uno::Reference<css::uno::XComponentContext> remote,
+                std::shared_ptr<WriterState> state);
+  ~WriterSession() override;  // a walk left open releases its lock here
+
+  void FileNew(const std::string& templatePath) override;
+  void AppMaximize() override;
+  void AppShow() override;
+  void StartOfDocument() override;
+  void EditFind(const std::string& text) override;
+  void Insert(const std::string& text) override;
+  // The document's views are locked for the walk: no repaint after each change.
+  void BeginWalk() override;
+  void EndWalk() override;
+
+  void SaveDocument(const std::filesystem::path& file);
+  void CloseDocument();
+  std::string DocumentText();
+  // Closes every document and ends the instance.
+  void TerminateOffice();
+
+ private:
+  css::uno::Reference<css::text::XTextDocument> ActiveDocument();
+  css::uno::Reference<css::text::XTextDocument> Document();
+  void UseDocument(css::uno::Reference<css::text::XTextDocument> document);
+  void PrepareSearch();
+  css::uno::Reference<css::text::XTextCursor> CursorAtStart();
+  bool InMainText(const css::uno::Reference<css::text::XTextCursor>& hit);
+
+  css::uno::Reference<css::uno::XComponentContext> remote_;
+  css::uno::Reference<css::frame::XDesktop2> desktop_;
+  std::shared_ptr<WriterState> state_;
+
+  css::uno::Reference<css::text::XTextDocument> document_;
+  css::uno::Reference<css::text::XText> body_;
+  css::uno::Reference<css::util::XSearchable> searchable_;
+  css::uno::Reference<css::util::XSearchDescriptor> search_;
+  css::uno::Reference<css::text::XTextRangeCompare> compare_;
+  css::uno::Reference<css::text::XTextCursor> selection_;
+  // The selection spans the text just inserted; the insertion point is at its end.
+  bool selectionIsInsert_ = false;
+  css::uno::Reference<css::frame::XModel> locked_;
+};
+
+}  // namespace karbex::uno

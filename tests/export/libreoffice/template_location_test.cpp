@@ -1,0 +1,86 @@
+#include "export/libreoffice/template_location.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+
+namespace karbex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemplateLocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            ("karbex-templates-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    own_ = root_ / "home/Karbex";
+    installed_ = root_ / "share/karbex/templates";
+    fs::remove_all(root_);
+    fs::create_directories(own_);
+    fs::create_directories(installed_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
+  std::optional<fs::path> Locate(std::string_view path) const {
+    return LocateTemplate(path, {own_, installed_});
+  }
+
+  fs::path root_;
+  fs::path own_;
+  fs::path installed_;
+};
+
+TEST_F(TemplateLocation, UsersOwnFormComesFirst) {
+  Touch(installed_ / "avto1.dot");
+  Touch(installed_ / "avto2.dot");
+  Touch(own_ / "avto2.dot");
+  EXPECT_EQ(Locate("C:\\Karbex\\avto1.dot"), installed_ / "avto1.dot");
+  EXPECT_EQ(Locate("C:\\Karbex\\avto2.dot"), own_ / "avto2.dot");
+  // The drive and folder are matched in any letter case, as on the original system.
+  EXPECT_EQ(Locate("c:\\KARBEX\\avto2.dot"), own_ / "avto2.dot");
+  EXPECT_EQ(Locate("C:\\Karbex\\avto3.dot"), std::nullopt);
+}
+
+TEST_F(TemplateLocation, NothingOutsideTheFoldersIsReached) {
+  Touch(root_ / "secret.dot");
+  fs::create_directories(installed_ / "sub");
+  Touch(installed_ / "sub/avto1.dot");
+  fs::create_directories(installed_ / "avto4.dot");  // a folder, not a file
+  for (const char* path : {"C:\\Karbex\\..\\secret.dot", "C:\\Karbex\\../../../secret.dot",
+                           "C:\\Karbex\\sub\\avto1.dot", "C:\\Karbex\\sub/avto1.dot",
+                           "C:\\Karbex\\..", "C:\\Karbex\\", "C:\\Karbex\\avto4.dot"}) {
+    EXPECT_EQ(Locate(path), std::nullopt) << path;
+  }
+}
+
+TEST_F(TemplateLocation, OtherPathsNameLocalFiles) {
+  const auto file = root_ / "my template.ott";
+  Touch(file);
+  EXPECT_EQ(Locate(file.string()), file);
+  EXPECT_EQ(Locate((root_ / "absent.ott").string()), std::nullopt);
+  EXPECT_EQ(Locate(root_.string()), std::nullopt);
+  EXPECT_EQ(Locate(""), std::nullopt);
+}
+
+TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
+  const char* saved = std::getenv("HOME");
+  const std::string previous = saved != nullptr ? saved : "";
+  setenv("HOME", "/home/someone", 1);
+  const auto folders = DefaultTemplateFolders();
+  if (saved != nullptr)
+    setenv("HOME", previous.c_str(), 1);
+  else
+    unsetenv("HOME");
+
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0], fs::path("/home/someone/Karbex"));
+  EXPECT_EQ(folders[1], fs::path(KARBEX_SOURCE_TEMPLATES));
+}
+
+}  // namespace
+}  // namespace karbex
