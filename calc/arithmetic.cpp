@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "worksheet/messenger.h"
 
@@ -13,12 +15,18 @@ namespace {
 
 // The faults a result of two finite operands can show, and the flush of underflow to zero.
 Real Checked(Real r, Real a, Real b) {
+  // A normal result has a biased exponent neither all zeros nor all ones.
+  std::uint16_t signExponent;
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&r) + 8, sizeof signExponent);
+  const unsigned biased = signExponent & 0x7fffU;
+  if (biased != 0 && biased != 0x7fffU) return r;
+  if (r == 0) return r;
   if (std::isnan(r)) Invalid();
-  if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
-    throw CalcError("Floating point overflow");
+  if (std::isinf(r)) {
+    if (std::isfinite(a) && std::isfinite(b)) throw CalcError("Floating point overflow");
+    return r;
   }
-  if (r != 0 && std::fabs(r) < LDBL_MIN) return 0;
-  return r;
+  return 0;
 }
 
 }  // namespace
