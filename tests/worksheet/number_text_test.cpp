@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "worksheet/messenger.h"
@@ -217,6 +220,36 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseCountTable, ::testing::ValuesIn(kCounts),
 TEST(ParseCount, OrZeroOnlyForTheEmptyText) {
   EXPECT_EQ(ParseCountOrZero(""), 0);
   EXPECT_THROW(ParseCountOrZero(" "), CalcError);
+}
+
+}  // namespace
+}  // namespace karbex
+
+namespace karbex {
+namespace {
+
+// The fast digit strings and the fast parser against the C library's exact conversions, over
+// values spread across the range the program meets and beyond.
+TEST(NumberTextAgainstCLibrary, EighteenDigitsAndParsingAgree) {
+  std::mt19937_64 random(2004);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t m = random() | (std::uint64_t{1} << 63);
+    const int e = static_cast<int>(random() % 200) - 160;
+    const Real x = std::ldexp(static_cast<Real>(m), e - 63);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.17Le", x);
+    const std::string ours = GeneralForm(x, 18, '.');
+    ASSERT_EQ(std::strtold(ours.c_str(), nullptr), std::strtold(expected, nullptr))
+        << ours << " vs " << expected;
+
+    std::string digits;
+    const int length = 1 + static_cast<int>(random() % 19);
+    for (int j = 0; j < length; ++j) digits.push_back(static_cast<char>('0' + random() % 10));
+    const auto dot = static_cast<std::size_t>(random() % (digits.size() + 1));
+    const std::string text = digits.substr(0, dot) + "." + digits.substr(dot) + "e" +
+                             std::to_string(static_cast<int>(random() % 40) - 20);
+    ASSERT_EQ(ParseNumber(text, '.'), std::strtold(text.c_str(), nullptr)) << text;
+  }
 }
 
 }  // namespace
