@@ -16,7 +16,6 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   band_ = new QLabel(this);
   band_->setObjectName(QStringLiteral("TitleBand"));
   band_->setGeometry(4, 4, 696, 21);
-  band_->setScaledContents(true);
   band_->setPixmap(QPixmap(QStringLiteral(":/pictures/title_band.png")));
 
   organisation_ =

@@ -49,7 +49,6 @@ TitlePage::TitlePage(QWidget* parent) : QWidget(parent) {
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("TitlePicture"));
   picture_->setGeometry(8, 0, 684, 466);
-  picture_->setScaledContents(true);
   picture_->hide();
 
   lightOff_ =

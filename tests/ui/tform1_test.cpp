@@ -326,6 +326,7 @@ TEST_F(TForm1Test, MinimiseButtonMinimisesTheWindow) {
 struct CloseTrigger {
   const char* name;
   QAbstractButton* (*button)(TForm1&);
+  friend void PrintTo(const CloseTrigger& trigger, std::ostream* os) { *os << trigger.name; }
 };
 
 class ClosingSequenceTest : public TForm1Test,
