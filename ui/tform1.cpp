@@ -44,7 +44,7 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   titlePage_ = new TitlePage(pages_);
   pages_->addWidget(titlePage_);
 
-  // Created after the pages so that it stays on top of them.
+  // Created after the page container so that it stays on top of it.
   titleBar_ = new TitleBar(this);
   connect(titleBar_->backButton(), &QToolButton::clicked, this,
           [this] { Guard([this] { workbench_->Back(); }); });
@@ -55,8 +55,6 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   });
   connect(titleBar_->minimiseButton(), &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(titleBar_->closeButton(), &QToolButton::clicked, this, &TForm1::StartClosing);
-  if (pageSet_.summary && pageSet_.summary->exitButton())
-    connect(pageSet_.summary->exitButton(), &QAbstractButton::clicked, this, &TForm1::StartClosing);
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);

@@ -83,7 +83,9 @@ inline void ProcessEvents() {
   QCoreApplication::processEvents();
 }
 
-// The program's windows, built as start-up builds them, on a comma locale.
+// The program's windows, built as start-up builds them, on a comma locale. As at start-up,
+// pages 1 to 10 appear after the main window's first paint (ShowMainWindow); a test that works
+// on them without showing the window asks for them with Form1().pageSet().
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
