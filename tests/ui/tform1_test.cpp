@@ -1,6 +1,7 @@
 // The main window driven as the user drives it: start-up, timers, navigation, detail jumps,
 // the activation reaction, the Enter rule, the title bar and the closing sequence.
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -122,6 +123,30 @@ TEST_F(TForm1Test, LightSwitchTogglesThePicture) {
   EXPECT_TRUE(Title().titlePicture()->isVisible());
   EXPECT_TRUE(Title().lightOffButton()->isVisible());
   EXPECT_FALSE(Title().lightOnButton()->isVisible());
+}
+
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(TForm1Test, MailAndWebButtonsAskTheShellToOpenTheirAddresses) {
+  UrlRecorder shell;
+  for (const char* scheme : {"mailto", "http", "https"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &shell, "Open");
+  ShowMainWindow();
+  Click(Title().emailButton());
+  Click(Title().webButton());
+  for (const char* scheme : {"mailto", "http", "https"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  ASSERT_EQ(shell.opened.size(), 2);
+  EXPECT_EQ(shell.opened[0], QUrl(QStringLiteral("mailto:") + ui::kMakerEmail));
+  EXPECT_TRUE(Title().emailButton()->text().endsWith(QString::fromUtf8(ui::kMakerEmail)));
+  EXPECT_EQ(shell.opened[1], QUrl(QString::fromUtf8(ui::kMakerWebUrl)));
+  EXPECT_EQ(shell.opened[1].host(), QStringLiteral("www.eco.test"));
 }
 
 TEST_F(TForm1Test, FirstActivationCountsArmsAutoAdvanceAndFillsTheFuel) {
@@ -400,3 +425,5 @@ TEST_F(TForm1Test, TextsFitTheirPlaces) {
 
 }  // namespace
 }  // namespace karbex::test
+
+#include "tform1_test.moc"
