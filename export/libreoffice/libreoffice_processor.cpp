@@ -85,6 +85,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   const auto args = SofficeArguments(options_);
   if (const auto failure = impl_->process.Launch(options_.soffice, args); !failure.empty())
     throw WordError(StartFailedMessage(failure));
+  if (ours) impl_->process.EndWithProgram();
 
   const auto deadline = std::chrono::steady_clock::now() + options_.startTimeout;
   int restarts = 0;
@@ -95,6 +96,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
         ++restarts;
         if (const auto failure = impl_->process.Launch(options_.soffice, args); !failure.empty())
           throw WordError(StartFailedMessage(failure));
+        if (ours) impl_->process.EndWithProgram();
         continue;
       }
       // Exit 0 without a pipe: the arguments went to an instance already running on the same

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -40,9 +43,52 @@ namespace {
   _exit(127);
 }
 
+// Process groups to take along when a signal ends the program.
+std::array<std::atomic<pid_t>, 8> tiedGroups{};
+constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+
+void KillTiedGroupsAndEnd(int sig) {
+  for (auto& group : tiedGroups) {
+    if (const pid_t g = group.load(); g > 0) kill(-g, SIGKILL);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallEndingHandlers() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    for (const int sig : kEndingSignals) {
+      struct sigaction current {};
+      // A program that handles the signal itself keeps its handler.
+      if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+      struct sigaction action {};
+      action.sa_handler = KillTiedGroupsAndEnd;
+      sigemptyset(&action.sa_mask);
+      sigaction(sig, &action, nullptr);
+    }
+  });
+}
+
+void Untie(pid_t group) {
+  for (auto& slot : tiedGroups) {
+    pid_t expected = group;
+    slot.compare_exchange_strong(expected, 0);
+  }
+}
+
 }  // namespace
 
 OfficeProcess::~OfficeProcess() { Poll(); }
+
+void OfficeProcess::EndWithProgram() {
+  if (!Started()) return;
+  InstallEndingHandlers();
+  for (auto& slot : tiedGroups) {
+    pid_t expected = 0;
+    if (slot.compare_exchange_strong(expected, pid_)) return;
+  }
+}
 
 std::string OfficeProcess::Launch(const std::filesystem::path& program,
                                   const std::vector<std::string>& args) {
@@ -68,6 +114,7 @@ std::optional<int> OfficeProcess::Poll() {
   int status = 0;
   const pid_t done = waitpid(pid_, &status, WNOHANG);
   if (done == 0) return std::nullopt;
+  Untie(pid_);
   pid_ = -1;
   if (done < 0) return -1;  // not our child any more (SIGCHLD ignored elsewhere)
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -94,6 +141,7 @@ void OfficeProcess::Kill(std::chrono::milliseconds grace) {
   }
   kill(-group, SIGKILL);
   waitpid(group, nullptr, 0);
+  Untie(group);
   pid_ = -1;
 }
 

@@ -33,8 +33,9 @@ class OfficeProcess {
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   // SIGTERM to the whole group, then SIGKILL when it outlives the grace time; reaps it.
   void Kill(std::chrono::milliseconds grace);
-  // Stops watching a process that has handed over to another instance.
-  void Forget() { pid_ = -1; }
+  // Ties the process to this program: when SIGINT, SIGTERM or SIGHUP end the program, its
+  // group is killed first. For instances of our own only; until the process is reaped.
+  void EndWithProgram();
 
  private:
   pid_t pid_ = -1;

@@ -1,5 +1,7 @@
 #include "export/libreoffice/uno_connection.h"
 
+#include <signal.h>
+
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -18,6 +20,11 @@ css::uno::Reference<css::uno::XComponentContext> LocalContext() {
   // Left alive until the process ends: tearing the runtime down from a static destructor races
   // with the bridges' threads.
   static auto* const context = [] {
+    // Writing to a pipe whose peer went away raises SIGPIPE: that must cost an error, not the
+    // program. A handler the program installed itself stays.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+      signal(SIGPIPE, SIG_IGN);
     rtl::OUString given;
     if (!rtl::Bootstrap::get("URE_BOOTSTRAP", given)) {
       rtl::Bootstrap::set("URE_BOOTSTRAP",

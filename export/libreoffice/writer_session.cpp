@@ -13,9 +13,11 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <rtl/ustrbuf.hxx>
 #include <system_error>
 
 #include "export/libreoffice/file_url.h"
@@ -53,6 +55,9 @@ std::vector<std::filesystem::path> LookedAt(std::string_view path,
   for (const auto& folder : folders) files.push_back(folder / std::string(name));
   return files;
 }
+
+// Tables nest in cells; deeper than this is no form anyone fills in.
+constexpr int kMaxTableNesting = 8;
 
 }  // namespace
 
@@ -160,8 +165,21 @@ void WriterSession::PrepareSearch() {
   compare_.set(body_, UNO_QUERY_THROW);
 }
 
+// A body cursor cannot stand before a table that opens the text: it skips to the paragraph
+// behind it. The start is then the first cell of that table.
 Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
-  auto cursor = body_->createTextCursor();
+  Reference<css::text::XText> text = body_;
+  for (int depth = 0; depth < kMaxTableNesting; ++depth) {
+    Reference<css::container::XEnumerationAccess> parts(text, UNO_QUERY_THROW);
+    const auto elements = parts->createEnumeration();
+    if (!elements->hasMoreElements()) break;
+    Reference<css::text::XTextTable> table(elements->nextElement(), UNO_QUERY);
+    if (!table.is()) break;
+    const auto names = table->getCellNames();
+    if (!names.hasElements()) break;
+    text.set(table->getCellByName(names[0]), UNO_QUERY_THROW);
+  }
+  auto cursor = text->createTextCursor();
   cursor->gotoStart(false);
   return cursor;
 }
@@ -264,8 +282,38 @@ void WriterSession::CloseDocument() {
   });
 }
 
+namespace {
+
+void AppendLine(const rtl::OUString& line, rtl::OUStringBuffer& out) {
+  if (!out.isEmpty()) out.appendAscii("\n");
+  out.append(line);
+}
+
+// The text's own string starts behind tables that open it, as its cursors do; those tables
+// come first, cell by cell.
+void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& out) {
+  Reference<css::container::XEnumerationAccess> parts(text, UNO_QUERY_THROW);
+  const auto elements = parts->createEnumeration();
+  while (elements->hasMoreElements()) {
+    Reference<css::text::XTextTable> table(elements->nextElement(), UNO_QUERY);
+    if (!table.is()) break;
+    for (const auto& name : table->getCellNames()) {
+      AppendLine(
+          Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString(),
+          out);
+    }
+  }
+  if (const auto rest = text->getString(); !rest.isEmpty()) AppendLine(rest, out);
+}
+
+}  // namespace
+
 std::string WriterSession::DocumentText() {
-  return Guarded([&] { return ToUtf8(Document()->getText()->getString()); });
+  return Guarded([&] {
+    rtl::OUStringBuffer out;
+    AppendText(Document()->getText(), out);
+    return ToUtf8(out.makeStringAndClear());
+  });
 }
 
 void WriterSession::TerminateOffice() {

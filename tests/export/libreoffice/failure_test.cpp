@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "export/export_results.h"
+#include "export/libreoffice/messages.h"
+#include "export/libreoffice/pipe_guard.h"
+#include "export/open_template.h"
+#include "export/template_paths.h"
+#include "office_fixture.h"
+
+namespace karbex::test {
+namespace {
+
+struct Shown {
+  MessageKind kind;
+  std::string text;
+};
+
+class ListMessenger : public Messenger {
+ public:
+  void Show(MessageKind kind, const std::string& text) override { shown.push_back({kind, text}); }
+  std::vector<Shown> shown;
+};
+
+std::vector<std::string> Texts(const Worksheet& sheet) {
+  std::vector<std::string> texts;
+  for (FieldId id = 0; id < field::kCount; ++id) texts.push_back(sheet.Text(id));
+  return texts;
+}
+
+TEST(RunningInstance, OpeningATemplateOnlyWarns) {
+  ListMessenger messenger;
+  Worksheet sheet;
+  EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(SharedOffice(), sheet, messenger); }));
+  ASSERT_EQ(messenger.shown.size(), 1u);
+  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
+  EXPECT_EQ(messenger.shown[0].text, kWordRunningWarning);
+  // Nothing reached the instance: still no document.
+  EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
+}
+
+TEST(MissingTemplate, FileNewSaysWhichAndWhereItLooked) {
+  auto options = SharedOffice().Options();
+  options.templateFolders = {TestFolder() / "no-templates-here"};
+  LibreOfficeProcessor office(options);
+  try {
+    office.AttachRunning()->FileNew(std::string(TemplatePath(3)));
+    FAIL() << "no error";
+  } catch (const WordError& e) {
+    EXPECT_EQ(
+        std::string(e.what()),
+        TemplateMissingMessage(TemplatePath(3), {TestFolder() / "no-templates-here/avto3.dot"}));
+  }
+  EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
+}
+
+// Forwards every command and kills the instance's whole process group after a number of them.
+class KillingProcessor : public WordProcessor {
+ public:
+  KillingProcessor(LibreOfficeProcessor& office, int after) : office_(office), left_(after) {}
+  std::unique_ptr<WordSession> AttachRunning() override {
+    return std::make_unique<Session>(*this, office_.AttachRunning());
+  }
+  std::unique_ptr<WordSession> StartNew() override { return office_.StartNew(); }
+
+ private:
+  class Session : public WordSession {
+   public:
+    Session(KillingProcessor& owner, std::unique_ptr<WordSession> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    void FileNew(const std::string& path) override {
+      Count([&] { inner_->FileNew(path); });
+    }
+    void AppMaximize() override {
+      Count([&] { inner_->AppMaximize(); });
+    }
+    void AppShow() override {
+      Count([&] { inner_->AppShow(); });
+    }
+    void StartOfDocument() override {
+      Count([&] { inner_->StartOfDocument(); });
+    }
+    void EditFind(const std::string& text) override {
+      Count([&] { inner_->EditFind(text); });
+    }
+    void Insert(const std::string& text) override {
+      Count([&] { inner_->Insert(text); });
+    }
+    void BeginWalk() override { inner_->BeginWalk(); }
+    void EndWalk() override { inner_->EndWalk(); }
+
+   private:
+    template <typename F>
+    void Count(F&& command) {
+      command();
+      if (--owner_.left_ == 0) kill(-owner_.office_.StartedProcessId(), SIGKILL);
+    }
+    KillingProcessor& owner_;
+    std::unique_ptr<WordSession> inner_;
+  };
+
+  LibreOfficeProcessor& office_;
+  int left_;
+};
+
+TEST(KilledInstance, TheWalkStopsWithTheErrorBoxAndTheProgramGoesOn) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("killed"));
+  office.StartNew()->FileNew(std::string(TemplatePath(5)));
+  ASSERT_NE(office.StartedProcessId(), 0);
+
+  Worksheet sheet;
+  sheet.SetText(field::SourceNumber, "77");
+  const auto texts = Texts(sheet);
+  ListMessenger messenger;
+  KillingProcessor killing(office, 400);
+  EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(killing, sheet); }));
+  ASSERT_EQ(messenger.shown.size(), 1u);
+  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Error);
+  EXPECT_EQ(messenger.shown[0].text, kConnectionLost);
+  EXPECT_EQ(Texts(sheet), texts);
+
+  // The next export finds nothing running and says so; the dead instance is reaped.
+  EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
+  ASSERT_EQ(messenger.shown.size(), 2u);
+  EXPECT_EQ(messenger.shown[1].text, WithFullStop(kNotRunning));
+  office.ShutDown();
+  EXPECT_EQ(office.StartedProcessId(), 0);
+  EXPECT_EQ(CheckPipe(office.Options().pipeName), PipeState::Absent);
+}
+
+TEST(PipeSocket, NoOtherUserCanConnectWhateverTheUmask) {
+  const mode_t saved = umask(0);
+  LibreOfficeProcessor office(PrivateOfficeOptions("umask"));
+  office.StartNew();
+  umask(saved);
+  struct stat info {};
+  ASSERT_EQ(lstat(PipeSocketPath(office.Options().pipeName).c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u) << std::oct << info.st_mode;
+  office.ShutDown();
+  EXPECT_EQ(office.StartedProcessId(), 0);
+}
+
+}  // namespace
+}  // namespace karbex::test
