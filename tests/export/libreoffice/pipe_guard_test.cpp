@@ -1,0 +1,125 @@
+#include "export/libreoffice/pipe_guard.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "export/export_results.h"
+#include "export/libreoffice/libreoffice_processor.h"
+#include "export/libreoffice/messages.h"
+
+namespace karbex {
+namespace {
+
+LibreOfficeOptions OnPipe(const std::string& name) {
+  LibreOfficeOptions options;
+  options.pipeName = name;
+  return options;
+}
+
+TEST(PipeName, OnlyWhatCannotChangeTheConnectionString) {
+  for (const char* good : {"karbex-1000", "a", "A_b-9"}) EXPECT_TRUE(IsValidPipeName(good)) << good;
+  for (const char* bad : {"", "a;urp;x", "a,host=evil", "../x", "a b", "name=x", "ж"})
+    EXPECT_FALSE(IsValidPipeName(bad)) << bad;
+  EXPECT_FALSE(IsValidPipeName(std::string(65, 'a')));
+  EXPECT_THROW(LibreOfficeProcessor(OnPipe("x;urp;y")), WordError);
+  EXPECT_EQ(DefaultPipeName(), "karbex-" + std::to_string(geteuid()));
+}
+
+// A socket file at the pipe's place, bound by this process and never listening.
+class PipeFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    name_ = "karbex-guard-test-" + std::to_string(getpid());
+    path_ = PipeSocketPath(name_).string();
+    unlink(path_.c_str());
+  }
+  void TearDown() override {
+    if (fd_ >= 0) close(fd_);
+    unlink(path_.c_str());
+  }
+  void Bind(mode_t mode) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path_.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+  }
+  mode_t Mode() const {
+    struct stat info {};
+    lstat(path_.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  std::string name_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+TEST_F(PipeFile, AbsentMeansNothingRuns) {
+  EXPECT_EQ(PipeSocketPath(name_).parent_path(), "/tmp");
+  EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
+  LibreOfficeProcessor office(OnPipe(name_));
+  try {
+    office.AttachRunning();
+    FAIL() << "attached to nothing";
+  } catch (const WordError& e) {
+    EXPECT_EQ(std::string(e.what()), kNotRunning);
+  }
+}
+
+TEST_F(PipeFile, OurSocketLosesWriteAccessForOthers) {
+  Bind(0777);
+  EXPECT_EQ(CheckPipe(name_), PipeState::Ours);
+  EXPECT_EQ(Mode(), 0755u);
+}
+
+TEST_F(PipeFile, AnotherUsersSocketIsNeverUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the socket away";
+  Bind(0700);
+  ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(CheckPipe(name_), PipeState::Foreign);
+  LibreOfficeProcessor office(OnPipe(name_));
+  try {
+    office.AttachRunning();
+    FAIL() << "attached to a foreign socket";
+  } catch (const WordError& e) {
+    EXPECT_EQ(std::string(e.what()), ForeignPipeMessage(name_));
+  }
+}
+
+TEST_F(PipeFile, AFileThatIsNoSocketIsNeverUsed) {
+  std::ofstream(path_) << "x";
+  EXPECT_EQ(CheckPipe(name_), PipeState::Foreign);
+  RemoveStalePipe(name_);
+  EXPECT_EQ(access(path_.c_str(), F_OK), 0) << "removed a file that was not ours to remove";
+}
+
+TEST_F(PipeFile, AStaleSocketOfOursIsRemoved) {
+  Bind(0700);
+  RemoveStalePipe(name_);
+  EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
+}
+
+// Both exports fail at their first step when nothing runs, with the error box's text.
+TEST(NoInstance, ExportsShowTheErrorBox) {
+  struct Last : Messenger {
+    void Show(MessageKind k, const std::string& t) override { kind = k, text = t; }
+    MessageKind kind = MessageKind::Info;
+    std::string text;
+  } messenger;
+  LibreOfficeProcessor office(OnPipe("karbex-none-" + std::to_string(getpid())));
+  Worksheet sheet;
+  EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
+  EXPECT_EQ(messenger.kind, MessageKind::Error);
+  EXPECT_EQ(messenger.text, WithFullStop(kNotRunning));
+}
+
+}  // namespace
+}  // namespace karbex
