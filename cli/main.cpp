@@ -11,9 +11,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: karbex-cli calc [--json] [--decimal-separator C] INPUT.json\n"
     "       karbex-cli walk [--decimal-separator C] INPUT.json\n"
-    "       karbex-cli export ...\n";
+    "       karbex-cli export [--decimal-separator C] INPUT.json [--template FILE] --out FILE\n";
 
-int NotAvailable(const char* command) {
+[[maybe_unused]] int NotAvailable(const char* command) {
   std::cerr << "karbex-cli: " << command << " is not available in this build\n";
   return karbex::cli::kExitInputError;
 }

@@ -62,19 +62,26 @@ std::vector<std::filesystem::path> DefaultTemplateFolders() {
   return folders;
 }
 
+std::vector<std::filesystem::path> TemplateCandidates(
+    std::string_view path, const std::vector<std::filesystem::path>& folders) {
+  if (!StartsWithFolder(path)) return {};
+  const std::string_view name = path.substr(kWindowsFolder.size());
+  // Only a plain file name: nothing may reach outside the template folders.
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos)
+    return {};
+  std::vector<std::filesystem::path> candidates;
+  for (const auto& folder : folders) candidates.push_back(folder / std::string(name));
+  return candidates;
+}
+
 std::optional<std::filesystem::path> LocateTemplate(
     std::string_view path, const std::vector<std::filesystem::path>& folders) {
   if (!StartsWithFolder(path)) {
     if (path.empty() || !IsRegularFile(std::filesystem::path(path))) return std::nullopt;
     return std::filesystem::path(path);
   }
-  const std::string_view name = path.substr(kWindowsFolder.size());
-  // Only a plain file name: nothing may reach outside the template folders.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string_view::npos)
-    return std::nullopt;
-  for (const auto& folder : folders) {
-    const auto candidate = folder / std::string(name);
+  for (const auto& candidate : TemplateCandidates(path, folders)) {
     if (IsRegularFile(candidate)) return candidate;
   }
   return std::nullopt;

@@ -18,4 +18,8 @@ std::vector<std::filesystem::path> DefaultTemplateFolders();
 std::optional<std::filesystem::path> LocateTemplate(
     std::string_view path, const std::vector<std::filesystem::path>& folders);
 
+// The files a "C:\Karbex\" path is looked up at, in order; empty for any other path.
+std::vector<std::filesystem::path> TemplateCandidates(
+    std::string_view path, const std::vector<std::filesystem::path>& folders);
+
 }  // namespace karbex

@@ -46,16 +46,6 @@ css::uno::Sequence<css::beans::PropertyValue> Properties(
   return css::uno::Sequence<css::beans::PropertyValue>(list, static_cast<sal_Int32>(N));
 }
 
-// The candidates a "C:\Karbex\" path was looked up at, for the message.
-std::vector<std::filesystem::path> LookedAt(std::string_view path,
-                                            const std::vector<std::filesystem::path>& folders) {
-  const auto name = path.substr(path.find_last_of('\\') + 1);
-  if (name.size() == path.size()) return {};
-  std::vector<std::filesystem::path> files;
-  for (const auto& folder : folders) files.push_back(folder / std::string(name));
-  return files;
-}
-
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
 
@@ -102,8 +92,8 @@ void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
 void WriterSession::FileNew(const std::string& templatePath) {
   const auto file = LocateTemplate(templatePath, state_->templateFolders);
   if (!file) {
-    throw WordError(
-        TemplateMissingMessage(templatePath, LookedAt(templatePath, state_->templateFolders)));
+    throw WordError(TemplateMissingMessage(
+        templatePath, TemplateCandidates(templatePath, state_->templateFolders)));
   }
   Guarded([&] {
     // A new untitled document from the template; templates never run macros.
