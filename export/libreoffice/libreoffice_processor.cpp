@@ -1,7 +1,10 @@
 #include "export/libreoffice/libreoffice_processor.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -34,6 +37,17 @@ std::vector<std::string> SofficeArguments(const LibreOfficeOptions& options) {
   args.emplace_back("--nodefault");
   args.push_back("--accept=pipe,name=" + options.pipeName + ";urp;StarOffice.ComponentContext");
   return args;
+}
+
+// File names reach the instance as UTF-8 URLs and it turns them into names in its locale's
+// character set. An instance of our own gets a UTF-8 locale when the inherited one has another.
+std::vector<std::string> OwnInstanceEnvironment() {
+  const locale_t inherited = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  const bool utf8 = inherited != static_cast<locale_t>(nullptr) &&
+                    std::string_view(nl_langinfo_l(CODESET, inherited)) == "UTF-8";
+  if (inherited != static_cast<locale_t>(nullptr)) freelocale(inherited);
+  if (utf8) return {};
+  return {"LC_ALL=C.UTF-8"};
 }
 
 }  // namespace
@@ -83,7 +97,8 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   const bool ours = !options_.profileFolder.empty();
   if (ours) std::filesystem::create_directories(options_.profileFolder);
   const auto args = SofficeArguments(options_);
-  if (const auto failure = impl_->process.Launch(options_.soffice, args); !failure.empty())
+  const auto env = ours ? OwnInstanceEnvironment() : std::vector<std::string>();
+  if (const auto failure = impl_->process.Launch(options_.soffice, args, env); !failure.empty())
     throw WordError(StartFailedMessage(failure));
   if (ours) impl_->process.EndWithProgram();
 
@@ -94,7 +109,8 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
     if (const auto code = impl_->process.Poll()) {
       if (*code == kRestartCode && restarts < kMaxRestarts) {
         ++restarts;
-        if (const auto failure = impl_->process.Launch(options_.soffice, args); !failure.empty())
+        if (const auto failure = impl_->process.Launch(options_.soffice, args, env);
+            !failure.empty())
           throw WordError(StartFailedMessage(failure));
         if (ours) impl_->process.EndWithProgram();
         continue;

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -21,7 +23,7 @@ namespace karbex {
 namespace {
 
 // Only async-signal-safe calls between fork and exec: the parent may run other threads.
-[[noreturn]] void ExecChild(const char* program, char* const* argv) {
+[[noreturn]] void ExecChild(const char* program, char* const* argv, char* const* envp) {
   setpgid(0, 0);
   // The UNO socket takes its mode from the umask: nobody else may write to it, so nobody else
   // may connect.
@@ -39,7 +41,7 @@ namespace {
   }
   // Our own descriptors (sockets, the UNO connections) are none of the child's business.
   syscall(SYS_close_range, 3U, ~0U, 0U);
-  execve(program, argv, environ);
+  execve(program, argv, envp);
   _exit(127);
 }
 
@@ -91,7 +93,8 @@ void OfficeProcess::EndWithProgram() {
 }
 
 std::string OfficeProcess::Launch(const std::filesystem::path& program,
-                                  const std::vector<std::string>& args) {
+                                  const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env) {
   const std::string file = program.string();
   std::vector<std::string> all{file};
   all.insert(all.end(), args.begin(), args.end());
@@ -99,10 +102,22 @@ std::string OfficeProcess::Launch(const std::filesystem::path& program,
   for (auto& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> variables = env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view inherited(*entry);
+    const auto name = inherited.substr(0, inherited.find('=') + 1);
+    const bool replaced = std::any_of(env.begin(), env.end(),
+                                      [&](const std::string& e) { return e.starts_with(name); });
+    if (!replaced) variables.emplace_back(inherited);
+  }
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
   if (access(file.c_str(), X_OK) != 0) return std::strerror(errno);
   const pid_t pid = fork();
   if (pid < 0) return std::strerror(errno);
-  if (pid == 0) ExecChild(file.c_str(), argv.data());
+  if (pid == 0) ExecChild(file.c_str(), argv.data(), envp.data());
   // Set the group from this side too, so a signal sent at once already finds it.
   setpgid(pid, pid);
   pid_ = pid;

@@ -19,9 +19,11 @@ class OfficeProcess {
   OfficeProcess(const OfficeProcess&) = delete;
   OfficeProcess& operator=(const OfficeProcess&) = delete;
 
-  // Starts the program with the arguments, stdin and stdout/stderr on /dev/null. Returns the
-  // errno text of a failed start, or an empty string.
-  std::string Launch(const std::filesystem::path& program, const std::vector<std::string>& args);
+  // Starts the program with the arguments, stdin and stdout/stderr on /dev/null, and this
+  // program's environment with `env` ("NAME=VALUE") replacing what it names. Returns the errno
+  // text of a failed start, or an empty string.
+  std::string Launch(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
   bool Started() const { return pid_ > 0; }
   pid_t Pid() const { return pid_; }

@@ -39,6 +39,7 @@ class OfficeStart : public ::testing::Test {
     std::ofstream(options_.soffice) << "#!/bin/sh\n"
                                     << "cd " << folder_ << "\n"
                                     << "printf '%s\\n' \"$@\" > args\numask > umask\n"
+                                    << "echo \"$LC_ALL\" > lc_all\n"
                                     << "echo $$ > pid\necho x >> starts\n"
                                     << body << "\n";
     fs::permissions(options_.soffice, fs::perms::owner_all);
@@ -85,11 +86,19 @@ TEST_F(OfficeStart, ExitCode81StartsAgain) {
   EXPECT_EQ(Read("starts"), "x\nx\n");
 }
 
-TEST_F(OfficeStart, ArgumentsAndAUmaskThatKeepsOthersOff) {
+// A file name reaches the instance as a UTF-8 URL: its locale must be able to spell it.
+TEST_F(OfficeStart, ArgumentsUmaskAndLocaleOfAnInstanceOfOurOwn) {
   FakeSoffice("exit 4");
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string savedLcAll = lcAll != nullptr ? lcAll : "";
+  setenv("LC_ALL", "C", 1);
   const mode_t saved = umask(0);
   StartFailure();
   umask(saved);
+  if (lcAll != nullptr)
+    setenv("LC_ALL", savedLcAll.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   std::istringstream args(Read("args"));
   std::vector<std::string> lines;
   for (std::string line; std::getline(args, line);) lines.push_back(line);
@@ -102,6 +111,7 @@ TEST_F(OfficeStart, ArgumentsAndAUmaskThatKeepsOthersOff) {
       "--accept=pipe,name=" + options_.pipeName + ";urp;StarOffice.ComponentContext"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(Read("umask"), "0022\n");
+  EXPECT_EQ(Read("lc_all"), "C.UTF-8\n");
 }
 
 // An instance on a profile of our own that never answers is ended; one on the user's own profile

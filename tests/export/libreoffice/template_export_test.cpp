@@ -62,7 +62,9 @@ TEST_P(TemplateExport, EveryValueTakesItsPlaceholdersPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFive, TemplateExport, ::testing::Range(1, 6),
-                         [](const auto& info) { return "avto" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "avto" + std::to_string(row.param);
+                         });
 
 // The whole list in a table, one placeholder a row, except "a5".
 std::string TemplateWithoutA5() {

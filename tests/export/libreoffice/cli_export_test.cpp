@@ -1,0 +1,126 @@
+// karbex-cli export as a user runs it: a LibreOffice of its own, started and shut down per run.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "export/results_placeholders.h"
+#include "office_fixture.h"
+
+namespace karbex::test {
+namespace {
+
+// The depot example with another template choice.
+std::string DepotInput(int templateChoice) {
+  std::string json = ReadFile(KARBEX_EXAMPLES_DIR "/depot.json");
+  const std::string key = "\"TemplateChoice\": \"";
+  const auto at = json.find(key);
+  if (at != std::string::npos) json[at + key.size()] = static_cast<char>('0' + templateChoice);
+  return json;
+}
+
+CliResult Export(const std::vector<std::string>& extra) {
+  std::vector<std::string> args{"export", "--decimal-separator", ","};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunCli(args);
+}
+
+// Processes of LibreOffice the command line started, by their pipe's name.
+int CliInstancesRunning() {
+  int count = 0;
+  DIR* proc = opendir("/proc");
+  while (const dirent* entry = readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    const std::string cmdline = ReadFile(std::string("/proc/") + entry->d_name + "/cmdline");
+    if (cmdline.find("name=karbex-cli-") != std::string::npos) ++count;
+  }
+  closedir(proc);
+  return count;
+}
+
+std::set<std::string> Words(const std::string& text) {
+  std::set<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
+  const auto input = WriteFile("depot3.json", DepotInput(3));
+  const auto out = TestFolder() / "Отчёт депо.odt";
+  const CliResult run = Export({input.string(), "--out", out.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CliInstancesRunning(), 0);
+
+  SharedOffice().AttachRunning()->FileNew(out.string());
+  const std::string text = SharedOffice().ActiveDocumentText();
+  SharedOffice().CloseActiveDocument();
+  const auto words = Words(text);
+  for (const auto& entry : ResultsPlaceholders())
+    EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
+  EXPECT_EQ(words.count("pr"), 0u);
+  EXPECT_NE(text.find("0003"), std::string::npos);
+  EXPECT_NE(text.find("Городские перевозки"), std::string::npos);
+}
+
+TEST(CliExport, SavesInTheFormatTheExtensionNames) {
+  const auto input = WriteFile("depot1.json", DepotInput(1));
+  const struct {
+    const char* extension;
+    std::string magic;
+  } kFormats[] = {{".docx", "PK"}, {".doc", "\xD0\xCF\x11\xE0"}, {".pdf", "%PDF"}};
+  for (const auto& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const auto out = TestFolder() / (std::string("report") + format.extension);
+    const CliResult run = Export({input.string(), "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(out).substr(0, format.magic.size()), format.magic);
+  }
+}
+
+TEST(CliExport, FailuresSayWhatWentWrong) {
+  const auto input = WriteFile("depot2.json", DepotInput(2));
+  const auto templateCopy = WriteFile("mine.doc", ReadFile(KARBEX_SOURCE_TEMPLATES "/avto2.dot"));
+  const std::string original = ReadFile(templateCopy);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } kCases[] = {
+      {"missing template",
+       {input.string(), "--template", (TestFolder() / "absent.dot").string(), "--out",
+        (TestFolder() / "x.odt").string()},
+       1,
+       "Не найден файл шаблона"},
+      {"unknown format", {input.string(), "--out", (TestFolder() / "x.txt").string()}, 2, ".txt"},
+      {"no --out", {input.string()}, 2, "--out FILE is required"},
+      {"template as output",
+       {input.string(), "--template", templateCopy.string(), "--out", templateCopy.string()},
+       1,
+       "шаблон не перезаписывается"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CliResult run = Export(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadFile(templateCopy), original);
+  EXPECT_EQ(CliInstancesRunning(), 0);
+}
+
+}  // namespace
+}  // namespace karbex::test
