@@ -1,48 +1,23 @@
 #include "calc/arithmetic.h"
 
-#include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "worksheet/messenger.h"
 
-namespace karbex {
+namespace karbex::detail {
 
-namespace {
-
-[[noreturn]] void Invalid() { throw CalcError("Invalid floating point operation"); }
-
-// The faults a result of two finite operands can show, and the flush of underflow to zero.
-Real Checked(Real r, Real a, Real b) {
-  // A normal result has a biased exponent neither all zeros nor all ones.
-  std::uint16_t signExponent;
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&r) + 8, sizeof signExponent);
-  const unsigned biased = signExponent & 0x7fffU;
-  if (biased != 0 && biased != 0x7fffU) return r;
-  if (r == 0) return r;
-  if (std::isnan(r)) Invalid();
+Real CheckedSlow(Real r, Real a, Real b) {
+  if (std::isnan(r)) throw CalcError("Invalid floating point operation");
   if (std::isinf(r)) {
     if (std::isfinite(a) && std::isfinite(b)) throw CalcError("Floating point overflow");
     return r;
   }
-  return 0;
+  return 0;  // underflow
 }
 
-}  // namespace
-
-Real Add(Real a, Real b) { return Checked(a + b, a, b); }
-
-Real Subtract(Real a, Real b) { return Checked(a - b, a, b); }
-
-Real Multiply(Real a, Real b) { return Checked(a * b, a, b); }
-
-Real Divide(Real a, Real b) {
-  if (b == 0) {
-    if (a == 0 || std::isnan(a)) Invalid();
-    throw CalcError("Floating point division by zero");
-  }
-  return Checked(a / b, a, b);
+void DivisionFault(Real a) {
+  if (a == 0 || std::isnan(a)) throw CalcError("Invalid floating point operation");
+  throw CalcError("Floating point division by zero");
 }
 
-}  // namespace karbex
+}  // namespace karbex::detail
