@@ -22,5 +22,8 @@ int main(int argc, char** argv) {
                               std::move(processor));
   messenger.SetParent(&program.form1());
   program.form1().show();
+  // Ask for the focus: without it (no window manager, focus-stealing prevention) the window
+  // never becomes active and the title page would not move on by itself.
+  program.form1().activateWindow();
   return QApplication::exec();
 }
