@@ -95,7 +95,11 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   if (access(options_.soffice.c_str(), X_OK) != 0)
     throw WordError(NotInstalledMessage(options_.soffice));
   const bool ours = !options_.profileFolder.empty();
-  if (ours) std::filesystem::create_directories(options_.profileFolder);
+  if (ours) {
+    std::error_code error;
+    std::filesystem::create_directories(options_.profileFolder, error);
+    if (error) throw WordError(StartFailedMessage(error.message()));
+  }
   const auto args = SofficeArguments(options_);
   const auto env = ours ? OwnInstanceEnvironment() : std::vector<std::string>();
   if (const auto failure = impl_->process.Launch(options_.soffice, args, env); !failure.empty())
@@ -156,6 +160,7 @@ void LibreOfficeProcessor::ShutDown() {
   } catch (const WordError&) {
     // Not answering any more: the signals below end it.
   }
+  uno::Disconnect(options_.pipeName);
   if (!impl_->process.WaitFor(kShutdownGrace)) impl_->process.Kill(kKillGrace);
   RemoveStalePipe(options_.pipeName);
 }

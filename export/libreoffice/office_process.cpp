@@ -32,7 +32,10 @@ namespace {
   sigset_t all;
   sigemptyset(&all);
   sigprocmask(SIG_SETMASK, &all, nullptr);
-  for (const int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (const int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
+    sigaction(sig, &standard, nullptr);
   const int null = open("/dev/null", O_RDWR);
   if (null >= 0) {
     dup2(null, 0);

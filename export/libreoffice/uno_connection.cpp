@@ -2,6 +2,9 @@
 
 #include <signal.h>
 
+#include <map>
+#include <mutex>
+
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -48,7 +51,22 @@ std::string ToUtf8(const rtl::OUString& text) {
   return std::string(bytes.getStr(), static_cast<std::size_t>(bytes.getLength()));
 }
 
-css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName) {
+namespace {
+
+// Left alive until the process ends, like the runtime itself.
+std::mutex connectionsMutex;
+auto* const connections =
+    new std::map<std::string, css::uno::Reference<css::uno::XComponentContext>, std::less<>>();
+
+bool Answers(const css::uno::Reference<css::uno::XComponentContext>& remote) {
+  try {
+    return remote->getServiceManager().is();
+  } catch (const css::uno::RuntimeException&) {
+    return false;
+  }
+}
+
+css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeName) {
   switch (CheckPipe(pipeName)) {
     case PipeState::Absent:
       return {};
@@ -67,6 +85,25 @@ css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeNa
       return css::uno::Reference<css::uno::XComponentContext>();
     }
   });
+}
+
+}  // namespace
+
+css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName) {
+  std::lock_guard lock(connectionsMutex);
+  if (const auto known = connections->find(pipeName); known != connections->end()) {
+    if (Answers(known->second)) return known->second;
+    connections->erase(known);
+  }
+  auto remote = Resolve(pipeName);
+  if (remote.is()) connections->emplace(std::string(pipeName), remote);
+  return remote;
+}
+
+void Disconnect(std::string_view pipeName) {
+  std::lock_guard lock(connectionsMutex);
+  if (const auto known = connections->find(pipeName); known != connections->end())
+    connections->erase(known);
 }
 
 void RethrowAsWordError() {

@@ -15,8 +15,12 @@ rtl::OUString ToOUString(std::string_view utf8);
 std::string ToUtf8(const rtl::OUString& text);
 
 // The component context of the instance on the pipe; empty when nothing answers there. Throws
-// WordError when the socket is not this user's or the peer does not speak UNO.
+// WordError when the socket is not this user's or the peer does not speak UNO. One connection
+// per pipe serves the whole program while it lasts: a second bridge to the same instance would
+// receive the same object ids, and the proxies of a bridge being torn down would answer for it.
 css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName);
+// Forgets the connection to an instance that was told to end.
+void Disconnect(std::string_view pipeName);
 
 // Inside a catch block: rethrows the current exception, a UNO one as WordError.
 [[noreturn]] void RethrowAsWordError();
