@@ -72,7 +72,7 @@ struct LibreOfficeProcessor::Impl {
 LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
     : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
   if (!IsValidPipeName(options_.pipeName))
-    throw WordError("Недопустимое имя канала LibreOffice: " + options_.pipeName + ".");
+    throw WordError(InvalidPipeNameMessage(options_.pipeName));
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
   impl_->state->templateFolders = options_.templateFolders;
 }

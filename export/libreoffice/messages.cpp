@@ -24,6 +24,10 @@ std::string ForeignPipeMessage(std::string_view pipeName) {
          "» открыт не этим пользователем или доступен другим: соединение отклонено.";
 }
 
+std::string InvalidPipeNameMessage(std::string_view pipeName) {
+  return "Недопустимое имя канала LibreOffice: " + std::string(pipeName) + ".";
+}
+
 std::string RejectedMessage(std::string_view detail) {
   return "LibreOffice отклонил команду: " + std::string(detail);
 }

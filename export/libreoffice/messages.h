@@ -19,6 +19,7 @@ std::string StartFailedMessage(std::string_view reason);
 std::string ExitedAtStartMessage(int code);
 std::string StartTimeoutMessage(std::chrono::milliseconds timeout);
 std::string ForeignPipeMessage(std::string_view pipeName);
+std::string InvalidPipeNameMessage(std::string_view pipeName);
 std::string RejectedMessage(std::string_view detail);
 std::string TemplateMissingMessage(std::string_view path,
                                    const std::vector<std::filesystem::path>& lookedAt);
