@@ -10,15 +10,17 @@ jobs=$(nproc)
 packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui python3-uno python3
+  libreoffice-dev libreoffice-dev-common python3-uno python3
   fonts-liberation2 hyperfine xvfb xauth locales"
 
+# The window shows the report in Writer; the tests drive a headless one.
 install_packages() {
+  writer=$1
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
   $sudo_cmd apt-get update
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends $packages
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends $packages "$writer"
 }
 
 configure_and_build() {
@@ -30,13 +32,18 @@ configure_and_build() {
 
 case "$mode" in
   run)
-    install_packages
+    install_packages libreoffice-writer
     configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=Release -DKARBEX_BUILD_TESTS=OFF \
       -DKARBEX_BUILD_BENCH=OFF
     exec "$root/build/ui/karbex"
     ;;
   test)
-    install_packages
+    # Keep a Writer with its window where one is installed; the headless one is enough for tests.
+    if dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "ok installed"; then
+      install_packages libreoffice-writer
+    else
+      install_packages libreoffice-writer-nogui
+    fi
     configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARBEX_WERROR=ON
     (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
     # The word-processor tests start their own headless instances; run them one at a time.
