@@ -8,7 +8,7 @@ namespace karbex::cli {
 
 int RunCalc(const std::vector<std::string>& args) {
   try {
-    const CommandArgs parsed = ParseCommandArgs(args, ArgSpec{{"--json"}, {}});
+    const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{{"--json"}, {}});
     const ScenarioInput input = LoadInput(parsed.inputPath);
     Scenario scenario(parsed.decimalSeparator);
     scenario.Run(input);

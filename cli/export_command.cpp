@@ -77,7 +77,7 @@ int ExportWithOwnInstance(const Worksheet& sheet, const std::string& templatePat
 // template with both exports through a LibreOffice of its own and saves it as --out.
 int RunExport(const std::vector<std::string>& args) {
   try {
-    const CommandArgs parsed = ParseCommandArgs(args, ArgSpec{{}, {"--template", "--out"}});
+    const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}});
     const auto out = parsed.options.find("--out");
     if (out == parsed.options.end()) throw InputError("--out FILE is required");
     if (!SaveFilterFor(out->second))

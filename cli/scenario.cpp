@@ -103,13 +103,13 @@ bool ValidSeparator(std::string_view s) {
 
 }  // namespace
 
-CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const ArgSpec& spec) {
+CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const AcceptedArgs& accepted) {
   CommandArgs out;
   out.decimalSeparator = LocaleDecimalSeparator();
   bool haveInput = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = a == "--decimal-separator" || spec.options.count(a) != 0;
+    const bool takesValue = a == "--decimal-separator" || accepted.options.count(a) != 0;
     if (takesValue) {
       if (i + 1 >= args.size()) throw InputError(a + " needs a value");
       const std::string& value = args[++i];
@@ -124,7 +124,7 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const ArgSpec
       } else {
         out.options[a] = value;
       }
-    } else if (spec.flags.count(a) != 0) {
+    } else if (accepted.flags.count(a) != 0) {
       out.flags.insert(a);
     } else if (a.size() > 1 && a[0] == '-') {
       throw InputError("unknown option " + Quoted(a));

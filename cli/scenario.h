@@ -26,7 +26,7 @@ inline constexpr int kExitStopped = 1;
 inline constexpr int kExitInputError = 2;
 
 // Arguments shared by the commands: [--decimal-separator C] [own options] INPUT.json.
-struct ArgSpec {
+struct AcceptedArgs {
   std::set<std::string> flags;    // options without a value, e.g. "--json"
   std::set<std::string> options;  // options that take the next argument as value
 };
@@ -37,7 +37,7 @@ struct CommandArgs {
   std::map<std::string, std::string> options;
 };
 // Throws InputError for an unknown option, a missing value or a missing or extra input path.
-CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const ArgSpec& spec);
+CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const AcceptedArgs& accepted);
 
 // The decimal separator of the user's locale (LC_NUMERIC).
 char LocaleDecimalSeparator();

@@ -12,7 +12,7 @@ namespace karbex::cli {
 // the commands; prints them, one a line.
 int RunWalk(const std::vector<std::string>& args) {
   try {
-    const CommandArgs parsed = ParseCommandArgs(args, ArgSpec{});
+    const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{});
     const ScenarioInput input = LoadInput(parsed.inputPath);
     Scenario scenario(parsed.decimalSeparator);
     scenario.Run(input);
