@@ -5,8 +5,6 @@ namespace karbex {
 
 namespace {
 
-using enum FuelKind;
-
 constexpr SheetTable kTechFactor{{
     {1.7L, 1.7L, 1.5L, 1.7L, 1.7L},  // Truck
     {1.7L, 1.7L, 1.5L, 1.7L, 1.7L},  // Bus
@@ -39,10 +37,9 @@ const SheetScheme& CarbonMonoxideScheme() {
       .techFactor = &kTechFactor,
       .city = &kCity,
       .rural = &kRural,
-      .written = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-      .computed =
-          ColumnByColumn({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-      .summed = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
+      .written = RowByRow(kAllFuelKinds),
+      .computed = ColumnByColumn(kAllFuelKinds),
+      .summed = RowByRow(kAllFuelKinds),
       .drivingTime = field::AnnualDrivingHours,
       .summaryCode = "337",
       .copyOrder = SummaryCopy::GramsPerSecondFirst,

@@ -39,9 +39,8 @@ const SheetScheme& HydrocarbonsScheme() {
       .techFactor = &kTechFactor,
       .city = &kCity,
       .rural = &kRural,
-      .written = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-      .computed =
-          ColumnByColumn({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
+      .written = RowByRow(kAllFuelKinds),
+      .computed = ColumnByColumn(kAllFuelKinds),
       .summed = RowByRow({PetrolLeaded, Diesel, LiquefiedGas, CompressedGas, PetrolUnleaded}),
       .drivingTime = field::AnnualDrivingHours,
       .summaryCode = "2754",

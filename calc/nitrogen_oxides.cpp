@@ -5,8 +5,6 @@ namespace karbex {
 
 namespace {
 
-using enum FuelKind;
-
 constexpr SheetTable kTechFactor = SameForEveryGroup({0.9L, 0.9L, 0.95L, 0.9L, 0.9L});
 
 constexpr SheetTable kCity{{
@@ -33,10 +31,9 @@ const SheetScheme& NitrogenOxidesScheme() {
       .techFactor = &kTechFactor,
       .city = &kCity,
       .rural = &kRural,
-      .written = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-      .computed =
-          ColumnByColumn({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-      .summed = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
+      .written = RowByRow(kAllFuelKinds),
+      .computed = ColumnByColumn(kAllFuelKinds),
+      .summed = RowByRow(kAllFuelKinds),
       .drivingTime = field::AnnualDrivingHours,
       .summaryCode = "301",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,

@@ -27,14 +27,14 @@ Real EmissionOf(Worksheet& ws, const SheetScheme& s, SheetCell c) {
 
 }  // namespace
 
-std::vector<SheetCell> ColumnByColumn(std::initializer_list<FuelKind> columns) {
+std::vector<SheetCell> ColumnByColumn(std::span<const FuelKind> columns) {
   std::vector<SheetCell> cells;
   for (auto fk : columns)
     for (auto g : kAllGroups) cells.push_back({g, fk});
   return cells;
 }
 
-std::vector<SheetCell> RowByRow(std::initializer_list<FuelKind> columns) {
+std::vector<SheetCell> RowByRow(std::span<const FuelKind> columns) {
   std::vector<SheetCell> cells;
   for (auto g : kAllGroups)
     for (auto fk : columns) cells.push_back({g, fk});

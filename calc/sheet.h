@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,17 +31,23 @@ struct SheetScheme {
   const SheetTable* techFactor;     // null: the emission has no factor K
   const SheetTable* city;           // the specific emissions; the only table when rural is null
   const SheetTable* rural;          // null: one table whatever the TransportKind
-  std::vector<SheetCell> written;   // the constants written, in this order (steps 1 and 3)
-  std::vector<SheetCell> computed;  // emissions computed, in this order (step 4)
-  std::vector<SheetCell> summed;    // emissions added, in this order (step 5)
-  FieldId drivingTime;              // hours the total per year is spread over (step 6)
-  std::string_view summaryCode;     // PollutantSummary row filled from the totals (step 7)
+  std::vector<SheetCell> written;   // the table constants written into the cells, in this order
+  std::vector<SheetCell> computed;  // emissions computed, in this order
+  std::vector<SheetCell> summed;    // emission texts added into the total, in this order
+  FieldId drivingTime;              // hours the total per year is spread over for g/s
+  std::string_view summaryCode;     // PollutantSummary row the totals are copied into
   SummaryCopy copyOrder;
 };
 
 // Cell orders: every group of the first column, then of the next, ...; or the converse.
-std::vector<SheetCell> ColumnByColumn(std::initializer_list<FuelKind> columns);
-std::vector<SheetCell> RowByRow(std::initializer_list<FuelKind> columns);
+std::vector<SheetCell> ColumnByColumn(std::span<const FuelKind> columns);
+std::vector<SheetCell> RowByRow(std::span<const FuelKind> columns);
+inline std::vector<SheetCell> ColumnByColumn(std::initializer_list<FuelKind> columns) {
+  return ColumnByColumn(std::span<const FuelKind>(columns.begin(), columns.size()));
+}
+inline std::vector<SheetCell> RowByRow(std::initializer_list<FuelKind> columns) {
+  return RowByRow(std::span<const FuelKind>(columns.begin(), columns.size()));
+}
 
 // A table whose every group has the same constants.
 constexpr SheetTable SameForEveryGroup(const std::array<Real, kFuelKinds>& row) {

@@ -12,21 +12,11 @@
 #include <vector>
 
 #include "calc/calculations.h"
+#include "tests/support/recording_messenger.h"
 #include "worksheet/fields.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex::test {
-
-class RecordingMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override {
-    shown.emplace_back(kind, text);
-    if (onShow) onShow();
-  }
-
-  std::vector<std::pair<MessageKind, std::string>> shown;
-  std::function<void()> onShow;  // runs while the "modal" box is open
-};
 
 // Runs the change reactions while it lives, as the window does.
 class Reactions : public ChangeReaction {

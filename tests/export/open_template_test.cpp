@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "export/recording_session.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 namespace {
 
-class RecordingMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override { shown.emplace_back(kind, text); }
-  std::vector<std::pair<MessageKind, std::string>> shown;
-};
+using test::RecordingMessenger;
 
 std::vector<WordCommand> OpeningOf(std::string path) {
   return {{"FileNew", std::move(path)},

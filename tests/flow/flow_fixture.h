@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "flow/workbench.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 
-class RecordingMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override {
-    shown.emplace_back(kind, text);
-    if (onShow) onShow();
-  }
-
-  std::vector<std::pair<MessageKind, std::string>> shown;
-  std::function<void()> onShow;  // runs while the "modal" box is open
-};
+using test::RecordingMessenger;
 
 struct Layout {
   std::array<StageBox, 4> boxes;
