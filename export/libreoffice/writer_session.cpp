@@ -51,10 +51,27 @@ constexpr int kMaxTableNesting = 8;
 
 }  // namespace
 
+WriterState::WriterState(std::string pipe, bool own, CallLimits callLimits)
+    : pipeName(std::move(pipe)), ownInstance(own), limits(callLimits) {}
+
+void WriterState::ThrowIfAborted() const {
+  if (aborted) throw WordError(std::string(kAborted));
+}
+
+void WriterState::GiveUp() noexcept {
+  Disconnect(pipeName);
+  if (ownInstance) process.KillNow();
+}
+
+void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds limit) const {
+  throw WordError(NotAnsweringMessage(what, limit, ownInstance && process.Started()));
+}
+
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
                              std::shared_ptr<WriterState> state)
     : remote_(std::move(remote)), state_(std::move(state)) {
-  desktop_ = Guarded([&] { return css::frame::Desktop::create(remote_); });
+  desktop_ = state_->Bounded("подключение", state_->limits.call,
+                             [&] { return css::frame::Desktop::create(remote_); });
 }
 
 WriterSession::~WriterSession() {
@@ -95,7 +112,9 @@ void WriterSession::FileNew(const std::string& templatePath) {
     throw WordError(TemplateMissingMessage(
         templatePath, TemplateCandidates(templatePath, state_->templateFolders)));
   }
-  Guarded([&] {
+  if (!LooksLikeDocument(*file))
+    throw WordError(TemplateNotOpenedMessage(templatePath, "это не текстовый документ."));
+  state_->Bounded("загрузка шаблона " + templatePath, state_->limits.load, [&] {
     // A new untitled document from the template; templates never run macros.
     const css::beans::PropertyValue arguments[] = {
         Property("AsTemplate", css::uno::Any(true)),
@@ -123,7 +142,7 @@ void WriterSession::FileNew(const std::string& templatePath) {
 }
 
 void WriterSession::AppMaximize() {
-  Guarded([&] {
+  state_->Bounded("развёртывание окна", state_->limits.call, [&] {
     Reference<css::frame::XModel> model(Document(), UNO_QUERY_THROW);
     const auto controller = model->getCurrentController();
     if (!controller.is()) return;
@@ -134,7 +153,7 @@ void WriterSession::AppMaximize() {
 }
 
 void WriterSession::AppShow() {
-  Guarded([&] {
+  state_->Bounded("показ окна", state_->limits.call, [&] {
     // With no document there is no window to show.
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
     if (!model.is()) return;
@@ -175,7 +194,7 @@ Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
 }
 
 void WriterSession::StartOfDocument() {
-  Guarded([&] {
+  state_->Bounded("переход в начало документа", state_->limits.call, [&] {
     PrepareSearch();
     selection_ = CursorAtStart();
     selectionIsInsert_ = false;
@@ -197,7 +216,7 @@ bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
 }
 
 void WriterSession::EditFind(const std::string& text) {
-  Guarded([&] {
+  state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     search_->setSearchString(ToOUString(text));
@@ -211,7 +230,7 @@ void WriterSession::EditFind(const std::string& text) {
 }
 
 void WriterSession::Insert(const std::string& text) {
-  Guarded([&] {
+  state_->Bounded("вставка текста", state_->limits.call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     // After an insert the insertion point stands behind the text, not around it.
@@ -222,7 +241,7 @@ void WriterSession::Insert(const std::string& text) {
 }
 
 void WriterSession::BeginWalk() {
-  Guarded([&] {
+  state_->Bounded("начало экспорта", state_->limits.call, [&] {
     if (locked_.is()) return;
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
     if (!model.is()) return;  // the first command reports the missing document
@@ -235,7 +254,7 @@ void WriterSession::EndWalk() {
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();
-  Guarded([&] { model->unlockControllers(); });
+  state_->Bounded("конец экспорта", state_->limits.call, [&] { model->unlockControllers(); });
 }
 
 void WriterSession::SaveDocument(const std::filesystem::path& file) {
@@ -247,7 +266,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
     if (std::filesystem::equivalent(target, opened, error))
       throw WordError(WouldOverwriteTemplateMessage(file));
   }
-  Guarded([&] {
+  state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
     Reference<css::frame::XStorable> storable(Document(), UNO_QUERY_THROW);
     const css::beans::PropertyValue arguments[] = {
         Property("FilterName", css::uno::Any(ToOUString(*filter))),
@@ -264,7 +283,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
 }
 
 void WriterSession::CloseDocument() {
-  Guarded([&] {
+  state_->Bounded("закрытие документа", state_->limits.call, [&] {
     Reference<css::util::XCloseable> closeable(Document(), UNO_QUERY_THROW);
     EndWalk();
     UseDocument({});
@@ -299,7 +318,7 @@ void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& ou
 }  // namespace
 
 std::string WriterSession::DocumentText() {
-  return Guarded([&] {
+  return state_->Bounded("чтение текста документа", state_->limits.call, [&] {
     rtl::OUStringBuffer out;
     AppendText(Document()->getText(), out);
     return ToUtf8(out.makeStringAndClear());
@@ -307,7 +326,7 @@ std::string WriterSession::DocumentText() {
 }
 
 void WriterSession::TerminateOffice() {
-  Guarded([&] {
+  state_->Bounded("завершение работы", state_->limits.call, [&] {
     EndWalk();
     UseDocument({});
     const auto components = desktop_->getComponents()->createEnumeration();
