@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <utility>
 
@@ -191,8 +192,11 @@ bool TForm1::event(QEvent* event) {
 // sees which of the program's dialogs becomes active.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
+    // A walk's progress dialog is none of the program's forms.
     auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && !dialog->isModal() && dialog->parentWidget() == this) lastActiveForm_ = dialog;
+    if (dialog && !dialog->isModal() && dialog->parentWidget() == this &&
+        !qobject_cast<QProgressDialog*>(dialog))
+      lastActiveForm_ = dialog;
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     const auto* key = static_cast<QKeyEvent*>(event);

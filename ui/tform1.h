@@ -2,6 +2,7 @@
 // container. It owns the Workbench (the Worksheet and its flow) and binds the navigation to it.
 #pragma once
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -68,7 +69,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QTimer* closeTimer_;
   TForm2* methodsDialog_ = nullptr;
   bool closing_ = false;
-  QWidget* lastActiveForm_ = nullptr;  // of this window and its non-modal dialogs
+  QPointer<QWidget> lastActiveForm_;  // of this window and its non-modal dialogs
   bool pagesBuilt_ = false;
   bool pagesQueued_ = false;
   std::vector<std::function<void(const PageSet&)>> pagesUsers_;
