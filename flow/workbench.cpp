@@ -286,10 +286,14 @@ void Workbench::RemoveObserver(WorkbenchObserver* observer) {
 }
 
 // Every change is reported at once, so the window holds the final state also when a later step
-// of the same operation throws. A copy lets an observer remove itself while being told.
+// of the same operation throws. A copy lets an observer add or remove observers while being
+// told; one removed meanwhile is not told.
 void Workbench::NotifyLayout() {
   const std::vector<WorkbenchObserver*> observers = observers_;
-  for (WorkbenchObserver* o : observers) o->OnLayoutChanged();
+  for (WorkbenchObserver* o : observers) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+      o->OnLayoutChanged();
+  }
 }
 
 }  // namespace karbex
