@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "calc/summary.h"
 #include "flow/depot_input.h"
+#include "worksheet/summary_rows.h"
 
 namespace karbex::cli {
 
@@ -128,7 +128,7 @@ std::string ResultTable(const Scenario& scenario) {
   };
   row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    row(kSummaryCodes[r], kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
+    row(kSummary[r].code, kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
         ws.Text(field::SummaryTonnesPerYear(r)));
   }
   if (!messages.empty()) out += '\n';
