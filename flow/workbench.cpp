@@ -17,9 +17,6 @@ constexpr std::string_view kLargeFonts =
 
 constexpr int kLastPage = kPageCount - 1;
 
-constexpr std::array<FieldId, 4> kTimeInputs{field::DailyDrivingMinutes, field::WorkDaysPerYear,
-                                             field::WorkDayHours, field::ReleaseFactor};
-
 // The order in which fuel kinds without vehicles are cleared and their quantities enabled.
 constexpr std::array<FuelKind, 5> kClearingOrder{FuelKind::CompressedGas, FuelKind::LiquefiedGas,
                                                  FuelKind::Diesel, FuelKind::PetrolLeaded,
