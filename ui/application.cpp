@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStyleFactory>
-#include <clocale>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
 static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
@@ -35,12 +34,6 @@ QFont WindowFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPointSize(8);
   return font;
-}
-
-char LocaleDecimalSeparator() {
-  // QCoreApplication has already called setlocale(LC_ALL, "") on Unix.
-  const std::lconv* conv = std::localeconv();
-  return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
 }
 
 }  // namespace karbex::ui
