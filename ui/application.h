@@ -17,8 +17,12 @@ void PrepareApplication();
 // Registers the pictures; the resources live in a static library, so they need a call.
 void InitResources();
 
-// After the QApplication exists: names, icon, style and the window font.
+// After the QApplication exists and before any window is built: names, icon, style and the
+// window font.
 void ConfigureApplication(QApplication& app);
+
+// Adds the window font from the resources to the application's fonts; false when it cannot.
+bool LoadWindowFont();
 
 // The font the pixel layout of every window was made for, at 96 dots per inch.
 QFont WindowFont();
