@@ -3,7 +3,6 @@
 
 #include "calc/arithmetic.h"
 #include "calc/calculations.h"
-#include "calc/summary.h"
 
 namespace karbex {
 

@@ -8,21 +8,17 @@
 #include <string_view>
 
 #include "worksheet/enums.h"
+#include "worksheet/summary_rows.h"
 
 namespace karbex {
 
 using FieldId = std::uint16_t;
 
-// Summary rows in display order (ascending code).
-inline constexpr std::array<std::string_view, kSummaryRows> kSummaryCodes{
-    "133", "146", "163", "184", "203", "207", "301", "328", "329", "330", "337", "2754"};
-std::optional<std::size_t> SummaryRowOfCode(std::string_view code);
-
 namespace field {
 
 // Layout of the id space, in page order. Changing it changes nothing outside this header.
-inline constexpr FieldId kVehicleCount = 0;                         // 5 x 4
-inline constexpr FieldId kCountByFuel = kVehicleCount + 20;         // 4
+inline constexpr FieldId kVehicleCount = 0;                  // 5 x 4
+inline constexpr FieldId kCountByFuel = kVehicleCount + 20;  // 4
 inline constexpr FieldId kCountPetrolDiesel = kCountByFuel + 4;
 inline constexpr FieldId kCountTotal = kCountPetrolDiesel + 1;
 inline constexpr FieldId kDailyDrivingMinutes = kCountTotal + 1;
@@ -61,7 +57,9 @@ inline constexpr FieldId kCount = kSourceNumber + 1;
 constexpr FieldId VehicleCount(VehicleGroup g, CountFuel cf) {
   return static_cast<FieldId>(kVehicleCount + Index(g) * 4 + Index(cf));
 }
-constexpr FieldId CountByFuel(CountFuel cf) { return static_cast<FieldId>(kCountByFuel + Index(cf)); }
+constexpr FieldId CountByFuel(CountFuel cf) {
+  return static_cast<FieldId>(kCountByFuel + Index(cf));
+}
 inline constexpr FieldId CountPetrolDiesel = kCountPetrolDiesel;
 inline constexpr FieldId CountTotal = kCountTotal;
 inline constexpr FieldId DailyDrivingMinutes = kDailyDrivingMinutes;
@@ -72,8 +70,12 @@ inline constexpr FieldId AnnualDrivingHours = kAnnualDrivingHours;
 inline constexpr FieldId AnnualDrivingHoursPetrolDiesel = kAnnualDrivingHoursPetrolDiesel;
 inline constexpr FieldId TransportKindChoice = kTransportKind;
 constexpr FieldId FuelUnit(FuelKind fk) { return static_cast<FieldId>(kFuelUnit + Index(fk)); }
-constexpr FieldId FuelQuantity(FuelKind fk) { return static_cast<FieldId>(kFuelQuantity + Index(fk)); }
-constexpr FieldId FuelDensity(FuelKind fk) { return static_cast<FieldId>(kFuelDensity + Index(fk)); }
+constexpr FieldId FuelQuantity(FuelKind fk) {
+  return static_cast<FieldId>(kFuelQuantity + Index(fk));
+}
+constexpr FieldId FuelDensity(FuelKind fk) {
+  return static_cast<FieldId>(kFuelDensity + Index(fk));
+}
 constexpr FieldId DepotSharePercent(FuelKind fk) {
   return static_cast<FieldId>(kDepotSharePercent + Index(fk));
 }
@@ -112,7 +114,7 @@ constexpr FieldId HmTonnesPerYear(HeavyMetal m) {
 constexpr FieldId HmGramsPerSecond(HeavyMetal m) {
   return static_cast<FieldId>(kHmGramsPerSecond + Index(m));
 }
-// Summary rows by display index 0..11 (see kSummaryCodes).
+// Summary rows by display index 0..11 (see kSummary).
 constexpr FieldId SummaryGramsPerSecond(std::size_t row) {
   return static_cast<FieldId>(kSummaryGramsPerSecond + row);
 }
