@@ -59,7 +59,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // The layout as last seen, to tell which box or page has just been shown.
   struct SeenLayout {
     karbex::Page page = karbex::Page::Title;
-    std::array<karbex::StageBox, 4> boxes{};
+    std::array<karbex::StageBoxState, karbex::kAllStages.size()> boxes{};
     bool exportBox = false;
   };
   SeenLayout Seen() const;

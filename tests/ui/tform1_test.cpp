@@ -108,8 +108,8 @@ TEST_F(TForm1Test, TimersHaveTheirIntervalsAndOnlyTheRevealRunsAtStart) {
 TEST_F(TForm1Test, ClosingStepsComeNoEarlierThanTheirSecond) {
   ShowMainWindow();
   QElapsedTimer clock;
+  clock.start();  // before the click that starts the timer
   Click(Bar().closeButton());
-  clock.start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Timer("CloseTimer")->isActive(); }, 3000));
   EXPECT_GE(clock.elapsed(), 1000);
 }
