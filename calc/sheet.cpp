@@ -90,7 +90,9 @@ void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
   const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
   const Real hours = ParseNumber(ws.Text(s.drivingTime), sep);
   const FieldId gramsField = field::TotalGramsPerSecond(p);
-  ws.SetText(gramsField, ResultText(Divide(shownTonnes, Multiply(0.0036L, hours)), sep));
+  ws.SetText(
+      gramsField,
+      ResultText(Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours)), sep));
 
   const std::size_t row = SummaryRowOf(p);
   const FieldId summaryGrams = field::SummaryGramsPerSecond(row);

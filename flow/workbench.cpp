@@ -17,9 +17,6 @@ constexpr std::string_view kLargeFonts =
 
 constexpr int kLastPage = kPageCount - 1;
 
-constexpr std::array<FieldId, 4> kTimeInputs{field::DailyDrivingMinutes, field::WorkDaysPerYear,
-                                             field::WorkDayHours, field::ReleaseFactor};
-
 // The order in which fuel kinds without vehicles are cleared and their quantities enabled.
 constexpr std::array<FuelKind, 5> kClearingOrder{FuelKind::CompressedGas, FuelKind::LiquefiedGas,
                                                  FuelKind::Diesel, FuelKind::PetrolLeaded,
@@ -274,6 +271,14 @@ ActivationOutcome Workbench::Activate(const std::function<bool()>& fontProbeFits
   sheet_.SetText(field::FuelDensity(FuelKind::CompressedGas),
                  GeneralText(0.8L, sheet_.DecimalSeparator()));
   return ActivationOutcome::Continue;
+}
+
+void Workbench::AdoptState(const Workbench& from) {
+  sheet_.AdoptCells(from.sheet_);
+  boxes_ = from.boxes_;
+  exportBoxVisible_ = from.exportBoxVisible_;
+  sheetBoxesVisible_ = from.sheetBoxesVisible_;
+  NotifyLayout();
 }
 
 void Workbench::AddObserver(WorkbenchObserver* observer) { observers_.push_back(observer); }

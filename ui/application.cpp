@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStyleFactory>
-#include <clocale>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
 static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
@@ -48,12 +47,6 @@ QFont WindowFont() {
   // it is fixed here rather than taken from the desktop's font configuration.
   font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
-}
-
-char LocaleDecimalSeparator() {
-  // QCoreApplication has already called setlocale(LC_ALL, "") on Unix.
-  const std::lconv* conv = std::localeconv();
-  return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
 }
 
 }  // namespace karbex::ui

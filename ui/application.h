@@ -35,7 +35,4 @@ bool LoadWindowFont();
 // The font the pixel layout of every window was made for, at 96 dots per inch.
 QFont WindowFont();
 
-// The decimal separator of the user's locale (LC_NUMERIC), as the number texts use it.
-char LocaleDecimalSeparator();
-
 }  // namespace karbex::ui
