@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
       {"bulb_off.png", Bulb(false)},
       {"arrow_left.png", Arrow(true)},
       {"arrow_right.png", Arrow(false)},
+      {"save.png", SaveDisk()},
+      {"open.png", OpenFolder()},
       {"book.png", Book()},
       {"minimise.png", MinimiseGlyph()},
       {"close.png", CloseGlyph()},
