@@ -465,20 +465,24 @@ QImage ExitIcon() {
   return image;
 }
 
-QImage AppIcon() {
-  QImage image = Blank(128, 128);
-  QImage wall = Blank(128, 128, Qt::black);
+QImage AppIcon(int size) {
+  // Drawn on a 128-unit grid and scaled, so every size shows the same picture.
+  const double k = size / 128.0;
+  QImage image = Blank(size, size);
+  QImage wall = Blank(size, size, Qt::black);
   {
     QPainter w(&wall);
-    Bricks(w, wall.rect(), 32, 14, QColor(70, 64, 58), QColor(150, 64, 40), 22, 7);
+    w.scale(k, k);
+    Bricks(w, QRect(0, 0, 128, 128), 32, 14, QColor(70, 64, 58), QColor(150, 64, 40), 22, 7);
   }
-  Spotlights(wall, QPointF(64, 50), QPointF(64, 50), 70, 0.25);
+  Spotlights(wall, QPointF(64 * k, 50 * k), QPointF(64 * k, 50 * k), 70 * k, 0.25);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(k, k);
   QPainterPath frame;
   frame.addRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
   p.setClipPath(frame);
-  p.drawImage(0, 0, wall);
+  p.drawImage(QRectF(0, 0, 128, 128), wall);
   p.setClipping(false);
   p.setPen(QPen(QColor(30, 20, 20), 3));
   p.setBrush(Qt::NoBrush);

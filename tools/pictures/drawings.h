@@ -18,6 +18,6 @@ QImage LetteredButton(const QString& text, QColor letters);  // 80 x 24
 QImage OpenTemplateIcon();                                   // 32 x 32
 QImage ExportDialogIcon();                                   // 32 x 32
 QImage ExitIcon();                                           // 32 x 32
-QImage AppIcon();                                            // 128 x 128
+QImage AppIcon(int size = 128);                              // size x size
 
 }  // namespace pictures
