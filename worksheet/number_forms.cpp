@@ -110,17 +110,20 @@ std::string FormatNumber(Real x, const NumberFormat& f) {
 namespace {
 
 std::string Write(TextRule rule, Real x, char sep) {
+  using enum NumberForm;
   switch (rule) {
     case TextRule::Result:
       if (x == 0) return "0";
-      return x < 0.001L ? ExponentForm(x, 2, 1, sep) : FixedForm(x, 8, 3, sep);
+      return FormatNumber(
+          x, x < 0.001L ? NumberFormat{Exponent, 2, 1, sep} : NumberFormat{Fixed, 8, 3, sep});
     case TextRule::FuelResult:
       if (x == 0) return "0";
-      return x < 0.0001L ? ExponentForm(x, 2, 1, sep) : FixedForm(x, 8, 4, sep);
+      return FormatNumber(
+          x, x < 0.0001L ? NumberFormat{Exponent, 2, 1, sep} : NumberFormat{Fixed, 8, 4, sep});
     case TextRule::Hours:
-      return FixedForm(x, 8, 1, sep);
+      return FormatNumber(x, {Fixed, 8, 1, sep});
     case TextRule::General:
-      return GeneralForm(x, 15, sep);
+      return FormatNumber(x, {General, 15, 0, sep});
   }
   return {};
 }
