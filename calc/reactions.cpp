@@ -17,8 +17,6 @@ bool IsVehicleCount(FieldId id) {
 }
 
 bool IsTimeInput(FieldId id) {
-  constexpr std::array<FieldId, 4> kTimeInputs{field::DailyDrivingMinutes, field::WorkDaysPerYear,
-                                               field::WorkDayHours, field::ReleaseFactor};
   return std::find(kTimeInputs.begin(), kTimeInputs.end(), id) != kTimeInputs.end();
 }
 
@@ -39,7 +37,7 @@ void RunChangeReaction(Worksheet& ws, Messenger& messenger, FieldId id) {
     ComputeCountTotals(ws);
   } else if (IsTimeInput(id)) {
     // The value is not used: only a text that cannot be read stops the reaction here.
-    ParseNumberOrZero(ws.Text(id), ws.DecimalSeparator());
+    ws.NumberOrZero(id);
     ComputeDrivingTime(ws, messenger);
   } else if (IsFuelInput(id)) {
     ComputeFuel(ws);

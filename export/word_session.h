@@ -6,15 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "worksheet/errors.h"
 #include "worksheet/messenger.h"
 
 namespace karbex {
-
-// A failure of the word processor; its message is shown in the error box.
-class WordError : public CalcError {
- public:
-  using CalcError::CalcError;
-};
 
 class WordSession {
  public:
@@ -25,6 +20,10 @@ class WordSession {
   virtual void StartOfDocument() = 0;
   virtual void EditFind(const std::string& text) = 0;
   virtual void Insert(const std::string& text) = 0;
+
+  // Whether a search from the start of the active document, by EditFind's rules, finds the
+  // text. Moves neither the selection nor the insertion point.
+  virtual bool Contains(const std::string& text) = 0;
 
   // Bracket a walk of many commands, so an implementation may batch the screen updates.
   virtual void BeginWalk() {}

@@ -1,24 +1,39 @@
 #include "ui/program.h"
 
+#include <QFileInfo>
+
 #include "ui/export_actions.h"
+#include "ui/title_bar.h"
 
 namespace karbex::ui {
 
 Program::Program(Messenger& messenger, char decimalSeparator,
                  std::unique_ptr<WordProcessor> processor)
-    : form1_(std::make_unique<TForm1>(messenger, decimalSeparator)),
-      form2_(new TForm2(form1_.get())),
-      form3_(new TForm3(form1_->workbench(), form1_.get())) {
-  form1_->SetMethodsDialog(form2_);
-  form2_->hide();
-  form3_->hide();
+    : workbench_(messenger, decimalSeparator),
+      form1_(std::make_unique<TForm1>(workbench_)),
+      form2_(std::make_unique<TForm2>()),
+      form3_(std::make_unique<TForm3>(workbench_)) {
+  form1_->SetMethodsDialog(form2_.get());
+  form1_->AddForm(form3_.get());
+  depotActions_ = new DepotActions(workbench_, *form1_, form1_.get());
+  QObject::connect(form1_->titleBar()->saveButton(), &QToolButton::clicked, depotActions_,
+                   &DepotActions::Save);
+  QObject::connect(form1_->titleBar()->openButton(), &QToolButton::clicked, depotActions_,
+                   &DepotActions::Open);
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
     if (pages.summary)
-      InstallExportActions(form1_->workbench(), *form1_, *pages.summary, *form3_,
-                           std::move(processor_));
+      InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
   });
+}
+
+void Program::OpenAtStart(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QObject::connect(
+      form1_.get(), &TForm1::activated, depotActions_,
+      [this, absolute] { depotActions_->OpenFrom(absolute); },
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 }  // namespace karbex::ui

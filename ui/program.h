@@ -1,10 +1,13 @@
-// The program's three windows, created in start-up order: the main window, then the methods
-// dialog, then the export dialog. The dialogs belong to the main window and stay hidden.
+// The program's Workbench and its three windows, created in start-up order: the main window,
+// then the methods dialog, then the export dialog. The dialogs are windows of their own (the
+// window manager may put either window in front) and stay hidden until opened; they close with
+// the main window. The Workbench is declared first, so every window that binds to it goes first.
 #pragma once
 
 #include <memory>
 
 #include "export/word_session.h"
+#include "ui/depot_actions.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -19,15 +22,23 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  Workbench& workbench() { return workbench_; }
   TForm1& form1() { return *form1_; }
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
+  DepotActions& depotActions() { return *depotActions_; }
+
+  // Opens a depot file once the main window is up: after its first activation, which would
+  // otherwise put back the compressed-gas density the file holds.
+  void OpenAtStart(const QString& path);
 
  private:
   std::unique_ptr<WordProcessor> processor_;  // until the export actions take it
+  Workbench workbench_;
   std::unique_ptr<TForm1> form1_;
-  TForm2* form2_;
-  TForm3* form3_;
+  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TForm3> form3_;
+  DepotActions* depotActions_;  // a child of the main window
 };
 
 }  // namespace karbex::ui

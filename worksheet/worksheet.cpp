@@ -1,8 +1,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
-
-#include "worksheet/messenger.h"
+#include <stdexcept>
 
 namespace karbex {
 
@@ -100,6 +99,21 @@ void Worksheet::SetText(FieldId id, std::string_view text) {
   if (reaction_ != nullptr) reaction_->OnFieldChanged(id);
 }
 
+void Worksheet::AdoptCells(const Worksheet& from) {
+  if (from.decimalSeparator_ != decimalSeparator_)
+    throw std::invalid_argument("AdoptCells: the decimal separators differ");
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    Cell& cell = cells_[id];
+    const Cell& other = from.cells_[id];
+    if (cell.text == other.text && cell.readOnly == other.readOnly &&
+        cell.enabled == other.enabled && cell.colour == other.colour) {
+      continue;
+    }
+    cell = other;
+    Notify(id);
+  }
+}
+
 void Worksheet::SetReadOnly(FieldId id, bool readOnly) {
   if (cells_[id].readOnly == readOnly) return;
   cells_[id].readOnly = readOnly;
@@ -138,16 +152,20 @@ void Worksheet::RemoveObserver(CellObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+// An observer may add or remove observers (itself included) while it is told: the round goes
+// over the ones registered when it began, less any removed meanwhile, so none is told after
+// its removal.
 void Worksheet::Notify(FieldId id) {
-  for (CellObserver* o : observers_) o->OnCellChanged(id);
-}
-
-std::string WithFullStop(std::string_view message) {
-  std::string s(message);
-  if (!s.empty() && static_cast<unsigned char>(s.back()) > static_cast<unsigned char>('.')) {
-    s.push_back('.');
+  if (observers_.empty()) return;
+  if (observers_.size() == 1) {
+    observers_.front()->OnCellChanged(id);
+    return;
   }
-  return s;
+  const std::vector<CellObserver*> observers = observers_;
+  for (CellObserver* o : observers) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+      o->OnCellChanged(id);
+  }
 }
 
 }  // namespace karbex

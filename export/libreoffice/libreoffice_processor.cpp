@@ -13,6 +13,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_process.h"
 #include "export/libreoffice/pipe_guard.h"
+#include "export/libreoffice/profile_seed.h"
 #include "export/libreoffice/template_location.h"
 #include "export/libreoffice/temporary_folder.h"
 #include "export/libreoffice/user_instance.h"
@@ -147,6 +148,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
     std::error_code error;
     std::filesystem::create_directories(options_.profileFolder / "tmp", error);
     if (error) throw WordError(StartFailedMessage(error.message()));
+    SeedProfile(options_.profileFolder, options_.soffice);
   }
   const auto args = SofficeArguments(options_);
   const auto env = InstanceEnvironment(options_);

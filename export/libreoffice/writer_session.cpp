@@ -229,6 +229,16 @@ void WriterSession::EditFind(const std::string& text) {
   });
 }
 
+bool WriterSession::Contains(const std::string& text) {
+  return state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
+    PrepareSearch();
+    search_->setSearchString(ToOUString(text));
+    Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
+                                          UNO_QUERY);
+    return hit.is() && InMainText(hit);
+  });
+}
+
 void WriterSession::Insert(const std::string& text) {
   state_->Bounded("вставка текста", state_->limits.call, [&] {
     PrepareSearch();

@@ -15,6 +15,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QString text;
   QStringList buttons;
+  int width = 0;
 };
 
 // Reads the box that Show puts up and presses its OK, so the test never blocks.
@@ -25,7 +26,7 @@ SeenBox ShowAndRead(MessageKind kind, const std::string& text) {
   QObject::connect(&reader, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->windowTitle(), box->icon(), box->text(), {}};
+    seen = {box->windowTitle(), box->icon(), box->text(), {}, box->width()};
     for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
     box->button(QMessageBox::Ok)->click();
   });
@@ -63,6 +64,16 @@ TEST(MessageBoxTest, EachKindHasItsTitleIconAndSingleOk) {
   }
 }
 
+// A short message must not make the box narrower than its title needs in a window frame.
+TEST(MessageBoxTest, ShortMessagesLeaveRoomForTheTitle) {
+  for (MessageKind kind : {MessageKind::Info, MessageKind::Error, MessageKind::Warning}) {
+    const SeenBox seen = ShowAndRead(kind, "Ошибка!");
+    SCOPED_TRACE(seen.title.toStdString());
+    EXPECT_GE(seen.width, ui::QtMessenger::MinimumWidthFor(seen.title));
+    EXPECT_GE(seen.width, 2 * QFontMetrics(QApplication::font()).horizontalAdvance(seen.title));
+  }
+}
+
 class ThrowingMessenger : public Messenger {
  public:
   void Show(MessageKind, const std::string&) override { throw std::runtime_error("no box"); }
@@ -84,7 +95,7 @@ TEST(ErrorBoundaryTest, EveryFailureEndsInTheErrorBoxAndNothingEscapes) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    RecordingMessenger messenger;
+    AnsweringMessenger messenger;
     EXPECT_EQ(ui::Guarded(messenger, row.operation), row.ok);
     if (!row.message) {
       EXPECT_TRUE(messenger.shown.empty());

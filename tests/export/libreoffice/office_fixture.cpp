@@ -152,10 +152,21 @@ std::vector<ProcessStat> Processes() {
 
 }  // namespace
 
+// A killed process shows as a zombie while its other threads still exit and hold its files.
+bool StillHoldsFiles(const ProcessStat& p) {
+  if (p.state != 'Z') return true;
+  std::size_t tasks = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(p.pid) + "/task", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    ++tasks;
+  return tasks > 1;
+}
+
 std::vector<int> ProcessGroup(int group) {
   std::vector<int> members;
   for (const auto& p : Processes()) {
-    if (p.group == group && p.state != 'Z') members.push_back(p.pid);
+    if (p.group == group && StillHoldsFiles(p)) members.push_back(p.pid);
   }
   return members;
 }
@@ -206,6 +217,7 @@ class InterruptingProcessor::Session : public WordSession {
   void Insert(const std::string& text) override {
     Count([&] { inner_->Insert(text); });
   }
+  bool Contains(const std::string& text) override { return inner_->Contains(text); }
   void BeginWalk() override { inner_->BeginWalk(); }
   void EndWalk() override { inner_->EndWalk(); }
 

@@ -30,7 +30,7 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string FlatDocument(std::string_view body, std::string_view header = {},
                          std::string_view footer = {});
 
-// Processes of the process group, from /proc.
+// Processes of the process group that still hold their files, from /proc.
 std::vector<int> ProcessGroup(int group);
 // The soffice.bin in the group, or 0.
 int SofficeBinOf(int group);
