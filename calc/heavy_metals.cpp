@@ -13,6 +13,22 @@ constexpr std::array<Real, kHeavyMetals> kFactor{0.01L, 1.7L, 0.05L, 0.07L, 0.01
 
 }  // namespace
 
+Real HeavyMetalTonnesPerYear(const Worksheet& ws, HeavyMetal m) {
+  const char sep = ws.DecimalSeparator();
+  const Real fuel = ParseNumber(ws.Text(field::HmFuelTonnes), sep);
+  const Real factor = ParseNumber(ws.Text(field::HmFactor(m)), sep);
+  // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
+  return Multiply(Multiply(fuel, factor), 0.000001L);
+}
+
+Real HeavyMetalGramsPerSecond(const Worksheet& ws, HeavyMetal m) {
+  const char sep = ws.DecimalSeparator();
+  const Real hours = ParseNumber(ws.Text(field::HmHours), sep);
+  // The rate starts from the tonnes as shown.
+  const Real shownTonnes = ParseNumber(ws.Text(field::HmTonnesPerYear(m)), sep);
+  return hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
+}
+
 void CalculateHeavyMetals(Worksheet& ws) {
   const char sep = ws.DecimalSeparator();
   for (auto m : kAllHeavyMetals) {
@@ -22,19 +38,14 @@ void CalculateHeavyMetals(Worksheet& ws) {
   ws.SetText(field::HmVehicleCount, ws.Text(field::CountPetrolDiesel));
   ws.SetText(field::HmHours, ws.Text(field::AnnualDrivingHoursPetrolDiesel));
 
-  const Real fuel = ParseNumber(ws.Text(field::HmFuelTonnes), sep);
-  const Real hours = ParseNumber(ws.Text(field::HmHours), sep);
+  // Unreadable fuel or hours stop the page before any metal is written.
+  ParseNumber(ws.Text(field::HmFuelTonnes), sep);
+  ParseNumber(ws.Text(field::HmHours), sep);
   for (auto m : kAllHeavyMetals) {
-    const Real factor = ParseNumber(ws.Text(field::HmFactor(m)), sep);
     const FieldId tonnesField = field::HmTonnesPerYear(m);
-    // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
-    ws.SetText(tonnesField, ResultText(Multiply(Multiply(fuel, factor), 0.000001L), sep));
-    // The rate starts from the tonnes as shown.
-    const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-    const Real grams =
-        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
+    ws.SetText(tonnesField, ResultText(HeavyMetalTonnesPerYear(ws, m), sep));
     const FieldId gramsField = field::HmGramsPerSecond(m);
-    ws.SetText(gramsField, ResultText(grams, sep));
+    ws.SetText(gramsField, ResultText(HeavyMetalGramsPerSecond(ws, m), sep));
 
     const std::size_t row = SummaryRowOf(m);
     ws.SetText(field::SummaryTonnesPerYear(row), ws.Text(tonnesField));

@@ -59,6 +59,23 @@ const SheetScheme& SchemeOf(Pollutant p) {
   throw std::invalid_argument("no such pollutant");
 }
 
+Real SheetTonnesPerYear(const Worksheet& ws, const SheetScheme& s) {
+  // The total counts each cell as displayed, not its unrounded emission.
+  Real tonnes = 0;
+  for (SheetCell c : s.summed) {
+    tonnes = Add(tonnes, ParseNumber(ws.Text(field::Emission(s.pollutant, c.group, c.fuel)),
+                                     ws.DecimalSeparator()));
+  }
+  return tonnes;
+}
+
+Real SheetGramsPerSecond(const Worksheet& ws, const SheetScheme& s) {
+  const char sep = ws.DecimalSeparator();
+  const Real shownTonnes = ParseNumber(ws.Text(field::TotalTonnesPerYear(s.pollutant)), sep);
+  const Real hours = ParseNumber(ws.Text(s.drivingTime), sep);
+  return Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours));
+}
+
 void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
   const char sep = ws.DecimalSeparator();
   const Pollutant p = s.pollutant;
@@ -79,20 +96,10 @@ void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
     ws.SetText(field::Emission(p, c.group, c.fuel), ResultText(EmissionOf(ws, s, c), sep));
   }
 
-  // The total counts each cell as displayed, not its unrounded emission.
-  Real tonnes = 0;
-  for (SheetCell c : s.summed) {
-    tonnes = Add(tonnes, ParseNumber(ws.Text(field::Emission(p, c.group, c.fuel)), sep));
-  }
   const FieldId tonnesField = field::TotalTonnesPerYear(p);
-  ws.SetText(tonnesField, ResultText(tonnes, sep));
-
-  const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-  const Real hours = ParseNumber(ws.Text(s.drivingTime), sep);
+  ws.SetText(tonnesField, ResultText(SheetTonnesPerYear(ws, s), sep));
   const FieldId gramsField = field::TotalGramsPerSecond(p);
-  ws.SetText(
-      gramsField,
-      ResultText(Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours)), sep));
+  ws.SetText(gramsField, ResultText(SheetGramsPerSecond(ws, s), sep));
 
   const std::size_t row = SummaryRowOf(p);
   const FieldId summaryGrams = field::SummaryGramsPerSecond(row);

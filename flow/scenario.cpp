@@ -134,7 +134,7 @@ ReplayResult ReplayDepot(Workbench& bench, const DepotInput& input) {
 std::size_t ConfirmedStages(const Workbench& bench) {
   std::size_t n = 0;
   for (Stage s : kAllStages) {
-    const StageBox& box = bench.Box(s);
+    const StageBoxState& box = bench.Box(s);
     if (!box.visible || !box.reopenShown) break;
     ++n;
   }
