@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    const bool known = command == "calc" || command == "walk" || command == "export";
+    const bool known =
+        command == "calc" || command == "walk" || command == "export" || command == "inventory";
     if (known && WantsHelp(args)) return Usage(true);
     if (command == "calc") return RunCalc(args);
     if (command == "walk") return RunWalk(args);
