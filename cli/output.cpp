@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "calc/summary.h"
+#include "worksheet/summary_rows.h"
 
 namespace karbex::cli {
 
@@ -64,7 +64,7 @@ std::string ResultTable(const Scenario& scenario) {
   };
   row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    row(kSummaryCodes[r], kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
+    row(kSummary[r].code, kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
         ws.Text(field::SummaryTonnesPerYear(r)));
   }
   for (const RecordedMessage& m : scenario.Messages()) {

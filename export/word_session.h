@@ -5,15 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "worksheet/errors.h"
 #include "worksheet/messenger.h"
 
 namespace karbex {
-
-// A failure of the word processor; its message is shown in the error box.
-class WordError : public CalcError {
- public:
-  using CalcError::CalcError;
-};
 
 class WordSession {
  public:

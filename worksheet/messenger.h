@@ -4,7 +4,8 @@
 
 #include <exception>
 #include <string>
-#include <string_view>
+
+#include "worksheet/errors.h"
 
 namespace karbex {
 
@@ -21,20 +22,6 @@ class Messenger {
   virtual void Show(MessageKind kind, const std::string& text) = 0;
 };
 
-// An error that stops the running operation; its text is the message of the error box.
-class CalcError : public std::exception {
- public:
-  explicit CalcError(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
-};
-
-// The error box adds a full stop when the last character sorts after ".".
-std::string WithFullStop(std::string_view message);
-
 // Runs an operation at the boundary to the user: an error is shown in the error box and the
 // program goes on. Returns false when an error was shown.
 template <typename F>
@@ -42,7 +29,11 @@ bool RunGuarded(Messenger& messenger, F&& operation) {
   try {
     operation();
     return true;
+  } catch (const Error& e) {
+    messenger.Show(MessageKind::Error, WithFullStop(e.Message()));
+    return false;
   } catch (const std::exception& e) {
+    // Not one of ours (a fault of the program): its own text is the best there is.
     messenger.Show(MessageKind::Error, WithFullStop(e.what()));
     return false;
   }

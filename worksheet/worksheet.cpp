@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "worksheet/messenger.h"
-
 namespace karbex {
 
 namespace {
@@ -138,16 +136,20 @@ void Worksheet::RemoveObserver(CellObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+// An observer may add or remove observers (itself included) while it is told: the round goes
+// over the ones registered when it began, less any removed meanwhile, so none is told after
+// its removal.
 void Worksheet::Notify(FieldId id) {
-  for (CellObserver* o : observers_) o->OnCellChanged(id);
-}
-
-std::string WithFullStop(std::string_view message) {
-  std::string s(message);
-  if (!s.empty() && static_cast<unsigned char>(s.back()) > static_cast<unsigned char>('.')) {
-    s.push_back('.');
+  if (observers_.empty()) return;
+  if (observers_.size() == 1) {
+    observers_.front()->OnCellChanged(id);
+    return;
   }
-  return s;
+  const std::vector<CellObserver*> observers = observers_;
+  for (CellObserver* o : observers) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+      o->OnCellChanged(id);
+  }
 }
 
 }  // namespace karbex

@@ -12,6 +12,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_process.h"
 #include "export/libreoffice/pipe_guard.h"
+#include "export/libreoffice/profile_seed.h"
 #include "export/libreoffice/template_location.h"
 #include "export/libreoffice/writer_session.h"
 
@@ -99,6 +100,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
     std::error_code error;
     std::filesystem::create_directories(options_.profileFolder, error);
     if (error) throw WordError(StartFailedMessage(error.message()));
+    SeedProfile(options_.profileFolder, options_.soffice);
   }
   const auto args = SofficeArguments(options_);
   const auto env = ours ? OwnInstanceEnvironment() : std::vector<std::string>();

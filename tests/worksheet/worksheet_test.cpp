@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "worksheet/messenger.h"
@@ -114,18 +116,51 @@ TEST(Worksheet, ChangeRunsObserversThenReactionOnlyWhenTheTextDiffers) {
   ws.SetText(field::DailyDrivingMinutes, "20");  // same text: no change
   EXPECT_TRUE(r.events.empty());
   ws.SetText(field::DailyDrivingMinutes, "25");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"cell DailyDrivingMinutes",
-                                                "react DailyDrivingMinutes"}));
+  EXPECT_EQ(r.events,
+            (std::vector<std::string>{"cell DailyDrivingMinutes", "react DailyDrivingMinutes"}));
   r.events.clear();
   ws.SetEnabled(field::DailyDrivingMinutes, true);  // already enabled
   ws.SetReadOnly(field::DailyDrivingMinutes, true);
   ws.SetColour(field::DailyDrivingMinutes, FontColour::Red);
-  EXPECT_EQ(r.events, (std::vector<std::string>{"cell DailyDrivingMinutes",
-                                                "cell DailyDrivingMinutes"}));
+  EXPECT_EQ(r.events,
+            (std::vector<std::string>{"cell DailyDrivingMinutes", "cell DailyDrivingMinutes"}));
   ws.RemoveObserver(&r);
   r.events.clear();
   ws.SetText(field::DailyDrivingMinutes, "");
   EXPECT_EQ(r.events, (std::vector<std::string>{"react DailyDrivingMinutes"}));
+}
+
+// An observer that removes others (or itself) while it is told: none is told after its removal,
+// and one added meanwhile waits for the next change.
+TEST(Worksheet, ObserversMayComeAndGoWhileTold) {
+  struct Observer : CellObserver {
+    std::function<void()> onChange;
+    int told = 0;
+    void OnCellChanged(FieldId) override {
+      ++told;
+      if (onChange) onChange();
+    }
+  };
+  Worksheet ws;
+  Observer first, second, third, late;
+  for (Observer* o : {&first, &second, &third}) ws.AddObserver(o);
+  first.onChange = [&] {
+    ws.RemoveObserver(&first);
+    ws.RemoveObserver(&second);
+    ws.AddObserver(&late);
+  };
+  ws.SetText(field::WorkDayHours, "7");
+  EXPECT_EQ(first.told, 1);
+  EXPECT_EQ(second.told, 0);
+  EXPECT_EQ(third.told, 1);
+  EXPECT_EQ(late.told, 0);
+
+  third.onChange = [&] { ws.RemoveObserver(&third); };
+  ws.SetText(field::WorkDayHours, "6");
+  ws.SetText(field::WorkDayHours, "5");
+  EXPECT_EQ(third.told, 2);
+  EXPECT_EQ(late.told, 2);
+  EXPECT_EQ(first.told, 1);
 }
 
 TEST(Worksheet, ChoiceCells) {
@@ -150,6 +185,28 @@ TEST(ErrorBox, FullStopWhenTheLastCharacterSortsAfterIt) {
   EXPECT_EQ(WithFullStop("ends with a blank "), "ends with a blank ");
   EXPECT_EQ(WithFullStop("кириллица"), "кириллица.");
   EXPECT_EQ(WithFullStop(""), "");
+}
+
+// A failure of the word processor is no calculation error; the boundary shows either.
+TEST(ErrorBox, BothKindsOfErrorAreShownNeitherIsTheOther) {
+  struct Box : Messenger {
+    std::vector<std::string> shown;
+    void Show(MessageKind, const std::string& text) override { shown.push_back(text); }
+  } box;
+  bool calcCaughtWord = false;
+  try {
+    throw WordError("Word");
+  } catch (const CalcError&) {
+    calcCaughtWord = true;
+  } catch (const Error&) {
+  }
+  EXPECT_FALSE(calcCaughtWord);
+  EXPECT_FALSE(RunGuarded(box, [] { throw WordError("Нет связи"); }));
+  EXPECT_FALSE(RunGuarded(box, [] { throw CalcError("Floating point overflow"); }));
+  EXPECT_FALSE(RunGuarded(box, [] { throw std::out_of_range("row 12"); }));
+  EXPECT_TRUE(RunGuarded(box, [] {}));
+  EXPECT_EQ(box.shown,
+            (std::vector<std::string>{"Нет связи.", "Floating point overflow.", "row 12."}));
 }
 
 }  // namespace

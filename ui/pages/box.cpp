@@ -84,7 +84,7 @@ QWidget* StageBox::MakeButtons() {
 }
 
 void StageBox::Sync() {
-  const karbex::StageBox& state = wb_.Box(stage_);
+  const karbex::StageBoxState& state = wb_.Box(stage_);
   if (state.silver != silver()) SetSilver(state.silver);
   auto* stack = static_cast<QStackedLayout*>(slot_->layout());
   stack->setCurrentWidget(state.reopenShown ? reopen_ : confirm_);

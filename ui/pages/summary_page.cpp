@@ -17,21 +17,6 @@ namespace field = karbex::field;
 
 namespace {
 
-constexpr const char* kSummaryNames[karbex::kSummaryRows] = {
-    "Кадмия окись (в пересчете на кадмий)",
-    "Меди окись (в пересчете на медь)",
-    "Никель металлический",
-    "Свинец и его неорганические соединения (в пересчете на свинец)",
-    "Хром шестивалентный (в пересчете на трехокись хрома)",
-    "Цинка окись (в пересчете на цинк)",
-    "Азота двуокись",
-    "Сажа",
-    "Селена двуокись (в пересчете на селен)",
-    "Ангидрид сернистый",
-    "Углерода окись",
-    "Углеводороды предельные С12-С19",
-};
-
 // A flat export button: its picture above its caption, in the box's yellow.
 QToolButton* MakeExportButton(const QString& picture, const QString& caption, const QRect& place,
                               QWidget* parent) {
@@ -76,12 +61,12 @@ void SummaryPage::BuildSummary() {
   grid->addWidget(MakeHeading(QString(), summary_), 0, 4, 2, 1);
   for (std::size_t r = 0; r < karbex::kSummaryRows; ++r) {
     const int row = 2 + static_cast<int>(r);
-    grid->addWidget(MakeLabel(ToQt(karbex::kSummaryCodes[r]), summary_, Qt::AlignCenter), row, 0);
-    grid->addWidget(MakeLabel(QString::fromUtf8(kSummaryNames[r]), summary_), row, 1);
+    grid->addWidget(MakeLabel(ToQt(karbex::kSummary[r].code), summary_, Qt::AlignCenter), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::kSummary[r].name), summary_), row, 1);
     grid->addWidget(cells_.Edit(field::SummaryGramsPerSecond(r), summary_), row, 2);
     grid->addWidget(cells_.Edit(field::SummaryTonnesPerYear(r), summary_), row, 3);
     auto* detail = new QPushButton(QStringLiteral("Подробнее"), summary_);
-    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummaryCodes[r])));
+    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummary[r].code)));
     detail->setFixedHeight(karbex::ui::kCellHeight);
     connect(detail, &QPushButton::clicked, this,
             [this, r] { karbex::ui::Guarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
