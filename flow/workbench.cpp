@@ -273,6 +273,14 @@ ActivationOutcome Workbench::Activate(const std::function<bool()>& fontProbeFits
   return ActivationOutcome::Continue;
 }
 
+void Workbench::AdoptState(const Workbench& from) {
+  sheet_.AdoptCells(from.sheet_);
+  boxes_ = from.boxes_;
+  exportBoxVisible_ = from.exportBoxVisible_;
+  sheetBoxesVisible_ = from.sheetBoxesVisible_;
+  NotifyLayout();
+}
+
 void Workbench::AddObserver(WorkbenchObserver* observer) { observers_.push_back(observer); }
 
 void Workbench::RemoveObserver(WorkbenchObserver* observer) {

@@ -98,6 +98,11 @@ class Workbench {
   ActivationOutcome Activate(const std::function<bool()>& fontProbeFits);
   const std::string& ActivationCount() const { return activationCount_; }
 
+  // Takes every cell, the stage boxes, the export box and the sheet boxes from `from` (of the
+  // same decimal separator) without running a reaction, then tells the observers; navigation
+  // and the activation count stay this Workbench's own. The window opens a depot file so.
+  void AdoptState(const Workbench& from);
+
   void AddObserver(WorkbenchObserver* observer);
   void RemoveObserver(WorkbenchObserver* observer);
 

@@ -1,5 +1,4 @@
-// The summary page with its export box; declared in pages.h with the page set.
-#include "ui/pages/pages.h"
+#include "ui/pages/summary_page.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -20,8 +19,7 @@ namespace {
 // A flat export button: its picture above its caption, in the box's yellow.
 QToolButton* MakeExportButton(const QString& picture, const QString& caption, const QRect& place,
                               QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setAutoRaise(true);
+  auto* button = new karbex::ui::BoxButton(parent);
   button->setText(caption);
   button->setIcon(QIcon(picture));
   button->setIconSize(QSize(32, 32));
@@ -46,7 +44,7 @@ SummaryPage::SummaryPage(karbex::Workbench& wb, QWidget* parent)
   export_->setGeometry(5, 352, 686, 105);
   BuildSummary();
   BuildExport();
-  Sync();
+  Attach();
 }
 
 void SummaryPage::BuildSummary() {
@@ -68,6 +66,7 @@ void SummaryPage::BuildSummary() {
     auto* detail = new QPushButton(QStringLiteral("Подробнее"), summary_);
     detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummary[r].code)));
     detail->setFixedHeight(karbex::ui::kCellHeight);
+    karbex::ui::ShowFocusOnBlack(detail);
     connect(detail, &QPushButton::clicked, this,
             [this, r] { karbex::ui::Guarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
     details_[r] = detail;
@@ -93,6 +92,7 @@ void SummaryPage::BuildExport() {
     auto* radio = new QRadioButton(QString::fromUtf8(captions[i]), choice);
     const std::string value(1, static_cast<char>('1' + i));
     radio->setObjectName(QStringLiteral("TemplateChoice[%1]").arg(i + 1));
+    karbex::ui::ShowFocusOnBlack(radio);
     radio->setGeometry(QRect(places[i], QSize(std::max(76, radio->sizeHint().width()), 17)));
     options.emplace_back(value, radio);
   }
