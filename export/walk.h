@@ -36,7 +36,8 @@ struct WalkStep {
 };
 
 // AppShow, StartOfDocument, one FillNext per step, StartOfDocument, inside one WalkScope.
-// stepAt(i) is called just before step i is sent, so each text is read at its moment.
+// stepAt(i) is called just before step i is sent, so each text is read at its moment; a session
+// that fills in one call gets all steps at once, read just before.
 void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress);
 
