@@ -5,23 +5,23 @@
 #include <string>
 
 #include "calc/calculations.h"
-#include "cli/scenario.h"
+#include "flow/scenario.h"
 
-namespace karbex::cli {
+namespace karbex {
 namespace {
 
-const ScenarioInput& Depot() {
-  static const ScenarioInput input = LoadInput(KARBEX_EXAMPLES_DIR "/depot.json");
+const DepotInput& Depot() {
+  static const DepotInput input = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
   return input;
 }
 
 void BM_WholeRunOnExampleDepot(benchmark::State& state) {
-  const ScenarioInput& input = Depot();
+  const DepotInput& input = Depot();
   for (auto _ : state) {
     Scenario scenario(',');
-    benchmark::DoNotOptimize(scenario.Run(input));
-    if (scenario.ExitCode() != kExitCompleted)
-      state.SkipWithError("the depot run did not complete");
+    const RunStatus status = scenario.Run(input);
+    benchmark::DoNotOptimize(status);
+    if (status != RunStatus::Completed) state.SkipWithError("the depot run did not complete");
   }
 }
 BENCHMARK(BM_WholeRunOnExampleDepot);
@@ -46,6 +46,6 @@ void BM_FuelKeystroke(benchmark::State& state) {
 BENCHMARK(BM_FuelKeystroke);
 
 }  // namespace
-}  // namespace karbex::cli
+}  // namespace karbex
 
 BENCHMARK_MAIN();

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/scenario.h"
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/results_placeholders.h"
 #include "export/template_paths.h"
+#include "flow/scenario.h"
 
 namespace karbex {
 namespace {
@@ -61,9 +61,8 @@ void Report(const char* what, const std::vector<double>& seconds) {
 }
 
 int Run(int rounds, int cliRuns) {
-  cli::Scenario scenario(',');
-  scenario.Run(cli::LoadInput(KARBEX_EXAMPLES_DIR "/depot.json"));
-  if (scenario.ExitCode() != cli::kExitCompleted) {
+  Scenario scenario(',');
+  if (scenario.Run(LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json")) != RunStatus::Completed) {
     std::cerr << "the example depot did not complete\n";
     return 1;
   }

@@ -48,7 +48,8 @@ void TypeAndMeasure(benchmark::State& state, QLineEdit* cell) {
 
 void BM_CountKeystroke(benchmark::State& state) {
   SilentMessenger messenger;
-  TForm1 window(messenger, ',');
+  karbex::Workbench bench(messenger, ',');
+  TForm1 window(bench);
   window.show();
   window.workbench().Forward();
   QCoreApplication::processEvents();
@@ -60,7 +61,8 @@ BENCHMARK(BM_CountKeystroke)->UseManualTime()->Iterations(2000);
 
 void BM_FuelKeystroke(benchmark::State& state) {
   SilentMessenger messenger;
-  TForm1 window(messenger, ',');
+  karbex::Workbench bench(messenger, ',');
+  TForm1 window(bench);
   window.show();
   karbex::Workbench& wb = window.workbench();
   wb.Forward();

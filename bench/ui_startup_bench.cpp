@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "flow/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/program.h"
 
@@ -83,7 +84,7 @@ int RunChild(Kind kind, int fd, int argc, char** argv) {
   FirstPaint watcher(fd);
   karbex::ui::ConfigureApplication(app);
   SilentMessenger messenger;
-  karbex::ui::Program windows(messenger, karbex::ui::LocaleDecimalSeparator());
+  karbex::ui::Program windows(messenger, karbex::LocaleDecimalSeparator());
   windows.form1().installEventFilter(&watcher);
   windows.form1().show();
   return QApplication::exec();

@@ -2,11 +2,22 @@
 // texts it needs and writes texts back; errors throw CalcError and stop at that point.
 #pragma once
 
+#include <array>
+
 #include "worksheet/enums.h"
 #include "worksheet/messenger.h"
+#include "worksheet/number_text.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {
+
+// The inputs of the driving time on page 2, which its stage locks.
+inline constexpr std::array<FieldId, 4> kTimeInputs{
+    field::DailyDrivingMinutes, field::WorkDaysPerYear, field::WorkDayHours, field::ReleaseFactor};
+
+// One gram per second for one hour is 3600 g = 0.0036 t: tonnes per year over the hours of
+// driving times this gives grams per second.
+inline constexpr Real kTonnesPerHourOfOneGramPerSecond = 0.0036L;
 
 void ComputeCountTotals(Worksheet& ws);
 void ComputeDrivingTime(Worksheet& ws, Messenger& messenger);  // may show the over-limit message

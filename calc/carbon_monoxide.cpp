@@ -41,7 +41,6 @@ const SheetScheme& CarbonMonoxideScheme() {
       .computed = ColumnByColumn(kAllFuelKinds),
       .summed = RowByRow(kAllFuelKinds),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "337",
       .copyOrder = SummaryCopy::GramsPerSecondFirst,
   };
   return scheme;

@@ -3,7 +3,6 @@
 
 #include "calc/arithmetic.h"
 #include "calc/calculations.h"
-#include "calc/summary.h"
 
 namespace karbex {
 
@@ -32,7 +31,8 @@ void CalculateHeavyMetals(Worksheet& ws) {
     ws.SetText(tonnesField, ResultText(Multiply(Multiply(fuel, factor), 0.000001L), sep));
     // The rate starts from the tonnes as shown.
     const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-    const Real grams = hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, 0.0036L));
+    const Real grams =
+        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
     const FieldId gramsField = field::HmGramsPerSecond(m);
     ws.SetText(gramsField, ResultText(grams, sep));
 

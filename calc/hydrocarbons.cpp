@@ -43,7 +43,6 @@ const SheetScheme& HydrocarbonsScheme() {
       .computed = ColumnByColumn(kAllFuelKinds),
       .summed = RowByRow({PetrolLeaded, Diesel, LiquefiedGas, CompressedGas, PetrolUnleaded}),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "2754",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,
   };
   return scheme;

@@ -21,7 +21,6 @@ const SheetScheme& LeadScheme() {
       .computed = ColumnByColumn({PetrolLeaded, PetrolUnleaded}),
       .summed = ColumnByColumn({PetrolLeaded, PetrolUnleaded}),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "184",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,
   };
   return scheme;

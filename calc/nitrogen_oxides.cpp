@@ -35,7 +35,6 @@ const SheetScheme& NitrogenOxidesScheme() {
       .computed = ColumnByColumn(kAllFuelKinds),
       .summed = RowByRow(kAllFuelKinds),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "301",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,
   };
   return scheme;

@@ -17,8 +17,6 @@ bool IsVehicleCount(FieldId id) {
 }
 
 bool IsTimeInput(FieldId id) {
-  constexpr std::array<FieldId, 4> kTimeInputs{field::DailyDrivingMinutes, field::WorkDaysPerYear,
-                                               field::WorkDayHours, field::ReleaseFactor};
   return std::find(kTimeInputs.begin(), kTimeInputs.end(), id) != kTimeInputs.end();
 }
 

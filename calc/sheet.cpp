@@ -90,12 +90,13 @@ void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
   const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
   const Real hours = ParseNumber(ws.Text(s.drivingTime), sep);
   const FieldId gramsField = field::TotalGramsPerSecond(p);
-  ws.SetText(gramsField, ResultText(Divide(shownTonnes, Multiply(0.0036L, hours)), sep));
+  ws.SetText(
+      gramsField,
+      ResultText(Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours)), sep));
 
-  const auto row = SummaryRowOfCode(s.summaryCode);
-  if (!row) throw std::logic_error("no summary row " + std::string(s.summaryCode));
-  const FieldId summaryGrams = field::SummaryGramsPerSecond(*row);
-  const FieldId summaryTonnes = field::SummaryTonnesPerYear(*row);
+  const std::size_t row = SummaryRowOf(p);
+  const FieldId summaryGrams = field::SummaryGramsPerSecond(row);
+  const FieldId summaryTonnes = field::SummaryTonnesPerYear(row);
   if (s.copyOrder == SummaryCopy::GramsPerSecondFirst) {
     ws.SetText(summaryGrams, ws.Text(gramsField));
     ws.SetText(summaryTonnes, ws.Text(tonnesField));

@@ -35,8 +35,7 @@ struct SheetScheme {
   std::vector<SheetCell> computed;  // emissions computed, in this order
   std::vector<SheetCell> summed;    // emission texts added into the total, in this order
   FieldId drivingTime;              // hours the total per year is spread over for g/s
-  std::string_view summaryCode;     // PollutantSummary row the totals are copied into
-  SummaryCopy copyOrder;
+  SummaryCopy copyOrder;            // the totals go into the summary row of the pollutant
 };
 
 // Cell orders: every group of the first column, then of the next, ...; or the converse.

@@ -22,7 +22,6 @@ const SheetScheme& SootScheme() {
       .computed = ColumnByColumn({Diesel}),
       .summed = ColumnByColumn({Diesel}),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "328",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,
   };
   return scheme;

@@ -21,7 +21,6 @@ const SheetScheme& SulphurDioxideScheme() {
       .computed = ColumnByColumn({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas}),
       .summed = RowByRow({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas}),
       .drivingTime = field::AnnualDrivingHours,
-      .summaryCode = "330",
       .copyOrder = SummaryCopy::TonnesPerYearFirst,
   };
   return scheme;

@@ -1,5 +1,6 @@
 // The subcommands of karbex-cli. Each takes the arguments after its name and returns the exit
-// code: 0 completed, 1 a message box stopped the flow, 2 usage or input-file error.
+// code: 0 completed, 1 a message box stopped the flow (or a write or the export failed), 2 usage
+// or input-file error.
 #pragma once
 
 #include <string>

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/scenario.h"
 #include "export/application_number.h"
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
@@ -83,19 +83,24 @@ int RunExport(const std::vector<std::string>& args) {
     if (!SaveFilterFor(out->second))
       throw InputError("--out " + out->second +
                        ": the name must end in .odt, .fodt, .doc, .docx or .pdf");
-    const ScenarioInput input = LoadInput(parsed.inputPath);
+    DepotInput input;
+    try {
+      input = LoadDepotInput(parsed.InputPath());
+    } catch (const DepotInputError& e) {
+      throw InputError(e.what());
+    }
     Scenario scenario(parsed.decimalSeparator);
-    scenario.Run(input);
-    if (scenario.ExitCode() == kExitInputError) {
-      std::cerr << kPrefix << parsed.inputPath << ": " << scenario.Fault() << '\n';
+    const RunStatus status = scenario.Run(input);
+    if (status == RunStatus::InputFault) {
+      std::cerr << kPrefix << parsed.InputPath() << ": " << scenario.Fault() << '\n';
       return kExitInputError;
     }
     for (const RecordedMessage& m : scenario.Messages())
       std::cerr << kPrefix << KindName(m.kind) << ": " << m.text << '\n';
     // The window offers the export only once the summary stands.
-    if (scenario.ExitCode() != kExitCompleted) {
+    if (status != RunStatus::Completed) {
       std::cerr << kPrefix << "the calculation stopped before the summary; nothing exported\n";
-      return scenario.ExitCode();
+      return ExitCodeOf(status);
     }
 
     const Worksheet& sheet = scenario.Bench().Sheet();

@@ -1,9 +1,14 @@
 #include "cli/output.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "calc/summary.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "flow/depot_input.h"
+#include "worksheet/summary_rows.h"
 
 namespace karbex::cli {
 
@@ -25,25 +30,85 @@ void PadLeft(std::string& out, std::string_view s, std::size_t width) {
   out += s;
 }
 
+// "2 раза", "5 раз", "12 раз", "22 раза".
+std::string TimesText(std::size_t n) {
+  const bool few = n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 12 && n % 100 <= 14);
+  return std::to_string(n) + (few ? " раза" : " раз");
+}
+
+// The messages from `begin` to `end`, a run of equal ones as one line with its count.
+void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messages,
+                    std::size_t end) {
+  for (std::size_t i = 0; i < end;) {
+    std::size_t j = i + 1;
+    while (j < end && messages[j] == messages[i]) ++j;
+    out += KindName(messages[i].kind);
+    out += ": ";
+    out += messages[i].text;
+    if (j - i > 1) out += " (" + TimesText(j - i) + ")";
+    out += '\n';
+    i = j;
+  }
+}
+
+void WriteAll(int fd, std::string_view text, const std::string& what) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n == 0 ? ENOSPC : errno;
+      throw OutputError("cannot write " + what + ": " + std::strerror(error));
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 std::string ResultJson(const Scenario& scenario) {
-  using nlohmann::ordered_json;
+  // Written member by member: the document is as long as the fields, no lookups by name.
   const Worksheet& ws = scenario.Bench().Sheet();
-  ordered_json fields = ordered_json::object();
-  for (FieldId id = 0; id < field::kCount; ++id) fields[FieldName(id)] = ws.Text(id);
-  ordered_json messages = ordered_json::array();
-  for (const RecordedMessage& m : scenario.Messages()) {
-    messages.push_back({{"kind", KindName(m.kind)}, {"text", m.text}});
+  std::string out = "{\n  \"fields\": {";
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    out += id == 0 ? "\n    " : ",\n    ";
+    out += JsonQuoted(FieldName(id));
+    out += ": ";
+    out += JsonQuoted(ws.Text(id));
   }
-  ordered_json doc = {{"fields", std::move(fields)},
-                      {"messages", std::move(messages)},
-                      {"completed", scenario.Bench().Box(Stage::Summary).reopenShown}};
-  return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+  out += "\n  },\n  \"messages\": [";
+  const auto& messages = scenario.Messages();
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    out += i == 0 ? "\n    {\n      \"kind\": " : ",\n    {\n      \"kind\": ";
+    out += JsonQuoted(KindName(messages[i].kind));
+    out += ",\n      \"text\": ";
+    out += JsonQuoted(messages[i].text);
+    out += "\n    }";
+  }
+  out += messages.empty() ? "]" : "\n  ]";
+  out += ",\n  \"completed\": ";
+  out += scenario.Bench().Box(Stage::Summary).reopenShown ? "true" : "false";
+  out += "\n}\n";
+  return out;
 }
 
 std::string ResultTable(const Scenario& scenario) {
   const Worksheet& ws = scenario.Bench().Sheet();
+  const auto& messages = scenario.Messages();
+  std::string out;
+  if (scenario.Status() != RunStatus::Completed) {
+    // The box that stopped the run says why; a saved stage is no box.
+    const bool stoppedByBox = scenario.Status() == RunStatus::Stopped && !messages.empty();
+    AppendMessages(out, messages, stoppedByBox ? messages.size() - 1 : messages.size());
+    out += "Расчёт не завершён: ";
+    if (stoppedByBox) {
+      out += messages.back().text;
+    } else {
+      out += "итоги не подтверждены, последний подтверждённый этап в файле — \"" +
+             std::string(StageKey(ConfirmedStages(scenario.Bench()))) + "\"";
+    }
+    out += '\n';
+    return out;
+  }
   std::size_t nameWidth = Columns("Наименование загрязняющего вещества");
   std::size_t valueWidth = 12;
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
@@ -51,7 +116,6 @@ std::string ResultTable(const Scenario& scenario) {
     valueWidth = std::max({valueWidth, Columns(ws.Text(field::SummaryGramsPerSecond(r))),
                            Columns(ws.Text(field::SummaryTonnesPerYear(r)))});
   }
-  std::string out;
   auto row = [&](std::string_view code, std::string_view name, std::string_view gs,
                  std::string_view ty) {
     PadRight(out, code, 6);
@@ -64,17 +128,26 @@ std::string ResultTable(const Scenario& scenario) {
   };
   row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    row(kSummaryCodes[r], kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
+    row(kSummary[r].code, kSummary[r].name, ws.Text(field::SummaryGramsPerSecond(r)),
         ws.Text(field::SummaryTonnesPerYear(r)));
   }
-  for (const RecordedMessage& m : scenario.Messages()) {
-    out += '\n';
-    out += KindName(m.kind);
-    out += ": ";
-    out += m.text;
-  }
-  if (!scenario.Messages().empty()) out += '\n';
+  if (!messages.empty()) out += '\n';
+  AppendMessages(out, messages, messages.size());
   return out;
+}
+
+void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "the output"); }
+
+void WriteFile(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw OutputError("cannot create " + path + ": " + std::strerror(errno));
+  try {
+    WriteAll(fd, text, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) throw OutputError("cannot write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace karbex::cli

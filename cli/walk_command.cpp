@@ -1,7 +1,9 @@
 #include <iostream>
+#include <sstream>
 
+#include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/scenario.h"
+#include "cli/output.h"
 #include "export/application_number.h"
 #include "export/export_results.h"
 #include "export/recording_session.h"
@@ -13,11 +15,16 @@ namespace karbex::cli {
 int RunWalk(const std::vector<std::string>& args) {
   try {
     const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{});
-    const ScenarioInput input = LoadInput(parsed.inputPath);
+    DepotInput input;
+    try {
+      input = LoadDepotInput(parsed.InputPath());
+    } catch (const DepotInputError& e) {
+      throw InputError(e.what());
+    }
     Scenario scenario(parsed.decimalSeparator);
-    scenario.Run(input);
-    if (scenario.ExitCode() == kExitInputError) {
-      std::cerr << "karbex-cli walk: " << parsed.inputPath << ": " << scenario.Fault() << '\n';
+    const RunStatus status = scenario.Run(input);
+    if (status == RunStatus::InputFault) {
+      std::cerr << "karbex-cli walk: " << parsed.InputPath() << ": " << scenario.Fault() << '\n';
       return kExitInputError;
     }
     for (const RecordedMessage& m : scenario.Messages())
@@ -28,12 +35,16 @@ int RunWalk(const std::vector<std::string>& args) {
     const Worksheet& sheet = scenario.Bench().Sheet();
     ExportApplicationNumber(word, sheet);
     ExportResults(word, sheet);
-    PrintCommands(std::cout, word.Commands());
-    std::cout.flush();
-    return scenario.ExitCode();
+    std::ostringstream commands;
+    PrintCommands(commands, word.Commands());
+    WriteStdout(commands.str());
+    return ExitCodeOf(status);
   } catch (const InputError& e) {
     std::cerr << "karbex-cli walk: " << e.what() << '\n';
     return kExitInputError;
+  } catch (const OutputError& e) {
+    std::cerr << "karbex-cli walk: " << e.what() << '\n';
+    return kExitStopped;
   }
 }
 

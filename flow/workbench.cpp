@@ -15,15 +15,15 @@ constexpr std::string_view kLargeFonts =
     "Karbex 2004 не может работать при использовании крупных шрифтов. В окне настройки "
     "параметров экрана выберите \"Мелкий шрифт\".";
 
-constexpr int kLastPage = static_cast<int>(Page::SheetPb);
-
-constexpr std::array<FieldId, 4> kTimeInputs{field::DailyDrivingMinutes, field::WorkDaysPerYear,
-                                             field::WorkDayHours, field::ReleaseFactor};
+constexpr int kLastPage = kPageCount - 1;
 
 // The order in which fuel kinds without vehicles are cleared and their quantities enabled.
 constexpr std::array<FuelKind, 5> kClearingOrder{FuelKind::CompressedGas, FuelKind::LiquefiedGas,
                                                  FuelKind::Diesel, FuelKind::PetrolLeaded,
                                                  FuelKind::PetrolUnleaded};
+
+// PageNumberLabel counts the pages from 1.
+std::string PageLabel(Page page) { return CountText(static_cast<int>(page) + 1); }
 
 bool NoVehicles(const Worksheet& ws, FuelKind fk) {
   return ws.Text(field::CountByFuel(CountColumnOf(fk))) == "0";
@@ -63,7 +63,7 @@ Workbench::Workbench(Messenger& messenger, char decimalSeparator)
 
 Workbench::~Workbench() { sheet_.SetReaction(nullptr); }
 
-const StageBox& Workbench::Box(Stage stage) const { return boxes_[Index(stage)]; }
+const StageBoxState& Workbench::Box(Stage stage) const { return boxes_[Index(stage)]; }
 
 void Workbench::Confirm(Stage stage) {
   switch (stage) {
@@ -220,7 +220,7 @@ void Workbench::Back() { MoveTo(std::max(static_cast<int>(nav_.page) - 1, 0), fa
 void Workbench::MoveTo(int index, bool stopAutoAdvance) {
   if (stopAutoAdvance) nav_.autoAdvanceEnabled = false;
   nav_.page = static_cast<Page>(index);
-  nav_.pageLabel = CountText(index + 1);
+  nav_.pageLabel = PageLabel(nav_.page);
   nav_.backEnabled = index != static_cast<int>(Page::Title);
   nav_.forwardEnabled = index != static_cast<int>(Page::Summary);
   NotifyLayout();
@@ -229,13 +229,7 @@ void Workbench::MoveTo(int index, bool stopAutoAdvance) {
 Page Workbench::DetailPage(std::size_t summaryRow) {
   if (summaryRow >= kSummaryRows)
     throw std::out_of_range("no summary row " + std::to_string(summaryRow));
-  const std::string_view code = kSummaryCodes[summaryRow];
-  if (code == "184") return SheetPage(Pollutant::Pb);
-  if (code == "301") return SheetPage(Pollutant::NOx);
-  if (code == "328") return SheetPage(Pollutant::Soot);
-  if (code == "330") return SheetPage(Pollutant::SO2);
-  if (code == "337") return SheetPage(Pollutant::CO);
-  if (code == "2754") return SheetPage(Pollutant::CmHm);
+  if (const auto* p = std::get_if<Pollutant>(&kSummary[summaryRow].source)) return SheetPageOf(*p);
   return Page::HeavyMetals;
 }
 
@@ -249,7 +243,7 @@ void Workbench::ReturnToSummary() {
   nav_.page = Page::Summary;
   nav_.controlsVisible = true;
   nav_.forwardEnabled = false;
-  nav_.pageLabel = "4";
+  nav_.pageLabel = PageLabel(Page::Summary);
   NotifyLayout();
 }
 
@@ -277,6 +271,14 @@ ActivationOutcome Workbench::Activate(const std::function<bool()>& fontProbeFits
   sheet_.SetText(field::FuelDensity(FuelKind::CompressedGas),
                  GeneralText(0.8L, sheet_.DecimalSeparator()));
   return ActivationOutcome::Continue;
+}
+
+void Workbench::AdoptState(const Workbench& from) {
+  sheet_.AdoptCells(from.sheet_);
+  boxes_ = from.boxes_;
+  exportBoxVisible_ = from.exportBoxVisible_;
+  sheetBoxesVisible_ = from.sheetBoxesVisible_;
+  NotifyLayout();
 }
 
 void Workbench::AddObserver(WorkbenchObserver* observer) { observers_.push_back(observer); }

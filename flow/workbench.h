@@ -31,14 +31,19 @@ enum class Page {
   SheetSO2 = 9,
   SheetPb = 10,
 };
-constexpr Page SheetPage(Pollutant p) { return static_cast<Page>(5 + static_cast<int>(p)); }
+inline constexpr int kPageCount = static_cast<int>(Page::SheetPb) + 1;
+static_assert(static_cast<int>(Page::SheetPb) - static_cast<int>(Page::SheetCO) + 1 == kPollutants,
+              "one sheet page per pollutant, in Pollutant order");
+constexpr Page SheetPageOf(Pollutant p) {
+  return static_cast<Page>(static_cast<int>(Page::SheetCO) + static_cast<int>(Index(p)));
+}
 
 // One stage box as the window shows it.
-struct StageBox {
+struct StageBoxState {
   bool visible = false;
   bool silver = false;       // black while open, silver once confirmed
   bool reopenShown = false;  // Возврат shown instead of Дальше
-  bool operator==(const StageBox&) const = default;
+  bool operator==(const StageBoxState&) const = default;
 };
 
 struct Navigation {
@@ -75,7 +80,7 @@ class Workbench {
   // before the error stays done.
   void Confirm(Stage stage);
   void Reopen(Stage stage);
-  const StageBox& Box(Stage stage) const;
+  const StageBoxState& Box(Stage stage) const;
   bool ExportBoxVisible() const { return exportBoxVisible_; }
   bool SheetBoxesVisible() const { return sheetBoxesVisible_; }
 
@@ -92,6 +97,11 @@ class Workbench {
   // pixels wide; it is asked again after the large-font message. Re-entry does nothing.
   ActivationOutcome Activate(const std::function<bool()>& fontProbeFits);
   const std::string& ActivationCount() const { return activationCount_; }
+
+  // Takes every cell, the stage boxes, the export box and the sheet boxes from `from` (of the
+  // same decimal separator) without running a reaction, then tells the observers; navigation
+  // and the activation count stay this Workbench's own. The window opens a depot file so.
+  void AdoptState(const Workbench& from);
 
   void AddObserver(WorkbenchObserver* observer);
   void RemoveObserver(WorkbenchObserver* observer);
@@ -121,7 +131,7 @@ class Workbench {
   Messenger& messenger_;
   Worksheet sheet_;
   std::unique_ptr<Reactions> reactions_;
-  std::array<StageBox, 4> boxes_{};
+  std::array<StageBoxState, kAllStages.size()> boxes_{};
   bool exportBoxVisible_ = false;
   bool sheetBoxesVisible_ = false;
   Navigation nav_;

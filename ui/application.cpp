@@ -1,10 +1,10 @@
 #include "ui/application.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStyleFactory>
-#include <clocale>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
 static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
@@ -28,19 +28,25 @@ void ConfigureApplication(QApplication& app) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
   // Fusion draws the same on every desktop, which a layout fixed in pixels needs.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  LoadWindowFont();
   QApplication::setFont(WindowFont());
+}
+
+bool LoadWindowFont() {
+  // The layout and the large-font check are measured in this font; the copy in the resources
+  // means they never depend on the fonts a machine has installed.
+  static const bool loaded =
+      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf")) >= 0;
+  return loaded;
 }
 
 QFont WindowFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPointSize(8);
+  // Hinting changes the advances (full hinting makes FontProbe 312 pixels, light hinting 320), so
+  // it is fixed here rather than taken from the desktop's font configuration.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
-}
-
-char LocaleDecimalSeparator() {
-  // QCoreApplication has already called setlocale(LC_ALL, "") on Unix.
-  const std::lconv* conv = std::localeconv();
-  return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
 }
 
 }  // namespace karbex::ui

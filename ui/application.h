@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <Qt>
 
 class QApplication;
 
@@ -10,6 +11,13 @@ namespace karbex::ui {
 // Titles every message box and the task-bar button.
 inline constexpr char kApplicationTitle[] = "Karbex 2004";
 
+// A dialog of the program that is a window of its own: a fixed frame with a title and a close
+// box, and no transient parent, so the window manager stacks it like any window instead of
+// keeping it above the main window.
+inline constexpr Qt::WindowFlags kOwnWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                   Qt::MSWindowsFixedSizeDialogHint;
+
 // Before the QApplication exists: the layout is in pixels, so only whole scale factors are
 // allowed; a fractional text scale then shows up as larger text, which the font check catches.
 void PrepareApplication();
@@ -17,13 +25,14 @@ void PrepareApplication();
 // Registers the pictures; the resources live in a static library, so they need a call.
 void InitResources();
 
-// After the QApplication exists: names, icon, style and the window font.
+// After the QApplication exists and before any window is built: names, icon, style and the
+// window font.
 void ConfigureApplication(QApplication& app);
+
+// Adds the window font from the resources to the application's fonts; false when it cannot.
+bool LoadWindowFont();
 
 // The font the pixel layout of every window was made for, at 96 dots per inch.
 QFont WindowFont();
-
-// The decimal separator of the user's locale (LC_NUMERIC), as the number texts use it.
-char LocaleDecimalSeparator();
 
 }  // namespace karbex::ui

@@ -1,6 +1,7 @@
 // Karbex 2004: the main window runs until it closes.
 #include <QApplication>
 
+#include "flow/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/program.h"
 #include "ui/qt_messenger.h"
@@ -18,8 +19,7 @@ int main(int argc, char** argv) {
   processor = karbex::MakeLibreOfficeProcessor();
 #endif
   karbex::ui::QtMessenger messenger;
-  karbex::ui::Program program(messenger, karbex::ui::LocaleDecimalSeparator(),
-                              std::move(processor));
+  karbex::ui::Program program(messenger, karbex::LocaleDecimalSeparator(), std::move(processor));
   messenger.SetParent(&program.form1());
   program.form1().show();
   // Ask for the focus: without it (no window manager, focus-stealing prevention) the window

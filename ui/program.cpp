@@ -6,18 +6,17 @@ namespace karbex::ui {
 
 Program::Program(Messenger& messenger, char decimalSeparator,
                  std::unique_ptr<WordProcessor> processor)
-    : form1_(std::make_unique<TForm1>(messenger, decimalSeparator)),
-      form2_(new TForm2(form1_.get())),
-      form3_(new TForm3(form1_->workbench(), form1_.get())) {
-  form1_->SetMethodsDialog(form2_);
-  form2_->hide();
-  form3_->hide();
+    : workbench_(messenger, decimalSeparator),
+      form1_(std::make_unique<TForm1>(workbench_)),
+      form2_(std::make_unique<TForm2>()),
+      form3_(std::make_unique<TForm3>(workbench_)) {
+  form1_->SetMethodsDialog(form2_.get());
+  form1_->AddForm(form3_.get());
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
     if (pages.summary)
-      InstallExportActions(form1_->workbench(), *form1_, *pages.summary, *form3_,
-                           std::move(processor_));
+      InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
   });
 }
 

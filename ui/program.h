@@ -1,5 +1,7 @@
-// The program's three windows, created in start-up order: the main window, then the methods
-// dialog, then the export dialog. The dialogs belong to the main window and stay hidden.
+// The program's Workbench and its three windows, created in start-up order: the main window,
+// then the methods dialog, then the export dialog. The dialogs are windows of their own (the
+// window manager may put either window in front) and stay hidden until opened; they close with
+// the main window. The Workbench is declared first, so every window that binds to it goes first.
 #pragma once
 
 #include <memory>
@@ -19,15 +21,17 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  Workbench& workbench() { return workbench_; }
   TForm1& form1() { return *form1_; }
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
 
  private:
   std::unique_ptr<WordProcessor> processor_;  // until the export actions take it
+  Workbench workbench_;
   std::unique_ptr<TForm1> form1_;
-  TForm2* form2_;
-  TForm3* form3_;
+  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TForm3> form3_;
 };
 
 }  // namespace karbex::ui

@@ -15,6 +15,10 @@ class QtMessenger : public Messenger {
   void SetParent(QWidget* parent) { parent_ = parent; }
   void Show(MessageKind kind, const std::string& text) override;
 
+  // The least width of a box titled `title`: a window manager cuts a title that does not fit
+  // between the frame's icon and buttons ("Ka…04" over a short message).
+  static int MinimumWidthFor(const QString& title);
+
  private:
   QPointer<QWidget> parent_;
 };

@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QToolButton>
 #include <utility>
 
 #include "ui/application.h"
@@ -24,10 +29,8 @@ constexpr QRect kPageArea(2, 30, 698, 474);
 
 }  // namespace
 
-TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      messenger_(messenger),
-      workbench_(std::make_unique<karbex::Workbench>(messenger, decimalSeparator)) {
+TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), wb_(wb) {
   karbex::ui::InitResources();
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QString::fromUtf8(karbex::ui::kApplicationTitle));
@@ -47,9 +50,9 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   // Created after the page container so that it stays on top of it.
   titleBar_ = new TitleBar(this);
   connect(titleBar_->backButton(), &QToolButton::clicked, this,
-          [this] { Guard([this] { workbench_->Back(); }); });
+          [this] { Guard([this] { wb_.Back(); }); });
   connect(titleBar_->forwardButton(), &QToolButton::clicked, this,
-          [this] { Guard([this] { workbench_->Forward(); }); });
+          [this] { Guard([this] { wb_.Forward(); }); });
   connect(titleBar_->methodsButton(), &QToolButton::clicked, this, [this] {
     if (methodsDialog_) methodsDialog_->ShowMethods();
   });
@@ -66,8 +69,8 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   });
   connect(autoAdvanceTimer_, &QTimer::timeout, this, [this] {
     Guard([this] {
-      workbench_->Forward();
-      workbench_->DisableAutoAdvance();
+      wb_.Forward();
+      wb_.DisableAutoAdvance();
     });
     autoAdvanceTimer_->stop();
   });
@@ -82,7 +85,8 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   });
   titleRevealTimer_->start();
 
-  workbench_->AddObserver(this);
+  seen_ = Seen();
+  wb_.AddObserver(this);
   OnLayoutChanged();
   qApp->installEventFilter(this);
 
@@ -93,16 +97,21 @@ TForm1::TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   }
 }
 
-TForm1::~TForm1() {
-  workbench_->RemoveObserver(this);
-  // The pages and the dialogs refer to the Workbench, so they go before it does.
-  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+TForm1::~TForm1() { wb_.RemoveObserver(this); }
+
+void TForm1::SetMethodsDialog(TForm2* dialog) {
+  methodsDialog_ = dialog;
+  AddForm(dialog);
 }
+
+void TForm1::AddForm(QWidget* form) { forms_.emplace_back(form); }
 
 QTimer* TForm1::AddTimer(const char* name, int intervalMs) {
   auto* timer = new QTimer(this);
   timer->setObjectName(QString::fromLatin1(name));
   timer->setInterval(intervalMs);
+  // A coarse timer may fire up to 5 % early: the title page would move on after 9.5 s.
+  timer->setTimerType(Qt::PreciseTimer);
   return timer;
 }
 
@@ -123,7 +132,7 @@ void TForm1::WhenPagesBuilt(std::function<void(const PageSet&)> use) {
 void TForm1::BuildPages() {
   if (pagesBuilt_) return;
   pagesBuilt_ = true;
-  pageSet_ = ::BuildPages(*workbench_, pages_);
+  pageSet_ = ::BuildPages(wb_, pages_);
   for (QWidget* page : {pageSet_.counts, pageSet_.fuel, static_cast<QWidget*>(pageSet_.summary),
                         pageSet_.heavyMetals})
     pages_->addWidget(page);
@@ -136,11 +145,117 @@ void TForm1::BuildPages() {
 
 template <typename F>
 void TForm1::Guard(F&& operation) {
-  karbex::ui::Guarded(messenger_, std::forward<F>(operation));
+  karbex::ui::Guarded(wb_.Messages(), std::forward<F>(operation));
+}
+
+TForm1::SeenLayout TForm1::Seen() const {
+  SeenLayout seen;
+  seen.page = wb_.Nav().page;
+  for (karbex::Stage stage : karbex::kAllStages)
+    seen.boxes[static_cast<std::size_t>(stage)] = wb_.Box(stage);
+  seen.exportBox = wb_.ExportBoxVisible();
+  return seen;
+}
+
+namespace {
+
+const char* BoxName(karbex::Stage stage) {
+  switch (stage) {
+    case karbex::Stage::Counts:
+      return "CountsBox";
+    case karbex::Stage::DrivingTime:
+      return "DrivingTimeBox";
+    case karbex::Stage::Fuel:
+      return "FuelBox";
+    case karbex::Stage::Summary:
+      return "SummaryBox";
+  }
+  return "";
+}
+
+bool IsStageButton(const QWidget* w) {
+  const QString name = w->objectName();
+  return name.startsWith(QLatin1String("Confirm")) || name.startsWith(QLatin1String("Reopen")) ||
+         name == QLatin1String("ReturnToSummary");
+}
+
+bool TakesTyping(QWidget* w) {
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return !edit->isReadOnly();
+  return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w);
+}
+
+// The control Tab would reach first inside `area`: an input where there is one, otherwise any
+// control but a stage button; of a group of radio buttons, the checked one.
+QWidget* FirstControl(QWidget* area) {
+  QWidget* fallback = nullptr;
+  for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+    if (!area->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+        !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || IsStageButton(w))
+      continue;
+    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) {
+      for (QRadioButton* other :
+           radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other->isChecked() && other->isEnabled()) return other;
+    }
+    if (TakesTyping(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w))
+      return w;
+    if (!fallback) fallback = w;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+// After a page or a box appears the focus goes to its first control, so the user can type at
+// once, and never stays on a stage button that was clicked: the next Space would undo the step.
+void TForm1::NoteShown(const SeenLayout& before, const SeenLayout& now) {
+  QWidget* shown = nullptr;
+  for (karbex::Stage stage : karbex::kAllStages) {
+    const auto i = static_cast<std::size_t>(stage);
+    const bool appeared = now.boxes[i].visible && !before.boxes[i].visible;
+    const bool reopened = now.boxes[i].visible && before.boxes[i].silver && !now.boxes[i].silver;
+    if (appeared || reopened)
+      shown = pages_->findChild<QWidget*>(QString::fromLatin1(BoxName(stage)));
+  }
+  if (now.exportBox && !before.exportBox)
+    shown = pages_->findChild<QWidget*>(QStringLiteral("ExportBox"));
+  if (!shown && now.page == before.page) return;
+  focusTarget_ = shown;
+  if (focusPending_) return;
+  focusPending_ = true;
+  // The pages show the new layout once every observer has been told.
+  QTimer::singleShot(0, this, &TForm1::PlaceFocus);
+}
+
+void TForm1::PlaceFocus() {
+  focusPending_ = false;
+  QWidget* page = pages_->currentWidget();
+  if (closing_ || !page) return;
+  QWidget* area = focusTarget_ && page->isAncestorOf(focusTarget_) && focusTarget_->isVisible()
+                      ? focusTarget_.data()
+                      : nullptr;
+  if (!area) {
+    // The page shown: its open stage box, else the page itself.
+    for (karbex::Stage stage : karbex::kAllStages) {
+      auto* box = page->findChild<QWidget*>(QString::fromLatin1(BoxName(stage)));
+      if (box && box->isVisible() && !wb_.Box(stage).silver) area = box;
+    }
+  }
+  if (!area) area = page;
+  if (QWidget* first = FirstControl(area)) {
+    // As after a Tab: the style then draws the focus frame of a button.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    first->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* focus = focusWidget(); focus && IsStageButton(focus)) {
+    setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TForm1::OnLayoutChanged() {
-  const karbex::Navigation& nav = workbench_->Nav();
+  const SeenLayout now = Seen();
+  NoteShown(seen_, now);
+  seen_ = now;
+  const karbex::Navigation& nav = wb_.Nav();
   // The closing sequence keeps the title page whatever else happens in its two seconds.
   if (!closing_) {
     if (nav.page != karbex::Page::Title) BuildPages();
@@ -157,8 +272,8 @@ void TForm1::OnLayoutChanged() {
 
 void TForm1::OnActivated() {
   auto outcome = karbex::ActivationOutcome::Continue;
-  Guard([&] { outcome = workbench_->Activate([this] { return titlePage_->FontProbeFits(); }); });
-  titlePage_->activationCount()->setText(QString::fromStdString(workbench_->ActivationCount()));
+  Guard([&] { outcome = wb_.Activate([this] { return titlePage_->FontProbeFits(); }); });
+  titlePage_->activationCount()->setText(QString::fromStdString(wb_.ActivationCount()));
   if (outcome == karbex::ActivationOutcome::CloseWindow) close();
 }
 
@@ -191,8 +306,8 @@ bool TForm1::event(QEvent* event) {
 // sees which of the program's dialogs becomes active.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && !dialog->isModal() && dialog->parentWidget() == this) lastActiveForm_ = dialog;
+    for (const QPointer<QWidget>& form : forms_)
+      if (form == watched) lastActiveForm_ = form;
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -206,8 +321,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The dialogs close with the main window, which ends the program.
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->isWindow()) child->close();
+  // The other forms close with the main window, which ends the program.
+  for (const QPointer<QWidget>& form : forms_)
+    if (form) form->close();
   event->accept();
 }

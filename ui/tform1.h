@@ -1,10 +1,13 @@
 // The main window: frameless, fixed 702 x 505, black, with its own title bar over the page
-// container. It owns the Workbench (the Worksheet and its flow) and binds the navigation to it.
+// container. It binds the navigation to the Workbench (the Worksheet and its flow), which must
+// outlive it.
 #pragma once
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,11 +25,11 @@ class TitlePage;
 class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   Q_OBJECT
  public:
-  TForm1(karbex::Messenger& messenger, char decimalSeparator, QWidget* parent = nullptr);
+  explicit TForm1(karbex::Workbench& wb, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  karbex::Workbench& workbench() { return *workbench_; }
-  karbex::Messenger& messenger() { return messenger_; }
+  karbex::Workbench& workbench() { return wb_; }
+  karbex::Messenger& messenger() { return wb_.Messages(); }
   karbex::ui::TitleBar* titleBar() const { return titleBar_; }
   karbex::ui::TitlePage* titlePage() const { return titlePage_; }
   QStackedWidget* pages() const { return pages_; }
@@ -36,8 +39,11 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // Runs `use` once the pages exist (at once when they already do).
   void WhenPagesBuilt(std::function<void(const PageSet&)> use);
 
-  // The dialog the methods button shows; created after this window.
-  void SetMethodsDialog(TForm2* dialog) { methodsDialog_ = dialog; }
+  // The dialog the methods button shows; created after this window. It is one of the forms.
+  void SetMethodsDialog(TForm2* dialog);
+  // Another window of the program (a form): coming back from it is an activation of this window,
+  // and it closes with this window.
+  void AddForm(QWidget* form);
 
   // Close button and Выход: the title page lights up, goes dark after a second, and the
   // window closes a second later.
@@ -50,14 +56,22 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
 
  private:
   void OnLayoutChanged() override;
+  // The layout as last seen, to tell which box or page has just been shown.
+  struct SeenLayout {
+    karbex::Page page = karbex::Page::Title;
+    std::array<karbex::StageBoxState, karbex::kAllStages.size()> boxes{};
+    bool exportBox = false;
+  };
+  SeenLayout Seen() const;
+  void NoteShown(const SeenLayout& before, const SeenLayout& now);
+  void PlaceFocus();
   void BuildPages();
   void OnActivated();
   QTimer* AddTimer(const char* name, int intervalMs);
   template <typename F>
   void Guard(F&& operation);
 
-  karbex::Messenger& messenger_;
-  std::unique_ptr<karbex::Workbench> workbench_;
+  karbex::Workbench& wb_;
   karbex::ui::TitleBar* titleBar_;
   QStackedWidget* pages_;
   karbex::ui::TitlePage* titlePage_;
@@ -67,8 +81,12 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QTimer* lightsOutTimer_;
   QTimer* closeTimer_;
   TForm2* methodsDialog_ = nullptr;
+  std::vector<QPointer<QWidget>> forms_;  // the program's other windows
   bool closing_ = false;
   QWidget* lastActiveForm_ = nullptr;  // of this window and its non-modal dialogs
+  SeenLayout seen_;
+  QPointer<QWidget> focusTarget_;  // the box just shown; null: the page shown
+  bool focusPending_ = false;
   bool pagesBuilt_ = false;
   bool pagesQueued_ = false;
   std::vector<std::function<void(const PageSet&)>> pagesUsers_;

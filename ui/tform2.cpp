@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/application.h"
+
 namespace {
 
 // Top of each line; the larger gap before the sixth separates the two paragraphs.
@@ -33,11 +35,9 @@ const std::array<std::pair<int, const char*>, 8> kLines{{
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent, karbex::ui::kOwnWindowFlags) {
   setObjectName(QStringLiteral("TForm2"));
   setWindowTitle(QStringLiteral("Методики расчёта"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(false);
   setFixedSize(614, 213);
   setBackgroundRole(QPalette::Button);
@@ -54,7 +54,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 void TForm2::ShowMethods() {
   if (!isVisible()) {
-    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    const QScreen* shown = screen();
     QRect client(QPoint(), size());
     client.moveCenter(shown->availableGeometry().center());
     setGeometry(client);

@@ -6,11 +6,10 @@
 #include <QScreen>
 
 #include "flow/workbench.h"
+#include "ui/application.h"
 
 TForm3::TForm3(karbex::Workbench& wb, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      cells_(wb) {
+    : QDialog(parent, karbex::ui::kOwnWindowFlags), cells_(wb) {
   setObjectName(QStringLiteral("TForm3"));
   setWindowTitle(QStringLiteral("Karbex 2004"));
   setFixedSize(446, 115);

@@ -64,12 +64,12 @@ std::string_view Identifier(Pollutant);
 std::string_view Identifier(HeavyMetal);
 
 // Captions of the pages (UTF-8).
-std::string_view Caption(VehicleGroup);                 // row caption of every group table
+std::string_view Caption(VehicleGroup);                   // row caption of every group table
 std::array<std::string_view, 2> HeadingLines(CountFuel);  // second line empty if one line
-std::string_view Caption(FuelKind);                     // row caption in the fuel table
-std::array<std::string_view, 2> HeadingLines(FuelKind);  // column heading in group tables
-std::string_view Caption(TransportKind);                // radio button caption
-std::string_view Caption(HeavyMetal);                   // "Кадмий", ...
+std::string_view Caption(FuelKind);                       // row caption in the fuel table
+std::array<std::string_view, 2> HeadingLines(FuelKind);   // column heading in group tables
+std::string_view Caption(TransportKind);                  // radio button caption
+std::string_view Caption(HeavyMetal);                     // "Кадмий", ...
 
 // FuelUnit drop-down list, in order: "кг", "т", "л", "м.куб".
 inline constexpr std::array<std::string_view, 4> kFuelUnits{"кг", "т", "л", "м.куб"};

@@ -5,13 +5,6 @@
 
 namespace karbex {
 
-std::optional<std::size_t> SummaryRowOfCode(std::string_view code) {
-  for (std::size_t i = 0; i < kSummaryCodes.size(); ++i) {
-    if (kSummaryCodes[i] == code) return i;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 std::string Sub(std::string_view a) { return "[" + std::string(a) + "]"; }
@@ -67,7 +60,7 @@ std::vector<std::string> BuildNames() {
     n[HmGramsPerSecond(m)] = "HmGramsPerSecond" + s;
   }
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    const auto s = "PollutantSummary" + Sub(kSummaryCodes[r]);
+    const auto s = "PollutantSummary" + Sub(kSummary[r].code);
     n[SummaryGramsPerSecond(r)] = s + ".GramsPerSecond";
     n[SummaryTonnesPerYear(r)] = s + ".TonnesPerYear";
   }

@@ -1,6 +1,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace karbex {
 
@@ -96,6 +97,21 @@ void Worksheet::SetText(FieldId id, std::string_view text) {
   cell.text.assign(text);
   Notify(id);
   if (reaction_ != nullptr) reaction_->OnFieldChanged(id);
+}
+
+void Worksheet::AdoptCells(const Worksheet& from) {
+  if (from.decimalSeparator_ != decimalSeparator_)
+    throw std::invalid_argument("AdoptCells: the decimal separators differ");
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    Cell& cell = cells_[id];
+    const Cell& other = from.cells_[id];
+    if (cell.text == other.text && cell.readOnly == other.readOnly &&
+        cell.enabled == other.enabled && cell.colour == other.colour) {
+      continue;
+    }
+    cell = other;
+    Notify(id);
+  }
 }
 
 void Worksheet::SetReadOnly(FieldId id, bool readOnly) {

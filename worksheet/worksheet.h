@@ -67,6 +67,10 @@ class Worksheet {
   // 1..5; anything else in the cell counts as 1, as the opening of templates does.
   int TemplateChoiceValue() const;
 
+  // Every cell's text and flags taken from `from` (of the same decimal separator) without
+  // running any change reaction; observers hear of each cell that changed.
+  void AdoptCells(const Worksheet& from);
+
   void SetReaction(ChangeReaction* reaction) { reaction_ = reaction; }
   void AddObserver(CellObserver* observer);
   void RemoveObserver(CellObserver* observer);

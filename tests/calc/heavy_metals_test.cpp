@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/summary.h"
 #include "calc_fixture.h"
+#include "worksheet/summary_rows.h"
 
 namespace karbex::test {
 namespace {

@@ -1,5 +1,5 @@
-// The summary rows: their codes and names, and which calculation fills each of them.
-#include "calc/summary.h"
+// The summary rows: their codes, names and sources, and which calculation fills each of them.
+#include "worksheet/summary_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +12,42 @@
 namespace karbex::test {
 namespace {
 
-TEST(Summary, CodesAndNamesInDisplayOrder) {
-  const std::pair<const char*, const char*> expected[] = {
-      {"133", "Кадмия окись (в пересчете на кадмий)"},
-      {"146", "Меди окись (в пересчете на медь)"},
-      {"163", "Никель металлический"},
-      {"184", "Свинец и его неорганические соединения (в пересчете на свинец)"},
-      {"203", "Хром шестивалентный (в пересчете на трехокись хрома)"},
-      {"207", "Цинка окись (в пересчете на цинк)"},
-      {"301", "Азота двуокись"},
-      {"328", "Сажа"},
-      {"329", "Селена двуокись (в пересчете на селен)"},
-      {"330", "Ангидрид сернистый"},
-      {"337", "Углерода окись"},
+// The one table of the rows, spelled out as the page shows it: code, name, and the sheet or
+// metal whose totals fill the row.
+TEST(Summary, CodesNamesAndSourcesInDisplayOrder) {
+  const struct {
+    const char* code;
+    const char* name;
+    const char* source;
+  } expected[] = {
+      {"133", "Кадмия окись (в пересчете на кадмий)", "Cd"},
+      {"146", "Меди окись (в пересчете на медь)", "Cu"},
+      {"163", "Никель металлический", "Ni"},
+      {"184", "Свинец и его неорганические соединения (в пересчете на свинец)", "Pb"},
+      {"203", "Хром шестивалентный (в пересчете на трехокись хрома)", "Cr"},
+      {"207", "Цинка окись (в пересчете на цинк)", "Zn"},
+      {"301", "Азота двуокись", "NOx"},
+      {"328", "Сажа", "Soot"},
+      {"329", "Селена двуокись (в пересчете на селен)", "Se"},
+      {"330", "Ангидрид сернистый", "SO2"},
+      {"337", "Углерода окись", "CO"},
       {"2754",
        "Углеводороды предельные \xD0\xA1"
        "12-\xD0\xA1"
-       "19"},  // Cyrillic С twice
+       "19",  // Cyrillic С twice
+       "CmHm"},
   };
   ASSERT_EQ(kSummary.size(), std::size(expected));
   for (std::size_t r = 0; r < kSummary.size(); ++r) {
-    EXPECT_EQ(kSummary[r].code, expected[r].first);
-    EXPECT_EQ(kSummary[r].name, expected[r].second) << expected[r].first;
+    SCOPED_TRACE(expected[r].code);
+    EXPECT_EQ(kSummary[r].code, expected[r].code);
+    EXPECT_EQ(kSummary[r].name, expected[r].name);
+    EXPECT_EQ(std::visit([](auto source) { return Identifier(source); }, kSummary[r].source),
+              expected[r].source);
+    EXPECT_EQ(SummaryRowOfCode(expected[r].code), r);
   }
+  EXPECT_EQ(SummaryRowOfCode("13"), std::nullopt);
+  EXPECT_EQ(SummaryRowOfCode(""), std::nullopt);
 }
 
 // Each calculation writes exactly the rows that name it as their source, in the order of the

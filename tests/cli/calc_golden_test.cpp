@@ -147,18 +147,18 @@ TEST_P(GoldenTest, TableShowsTheTwelveRowsInDisplayOrder) {
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenTest, ::testing::ValuesIn(kGoldens),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(CalcTable, NamesTheRowsAndListsMessagesAfterTheTable) {
+TEST(CalcTable, NamesTheRowsAndListsRepeatedMessagesOnceAfterTheTable) {
   const std::string input = WriteTempFile("over.json", R"({"VehicleCount[Truck][Petrol]": "30"})");
   const CliResult r = RunCli({"calc", "--decimal-separator", ",", input});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("337   Углерода окись"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2754  Углеводороды предельные С12-С19"), std::string::npos) << r.out;
   const std::string message =
-      "info: Время внутригаражных разъездов превышает годовое рабочее время.\n";
-  const std::size_t first = r.out.find(message);
+      "info: Время внутригаражных разъездов превышает годовое рабочее время.";
+  const std::size_t first = r.out.find(message + " (2 раза)\n");
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_GT(first, r.out.find("2754"));
-  EXPECT_NE(r.out.find(message, first + 1), std::string::npos) << "shown once per result";
+  EXPECT_EQ(r.out.find(message, first + 1), std::string::npos) << "one line for the run of two";
 }
 
 }  // namespace

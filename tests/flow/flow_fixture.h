@@ -17,7 +17,7 @@ namespace karbex {
 using test::RecordingMessenger;
 
 struct Layout {
-  std::array<StageBox, 4> boxes;
+  std::array<StageBoxState, kAllStages.size()> boxes;
   bool exportBox = false;
   bool sheetBoxes = false;
   Navigation nav;

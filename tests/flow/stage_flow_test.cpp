@@ -15,9 +15,9 @@ namespace {
 
 using namespace field;
 
-constexpr StageBox kHidden{};
-constexpr StageBox kOpen{true, false, false};
-constexpr StageBox kDone{true, true, true};
+constexpr StageBoxState kHidden{};
+constexpr StageBoxState kOpen{true, false, false};
+constexpr StageBoxState kDone{true, true, true};
 
 constexpr std::array<FieldId, 4> kTimeInputs{DailyDrivingMinutes, WorkDaysPerYear, WorkDayHours,
                                              ReleaseFactor};

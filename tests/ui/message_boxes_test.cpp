@@ -15,6 +15,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QString text;
   QStringList buttons;
+  int width = 0;
 };
 
 // Reads the box that Show puts up and presses its OK, so the test never blocks.
@@ -25,7 +26,7 @@ SeenBox ShowAndRead(MessageKind kind, const std::string& text) {
   QObject::connect(&reader, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->windowTitle(), box->icon(), box->text(), {}};
+    seen = {box->windowTitle(), box->icon(), box->text(), {}, box->width()};
     for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
     box->button(QMessageBox::Ok)->click();
   });
@@ -60,6 +61,16 @@ TEST(MessageBoxTest, EachKindHasItsTitleIconAndSingleOk) {
     EXPECT_EQ(seen.icon, row.icon);
     EXPECT_EQ(seen.text.toStdString(), row.shownText);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+  }
+}
+
+// A short message must not make the box narrower than its title needs in a window frame.
+TEST(MessageBoxTest, ShortMessagesLeaveRoomForTheTitle) {
+  for (MessageKind kind : {MessageKind::Info, MessageKind::Error, MessageKind::Warning}) {
+    const SeenBox seen = ShowAndRead(kind, "Ошибка!");
+    SCOPED_TRACE(seen.title.toStdString());
+    EXPECT_GE(seen.width, ui::QtMessenger::MinimumWidthFor(seen.title));
+    EXPECT_GE(seen.width, 2 * QFontMetrics(QApplication::font()).horizontalAdvance(seen.title));
   }
 }
 

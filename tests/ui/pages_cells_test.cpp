@@ -70,9 +70,10 @@ TEST_F(PagesCellsTest, EveryFieldHasOneWidgetNamedAfterIt) {
       EXPECT_EQ(radios.size(), id == field::TemplateChoice ? 5 : 2) << name.toStdString();
       continue;
     }
-    // The export dialog belongs to the main window, so this covers both.
-    const auto count = Form1().findChildren<QLineEdit*>(name).size() +
-                       Form1().findChildren<QComboBox*>(name).size();
+    qsizetype count = 0;
+    for (QWidget* window : {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(&Form3())})
+      count += window->findChildren<QLineEdit*>(name).size() +
+               window->findChildren<QComboBox*>(name).size();
     EXPECT_EQ(count, 1) << name.toStdString();
   }
 }

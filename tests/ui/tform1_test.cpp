@@ -2,6 +2,7 @@
 // the activation reaction, the Enter rule, the title bar and the closing sequence.
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -99,7 +100,18 @@ TEST_F(TForm1Test, TimersHaveTheirIntervalsAndOnlyTheRevealRunsAtStart) {
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), row.interval);
     EXPECT_EQ(timer->isActive(), row.active);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer) << "a coarse timer may fire 5 % early";
   }
+}
+
+// The closing steps never come early: a timer of the default kind fired after 0.96 s.
+TEST_F(TForm1Test, ClosingStepsComeNoEarlierThanTheirSecond) {
+  ShowMainWindow();
+  QElapsedTimer clock;
+  clock.start();  // before the click that starts the timer
+  Click(Bar().closeButton());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Timer("CloseTimer")->isActive(); }, 3000));
+  EXPECT_GE(clock.elapsed(), 1000);
 }
 
 TEST_F(TForm1Test, RevealTimerShowsPictureSwitchAndContactOnce) {

@@ -1,5 +1,6 @@
 // The methods dialog: its eight lines where the layout puts them, whole, on a fixed frame.
 #include <QLabel>
+#include <QWindow>
 
 #include "tests/ui/ui_test_fixture.h"
 
@@ -17,6 +18,25 @@ TEST_F(MethodsDialogTest, FixedNonModalFrame) {
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+// A transient dialog is kept above the main window by the window manager; both dialogs are
+// windows of their own instead, and still close with the main window.
+TEST_F(MethodsDialogTest, BothDialogsAreWindowsOfTheirOwnThatCloseWithTheMainWindow) {
+  ShowMainWindow();
+  Form2().ShowMethods();
+  Form3().show();
+  for (QDialog* dialog : {static_cast<QDialog*>(&Form2()), static_cast<QDialog*>(&Form3())}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_EQ(dialog->windowType(), Qt::Window);
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+  }
+  Form1().close();
+  EXPECT_FALSE(Form2().isVisible());
+  EXPECT_FALSE(Form3().isVisible());
 }
 
 TEST_F(MethodsDialogTest, EightLinesAtTheirTopsFitTheDialog) {

@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef KARBEX_TEST_FONTCONFIG_FILE
+  qputenv("FONTCONFIG_FILE", KARBEX_TEST_FONTCONFIG_FILE);
+#endif
   karbex::ui::PrepareApplication();
   QApplication app(argc, argv);
   karbex::ui::ConfigureApplication(app);

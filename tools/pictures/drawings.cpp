@@ -216,6 +216,81 @@ QImage Arrow(bool left) {
   return image;
 }
 
+QImage SaveDisk() {
+  QImage image = Blank(22, 20);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  // A diskette: dark blue body, silver shutter at the top, white label below.
+  QPainterPath body;
+  body.moveTo(3.5, 1.5);
+  body.lineTo(16.5, 1.5);
+  body.lineTo(19.5, 4.5);
+  body.lineTo(19.5, 18.5);
+  body.lineTo(3.5, 18.5);
+  body.closeSubpath();
+  QLinearGradient blue(0, 1, 0, 19);
+  blue.setColorAt(0, QColor(70, 110, 200));
+  blue.setColorAt(1, QColor(20, 40, 120));
+  p.setPen(QPen(QColor(10, 15, 50), 1));
+  p.setBrush(blue);
+  p.drawPath(body);
+  p.setPen(QPen(QColor(90, 90, 100), 0.8));
+  p.setBrush(QColor(215, 218, 226));
+  p.drawRect(QRectF(6.5, 1.5, 9, 5.5));
+  p.setBrush(QColor(40, 50, 90));
+  p.drawRect(QRectF(12, 2.5, 2, 3.5));
+  p.setPen(QPen(QColor(120, 120, 130), 0.8));
+  p.setBrush(QColor(252, 252, 248));
+  p.drawRect(QRectF(5.5, 10.5, 12, 8));
+  p.setPen(QPen(QColor(180, 40, 40), 0.8));
+  p.drawLine(QPointF(7, 13), QPointF(16, 13));
+  p.setPen(QPen(QColor(120, 120, 160), 0.7));
+  p.drawLine(QPointF(7, 15.5), QPointF(16, 15.5));
+  return image;
+}
+
+QImage OpenFolder() {
+  QImage image = Blank(22, 20);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  // An open folder with a green arrow coming out of it.
+  QPainterPath back;
+  back.moveTo(1.5, 5.5);
+  back.lineTo(7.5, 5.5);
+  back.lineTo(9.5, 7.5);
+  back.lineTo(17.5, 7.5);
+  back.lineTo(17.5, 18.5);
+  back.lineTo(1.5, 18.5);
+  back.closeSubpath();
+  p.setPen(QPen(QColor(120, 80, 0), 1));
+  p.setBrush(QColor(220, 170, 40));
+  p.drawPath(back);
+  QPainterPath front;
+  front.moveTo(4.5, 10.5);
+  front.lineTo(21, 10.5);
+  front.lineTo(17.5, 18.5);
+  front.lineTo(1.5, 18.5);
+  front.closeSubpath();
+  QLinearGradient g(0, 10, 0, 19);
+  g.setColorAt(0, QColor(255, 228, 120));
+  g.setColorAt(1, QColor(225, 170, 30));
+  p.setBrush(g);
+  p.drawPath(front);
+  QPainterPath arrow;
+  arrow.moveTo(15, 0.5);
+  arrow.lineTo(20.5, 5);
+  arrow.lineTo(17.5, 5);
+  arrow.lineTo(17.5, 9);
+  arrow.lineTo(12.5, 9);
+  arrow.lineTo(12.5, 5);
+  arrow.lineTo(9.5, 5);
+  arrow.closeSubpath();
+  p.setPen(QPen(QColor(10, 70, 20), 0.9));
+  p.setBrush(QColor(60, 180, 70));
+  p.drawPath(arrow);
+  return image;
+}
+
 QImage Book() {
   QImage image = Blank(20, 20);
   QPainter p(&image);
@@ -390,20 +465,24 @@ QImage ExitIcon() {
   return image;
 }
 
-QImage AppIcon() {
-  QImage image = Blank(128, 128);
-  QImage wall = Blank(128, 128, Qt::black);
+QImage AppIcon(int size) {
+  // Drawn on a 128-unit grid and scaled, so every size shows the same picture.
+  const double k = size / 128.0;
+  QImage image = Blank(size, size);
+  QImage wall = Blank(size, size, Qt::black);
   {
     QPainter w(&wall);
-    Bricks(w, wall.rect(), 32, 14, QColor(70, 64, 58), QColor(150, 64, 40), 22, 7);
+    w.scale(k, k);
+    Bricks(w, QRect(0, 0, 128, 128), 32, 14, QColor(70, 64, 58), QColor(150, 64, 40), 22, 7);
   }
-  Spotlights(wall, QPointF(64, 50), QPointF(64, 50), 70, 0.25);
+  Spotlights(wall, QPointF(64 * k, 50 * k), QPointF(64 * k, 50 * k), 70 * k, 0.25);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(k, k);
   QPainterPath frame;
   frame.addRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
   p.setClipPath(frame);
-  p.drawImage(0, 0, wall);
+  p.drawImage(QRectF(0, 0, 128, 128), wall);
   p.setClipping(false);
   p.setPen(QPen(QColor(30, 20, 20), 3));
   p.setBrush(Qt::NoBrush);

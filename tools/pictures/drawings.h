@@ -9,6 +9,8 @@ QImage TitlePicture();                                       // 684 x 466, writt
 QImage TitleBand();                                          // 696 x 21
 QImage Bulb(bool lit);                                       // 23 x 22
 QImage Arrow(bool left);                                     // 22 x 20
+QImage SaveDisk();                                           // 22 x 20
+QImage OpenFolder();                                         // 22 x 20
 QImage Book();                                               // 20 x 20
 QImage MinimiseGlyph();                                      // 20 x 20
 QImage CloseGlyph();                                         // 20 x 20
@@ -16,6 +18,6 @@ QImage LetteredButton(const QString& text, QColor letters);  // 80 x 24
 QImage OpenTemplateIcon();                                   // 32 x 32
 QImage ExportDialogIcon();                                   // 32 x 32
 QImage ExitIcon();                                           // 32 x 32
-QImage AppIcon();                                            // 128 x 128
+QImage AppIcon(int size = 128);                              // size x size
 
 }  // namespace pictures

@@ -20,8 +20,8 @@ bool Save(const QDir& dir, const QString& name, const QImage& image) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [ICON_DIR]\n", argv[0]);
     return 2;
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
       {"bulb_off.png", Bulb(false)},
       {"arrow_left.png", Arrow(true)},
       {"arrow_right.png", Arrow(false)},
+      {"save.png", SaveDisk()},
+      {"open.png", OpenFolder()},
       {"book.png", Book()},
       {"minimise.png", MinimiseGlyph()},
       {"close.png", CloseGlyph()},
@@ -46,5 +48,14 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   for (const auto& [name, image] : all) ok = Save(dir, QString::fromLatin1(name), image) && ok;
+  // The desktop's other icon sizes (the 128 one is the window's own, above).
+  if (argc == 3) {
+    const QDir icons(QString::fromLocal8Bit(argv[2]));
+    for (const int size : {48, 256}) {
+      const QString sub = QStringLiteral("%1x%1").arg(size);
+      ok = icons.mkpath(sub) &&
+           Save(QDir(icons.filePath(sub)), QStringLiteral("karbex.png"), AppIcon(size)) && ok;
+    }
+  }
   return ok ? 0 : 1;
 }

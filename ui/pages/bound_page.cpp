@@ -12,6 +12,10 @@ BoundPage::BoundPage(karbex::Workbench& wb, const QString& name, QWidget* parent
   p.setColor(QPalette::Window, kPageGreen);
   setPalette(p);
   resize(698, 474);
+}
+
+void BoundPage::Attach() {
+  Sync();
   wb_.AddObserver(this);
 }
 

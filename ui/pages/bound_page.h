@@ -1,4 +1,5 @@
-// A page of the main window: green, bound to the Workbench's cells and stage boxes.
+// A page of the main window: green, bound to the Workbench's cells and stage boxes. A page
+// follows the Workbench's layout only from Attach on, once every member it syncs exists.
 #pragma once
 
 #include <QGridLayout>
@@ -18,8 +19,10 @@ class BoundPage : public QWidget, public karbex::WorkbenchObserver {
   void OnLayoutChanged() override { Sync(); }
 
  protected:
-  // Shows the boxes as the Workbench has them; the page's constructor calls it last.
+  // Shows the boxes as the Workbench has them.
   virtual void Sync() {}
+  // Syncs and starts following the Workbench; the page's constructor calls it last.
+  void Attach();
 
   karbex::Workbench& wb_;
   CellBinder cells_;

@@ -33,7 +33,8 @@ Box::Box(const QString& title, QWidget* parent) : QWidget(parent), title_(title)
 
 void Box::SetSilver(bool silver) {
   silver_ = silver;
-  // Texts inside the box stay readable on both colours; only the caption is yellow on both.
+  // Texts inside the box and its caption stay readable on both colours: yellow on black, black
+  // on silver.
   QPalette p = palette();
   p.setColor(QPalette::Window, silver ? kBoxSilver : kBoxBlack);
   p.setColor(QPalette::WindowText, silver ? kFontBlack : kCaptionYellow);
@@ -56,7 +57,7 @@ void Box::paintEvent(QPaintEvent*) {
 
   const QRect caption(8, 0, fm.horizontalAdvance(title_), fm.height());
   painter.fillRect(caption, back);
-  painter.setPen(kCaptionYellow);
+  painter.setPen(silver_ ? kFontBlack : kCaptionYellow);
   painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
 }
 
@@ -84,7 +85,7 @@ QWidget* StageBox::MakeButtons() {
 }
 
 void StageBox::Sync() {
-  const karbex::StageBox& state = wb_.Box(stage_);
+  const karbex::StageBoxState& state = wb_.Box(stage_);
   if (state.silver != silver()) SetSilver(state.silver);
   auto* stack = static_cast<QStackedLayout*>(slot_->layout());
   stack->setCurrentWidget(state.reopenShown ? reopen_ : confirm_);

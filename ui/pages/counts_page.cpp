@@ -22,7 +22,7 @@ CountsPage::CountsPage(karbex::Workbench& wb, QWidget* parent)
   drivingTime_->setGeometry(5, 262, 686, 208);
   BuildCounts();
   BuildDrivingTime();
-  Sync();
+  Attach();
 }
 
 void CountsPage::BuildCounts() {
@@ -93,6 +93,8 @@ void CountsPage::BuildDrivingTime() {
   city->setObjectName(QStringLiteral("TransportKind[City]"));
   auto* rural = new QRadioButton(ToQt(karbex::Caption(karbex::TransportKind::Rural)), drivingTime_);
   rural->setObjectName(QStringLiteral("TransportKind[Rural]"));
+  ShowFocusOnBlack(city);
+  ShowFocusOnBlack(rural);
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(24);
   kinds->addWidget(city);

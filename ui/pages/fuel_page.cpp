@@ -21,7 +21,7 @@ FuelPage::FuelPage(karbex::Workbench& wb, QWidget* parent)
   column->addSpacing(24);
   column->addLayout(BuildAllocation());
   column->addStretch(1);
-  Sync();
+  Attach();
 }
 
 QGridLayout* FuelPage::BuildConsumption() {

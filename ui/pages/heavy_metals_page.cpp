@@ -59,6 +59,7 @@ HeavyMetalsPage::HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent)
   grid->setRowMinimumHeight(row++, 6);
   grid->addWidget(MakeReturnButton(wb, box), row, 5, 1, 2, Qt::AlignRight | Qt::AlignBottom);
   grid->setRowStretch(row + 1, 1);
+  Attach();
 }
 
 }  // namespace karbex::ui

@@ -25,6 +25,25 @@ QLabel* MakeLabel(const QString& text, QWidget* parent,
 // A column heading of one or more lines, centred over its column.
 QLabel* MakeHeading(const QString& lines, QWidget* parent);
 
+// A flat button of a box. It keeps to the box's colours: a hover only shades the box's
+// background (the style's light panel would hide a yellow caption on black), and the focus is a
+// 2-pixel frame in yellow on a black box, in black on a silver one.
+class BoxButton : public QToolButton {
+ public:
+  explicit BoxButton(QWidget* parent) : QToolButton(parent) { setAutoRaise(true); }
+
+  // Colours of a box whose background is `back`.
+  static QColor HoverColour(const QColor& back);
+  static QColor FocusColour(const QColor& back);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A radio or push button of a black box: the style draws its focus frame in the highlight
+// colour, dark blue by default and invisible on black; yellow instead.
+void ShowFocusOnBlack(QWidget* button);
+
 // A flat button showing one of the window's pictures; the caption stands in when the picture
 // is missing, so the button is never blank.
 QToolButton* MakePictureButton(const QString& picture, const QString& caption, QWidget* parent);

@@ -2,37 +2,11 @@
 // must outlive them.
 #pragma once
 
-#include <QAbstractButton>
-#include <QPushButton>
 #include <QWidget>
 #include <array>
 
-#include "ui/pages/bound_page.h"
-
-class SummaryPage : public karbex::ui::BoundPage {
-  Q_OBJECT
- public:
-  SummaryPage(karbex::Workbench& wb, QWidget* parent);
-
-  // Wired by the window: Выход, the export dialog and the template opening.
-  QAbstractButton* exitButton() const { return exitButton_; }
-  QAbstractButton* exportDialogButton() const { return exportDialogButton_; }
-  QAbstractButton* openTemplateButton() const { return openTemplateButton_; }
-  // The "Подробнее" button of a summary row, in display order.
-  QPushButton* detailButton(std::size_t row) const { return details_[row]; }
-
- private:
-  void Sync() override;
-  void BuildSummary();
-  void BuildExport();
-
-  karbex::ui::StageBox* summary_;
-  karbex::ui::Box* export_;
-  std::array<QPushButton*, karbex::kSummaryRows> details_{};
-  QAbstractButton* exitButton_ = nullptr;
-  QAbstractButton* exportDialogButton_ = nullptr;
-  QAbstractButton* openTemplateButton_ = nullptr;
-};
+#include "flow/workbench.h"
+#include "ui/pages/summary_page.h"
 
 struct PageSet {
   QWidget* counts;

@@ -89,7 +89,7 @@ SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
   grid->addWidget(cells_.Edit(field::TotalGramsPerSecond(p), box_), row + 1, 1);
   grid->addWidget(MakeReturnButton(wb, box_), row, 4, 2, 2, Qt::AlignRight | Qt::AlignBottom);
   grid->setRowStretch(row + 2, 1);
-  Sync();
+  Attach();
 }
 
 }  // namespace karbex::ui

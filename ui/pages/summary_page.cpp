@@ -1,5 +1,4 @@
-// The summary page with its export box; declared in pages.h with the page set.
-#include "ui/pages/pages.h"
+#include "ui/pages/summary_page.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -17,26 +16,10 @@ namespace field = karbex::field;
 
 namespace {
 
-constexpr const char* kSummaryNames[karbex::kSummaryRows] = {
-    "Кадмия окись (в пересчете на кадмий)",
-    "Меди окись (в пересчете на медь)",
-    "Никель металлический",
-    "Свинец и его неорганические соединения (в пересчете на свинец)",
-    "Хром шестивалентный (в пересчете на трехокись хрома)",
-    "Цинка окись (в пересчете на цинк)",
-    "Азота двуокись",
-    "Сажа",
-    "Селена двуокись (в пересчете на селен)",
-    "Ангидрид сернистый",
-    "Углерода окись",
-    "Углеводороды предельные С12-С19",
-};
-
 // A flat export button: its picture above its caption, in the box's yellow.
 QToolButton* MakeExportButton(const QString& picture, const QString& caption, const QRect& place,
                               QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setAutoRaise(true);
+  auto* button = new karbex::ui::BoxButton(parent);
   button->setText(caption);
   button->setIcon(QIcon(picture));
   button->setIconSize(QSize(32, 32));
@@ -61,7 +44,7 @@ SummaryPage::SummaryPage(karbex::Workbench& wb, QWidget* parent)
   export_->setGeometry(5, 352, 686, 105);
   BuildSummary();
   BuildExport();
-  Sync();
+  Attach();
 }
 
 void SummaryPage::BuildSummary() {
@@ -76,13 +59,14 @@ void SummaryPage::BuildSummary() {
   grid->addWidget(MakeHeading(QString(), summary_), 0, 4, 2, 1);
   for (std::size_t r = 0; r < karbex::kSummaryRows; ++r) {
     const int row = 2 + static_cast<int>(r);
-    grid->addWidget(MakeLabel(ToQt(karbex::kSummaryCodes[r]), summary_, Qt::AlignCenter), row, 0);
-    grid->addWidget(MakeLabel(QString::fromUtf8(kSummaryNames[r]), summary_), row, 1);
+    grid->addWidget(MakeLabel(ToQt(karbex::kSummary[r].code), summary_, Qt::AlignCenter), row, 0);
+    grid->addWidget(MakeLabel(ToQt(karbex::kSummary[r].name), summary_), row, 1);
     grid->addWidget(cells_.Edit(field::SummaryGramsPerSecond(r), summary_), row, 2);
     grid->addWidget(cells_.Edit(field::SummaryTonnesPerYear(r), summary_), row, 3);
     auto* detail = new QPushButton(QStringLiteral("Подробнее"), summary_);
-    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummaryCodes[r])));
+    detail->setObjectName(QStringLiteral("DetailButton[%1]").arg(ToQt(karbex::kSummary[r].code)));
     detail->setFixedHeight(karbex::ui::kCellHeight);
+    karbex::ui::ShowFocusOnBlack(detail);
     connect(detail, &QPushButton::clicked, this,
             [this, r] { karbex::ui::Guarded(wb_.Messages(), [this, r] { wb_.DetailJump(r); }); });
     details_[r] = detail;
@@ -108,6 +92,7 @@ void SummaryPage::BuildExport() {
     auto* radio = new QRadioButton(QString::fromUtf8(captions[i]), choice);
     const std::string value(1, static_cast<char>('1' + i));
     radio->setObjectName(QStringLiteral("TemplateChoice[%1]").arg(i + 1));
+    karbex::ui::ShowFocusOnBlack(radio);
     radio->setGeometry(QRect(places[i], QSize(std::max(76, radio->sizeHint().width()), 17)));
     options.emplace_back(value, radio);
   }

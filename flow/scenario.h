@@ -1,0 +1,81 @@
+// The replay of a depot's inputs on a Workbench, as a user would type them into the window:
+// the window's "Открыть", every command of karbex-cli, the benchmarks and the fuzz targets
+// share it.
+//
+//   Scenario run(',');                        // the run's decimal separator
+//   RunStatus s = run.Run(LoadDepotInput(path));
+//   run.Bench().Sheet().Text(id);             // every field after the run
+//   run.Messages();                           // every box the run showed, in order
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/depot_input.h"
+#include "flow/workbench.h"
+#include "worksheet/messenger.h"
+
+namespace karbex {
+
+struct RecordedMessage {
+  MessageKind kind;
+  std::string text;
+  bool operator==(const RecordedMessage&) const = default;
+};
+
+// Keeps every box the replay shows, so that its caller can show them after it.
+class ReplayMessenger : public Messenger {
+ public:
+  void Show(MessageKind kind, const std::string& text) override;
+  const std::vector<RecordedMessage>& Messages() const { return messages_; }
+
+ private:
+  std::vector<RecordedMessage> messages_;
+};
+
+std::string_view KindName(MessageKind kind);  // "info", "error", "warning"
+
+enum class RunStatus {
+  Completed,   // the summary stage was confirmed
+  Paused,      // the input's "Stage" was reached before the summary
+  Stopped,     // a message box stopped the flow
+  InputFault,  // a given cell was disabled or read-only when its turn came
+};
+
+struct ReplayResult {
+  RunStatus status = RunStatus::Completed;
+  std::string fault;  // of an InputFault: Russian, naming the field
+  FieldId faultField = 0;
+};
+
+// Plays `input` on a fresh `bench` (just constructed, never activated): the activation, then
+// each step's texts and its confirmation, up to the input's confirmed stages; the texts of the
+// later steps are typed without confirming, and the export dialog's texts and the typed-over
+// sheet cells come last. Texts with another decimal separator than the bench's are converted.
+// A calculation error ends the replay with Stopped, shown through the bench's messenger.
+ReplayResult ReplayDepot(Workbench& bench, const DepotInput& input);
+
+// How many stages, from the first, stand confirmed (0..4), as "Stage" saves it.
+std::size_t ConfirmedStages(const Workbench& bench);
+
+// A Workbench with a recording messenger; Run plays an input once.
+class Scenario {
+ public:
+  explicit Scenario(char decimalSeparator);
+
+  RunStatus Run(const DepotInput& input);
+  RunStatus Status() const { return result_.status; }
+  const std::string& Fault() const { return result_.fault; }
+
+  Workbench& Bench() { return bench_; }
+  const Workbench& Bench() const { return bench_; }
+  const std::vector<RecordedMessage>& Messages() const { return messenger_.Messages(); }
+
+ private:
+  ReplayMessenger messenger_;
+  Workbench bench_;
+  ReplayResult result_;
+};
+
+}  // namespace karbex
