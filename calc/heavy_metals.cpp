@@ -14,31 +14,31 @@ constexpr std::array<Real, kHeavyMetals> kFactor{0.01L, 1.7L, 0.05L, 0.07L, 0.01
 }  // namespace
 
 void CalculateHeavyMetals(Worksheet& ws) {
-  const char sep = ws.DecimalSeparator();
   for (auto m : kAllHeavyMetals) {
-    ws.SetText(field::HmFactor(m), GeneralText(kFactor[Index(m)], sep));
+    ws.WriteResult(field::HmFactor(m), kFactor[Index(m)], TextRule::General);
   }
-  ws.SetText(field::HmFuelTonnes, ws.Text(field::PetrolDieselFuelTotal));
-  ws.SetText(field::HmVehicleCount, ws.Text(field::CountPetrolDiesel));
-  ws.SetText(field::HmHours, ws.Text(field::AnnualDrivingHoursPetrolDiesel));
+  ws.CopyText(field::HmFuelTonnes, field::PetrolDieselFuelTotal);
+  ws.CopyText(field::HmVehicleCount, field::CountPetrolDiesel);
+  ws.CopyText(field::HmHours, field::AnnualDrivingHoursPetrolDiesel);
 
-  const Real fuel = ParseNumber(ws.Text(field::HmFuelTonnes), sep);
-  const Real hours = ParseNumber(ws.Text(field::HmHours), sep);
+  const Real fuel = ws.Number(field::HmFuelTonnes);
+  const Real hours = ws.Number(field::HmHours);
   for (auto m : kAllHeavyMetals) {
-    const Real factor = ParseNumber(ws.Text(field::HmFactor(m)), sep);
-    const FieldId tonnesField = field::HmTonnesPerYear(m);
+    const Real factor = ws.Number(field::HmFactor(m));
+    const FieldId tonnes = field::HmTonnesPerYear(m);
     // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
-    ws.SetText(tonnesField, ResultText(Multiply(Multiply(fuel, factor), 0.000001L), sep));
+    ws.WriteResult(tonnes, Multiply(Multiply(fuel, factor), 0.000001L), TextRule::Result);
     // The rate starts from the tonnes as shown.
-    const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-    const Real grams =
-        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
-    const FieldId gramsField = field::HmGramsPerSecond(m);
-    ws.SetText(gramsField, ResultText(grams, sep));
+    const Real shownTonnes = ws.Number(tonnes);
+    const FieldId grams = field::HmGramsPerSecond(m);
+    ws.WriteResult(
+        grams,
+        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond)),
+        TextRule::Result);
 
     const std::size_t row = SummaryRowOf(m);
-    ws.SetText(field::SummaryTonnesPerYear(row), ws.Text(tonnesField));
-    ws.SetText(field::SummaryGramsPerSecond(row), ws.Text(gramsField));
+    ws.CopyText(field::SummaryTonnesPerYear(row), tonnes);
+    ws.CopyText(field::SummaryGramsPerSecond(row), grams);
   }
 }
 
