@@ -34,6 +34,9 @@ class ExportActions : public QObject {
 
   void OpenTemplate();
   void ShowExportDialog();
+  // A walk hides the dialog and runs on a thread of its own over a copy of the Worksheet's texts;
+  // the window waits for it, repainting, and takes no input meanwhile. Closing the main window
+  // aborts the walk and closes once it has ended.
   void ExportApplicationNumber();
   void ExportResults();
 
@@ -46,6 +49,7 @@ class ExportActions : public QObject {
   TForm3& dialog_;
   std::unique_ptr<WordProcessor> processor_;
   std::chrono::milliseconds progressDelay_{500};
+  bool walking_ = false;
 };
 
 // Wires the summary page's "Открыть шаблон" and "Экспорт в открытый шаблон" and the dialog's two

@@ -97,7 +97,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   TForm2* methodsDialog_ = nullptr;
   std::vector<QPointer<QWidget>> forms_;  // the program's other windows
   bool closing_ = false;
-  QWidget* lastActiveForm_ = nullptr;  // of this window and its non-modal dialogs
+  QPointer<QWidget> lastActiveForm_;  // of this window and its non-modal dialogs
   SeenLayout seen_;
   QPointer<QWidget> focusTarget_;  // the box just shown; null: the page shown
   bool focusPending_ = false;

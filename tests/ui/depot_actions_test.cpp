@@ -101,7 +101,7 @@ TEST_F(DepotActionsTest, SavedByOneWindowOpensEqualInAFreshOne) {
   ASSERT_TRUE(QFile::exists(Path("depot.karbex")))
       << (messenger_.shown.empty() ? "" : messenger_.shown[0].text);
 
-  RecordingMessenger freshMessages;
+  AnsweringMessenger freshMessages;
   ui::Program fresh(freshMessages, ',');
   std::vector<Asked> freshAsked;
   UseChooser(fresh, freshAsked, [this] { return Path("depot.karbex"); });
