@@ -13,6 +13,20 @@ constexpr std::array<Real, kHeavyMetals> kFactor{0.01L, 1.7L, 0.05L, 0.07L, 0.01
 
 }  // namespace
 
+Real HeavyMetalTonnesPerYear(const Worksheet& ws, HeavyMetal m) {
+  const Real fuel = ws.Number(field::HmFuelTonnes);
+  const Real factor = ws.Number(field::HmFactor(m));
+  // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
+  return Multiply(Multiply(fuel, factor), 0.000001L);
+}
+
+Real HeavyMetalGramsPerSecond(const Worksheet& ws, HeavyMetal m) {
+  const Real hours = ws.Number(field::HmHours);
+  // The rate starts from the tonnes as shown.
+  const Real shownTonnes = ws.Number(field::HmTonnesPerYear(m));
+  return hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
+}
+
 void CalculateHeavyMetals(Worksheet& ws) {
   for (auto m : kAllHeavyMetals) {
     ws.WriteResult(field::HmFactor(m), kFactor[Index(m)], TextRule::General);
@@ -21,20 +35,14 @@ void CalculateHeavyMetals(Worksheet& ws) {
   ws.CopyText(field::HmVehicleCount, field::CountPetrolDiesel);
   ws.CopyText(field::HmHours, field::AnnualDrivingHoursPetrolDiesel);
 
-  const Real fuel = ws.Number(field::HmFuelTonnes);
-  const Real hours = ws.Number(field::HmHours);
+  // Unreadable fuel or hours stop the page before any metal is written.
+  ws.Number(field::HmFuelTonnes);
+  ws.Number(field::HmHours);
   for (auto m : kAllHeavyMetals) {
-    const Real factor = ws.Number(field::HmFactor(m));
     const FieldId tonnes = field::HmTonnesPerYear(m);
-    // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
-    ws.WriteResult(tonnes, Multiply(Multiply(fuel, factor), 0.000001L), TextRule::Result);
-    // The rate starts from the tonnes as shown.
-    const Real shownTonnes = ws.Number(tonnes);
+    ws.WriteResult(tonnes, HeavyMetalTonnesPerYear(ws, m), TextRule::Result);
     const FieldId grams = field::HmGramsPerSecond(m);
-    ws.WriteResult(
-        grams,
-        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond)),
-        TextRule::Result);
+    ws.WriteResult(grams, HeavyMetalGramsPerSecond(ws, m), TextRule::Result);
 
     const std::size_t row = SummaryRowOf(m);
     ws.CopyText(field::SummaryTonnesPerYear(row), tonnes);

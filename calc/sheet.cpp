@@ -55,6 +55,21 @@ const SheetScheme& SchemeOf(Pollutant p) {
   throw std::invalid_argument("no such pollutant");
 }
 
+Real SheetTonnesPerYear(const Worksheet& ws, const SheetScheme& s) {
+  // The total counts each cell as displayed, not its unrounded emission.
+  Real sum = 0;
+  for (SheetCell c : s.summed)
+    sum = Add(sum, ws.Number(field::Emission(s.pollutant, c.group, c.fuel)));
+  return sum;
+}
+
+Real SheetGramsPerSecond(const Worksheet& ws, const SheetScheme& s) {
+  // The rate starts from the tonnes as shown.
+  const Real shownTonnes = ws.Number(field::TotalTonnesPerYear(s.pollutant));
+  const Real hours = ws.Number(s.drivingTime);
+  return Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours));
+}
+
 void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
   const Pollutant p = s.pollutant;
 
@@ -75,18 +90,10 @@ void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
     ws.WriteResult(field::Emission(p, c.group, c.fuel), EmissionOf(ws, s, c), TextRule::Result);
   }
 
-  // The total counts each cell as displayed, not its unrounded emission.
-  Real sum = 0;
-  for (SheetCell c : s.summed) sum = Add(sum, ws.Number(field::Emission(p, c.group, c.fuel)));
   const FieldId tonnes = field::TotalTonnesPerYear(p);
-  ws.WriteResult(tonnes, sum, TextRule::Result);
-
-  // The rate starts from the tonnes as shown.
+  ws.WriteResult(tonnes, SheetTonnesPerYear(ws, s), TextRule::Result);
   const FieldId grams = field::TotalGramsPerSecond(p);
-  const Real shownTonnes = ws.Number(tonnes);
-  const Real hours = ws.Number(s.drivingTime);
-  ws.WriteResult(grams, Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours)),
-                 TextRule::Result);
+  ws.WriteResult(grams, SheetGramsPerSecond(ws, s), TextRule::Result);
 
   const std::size_t row = SummaryRowOf(p);
   if (s.copyOrder == SummaryCopy::GramsPerSecondFirst) {

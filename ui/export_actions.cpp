@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -52,12 +53,14 @@ bool IsUserInput(QEvent::Type type) {
 
 // Holds the program apart from a walk while it lives. User input is dropped, including what
 // queued up before the end, so nothing typed or clicked during a walk acts once it is over. A
-// close of the main window aborts the walk and is carried out after it. The main window's
+// close of the main window (from the desktop, or a click of its close button) aborts the walk
+// and is carried out after it. The main window's
 // activation changes wait for the end: their reaction writes into the Worksheet and may open a
 // box that no input could close.
 class WalkGate : public QObject {
  public:
-  WalkGate(QWidget& window, WordProcessor& processor) : window_(window), processor_(processor) {
+  WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor)
+      : window_(window), closeButton_(closeButton), processor_(processor) {
     qApp->installEventFilter(this);
   }
   ~WalkGate() override { Open(); }
@@ -73,6 +76,7 @@ class WalkGate : public QObject {
   }
 
   bool CloseRequested() const { return closeRequested_; }
+  bool CloseButtonClicked() const { return closeButtonClicked_; }
 
   // Delivers the held activation changes of the main window, in their order.
   void Replay() {
@@ -86,8 +90,14 @@ class WalkGate : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::Close && IsMainWindow(watched)) {
-      if (!closeRequested_) processor_.Abort();
-      closeRequested_ = true;
+      RequestClose();
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease && closeButton_ && watched == closeButton_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        closeButton_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      closeButtonClicked_ = true;
+      RequestClose();
       return true;
     }
     if (IsUserInput(type)) return true;
@@ -100,15 +110,22 @@ class WalkGate : public QObject {
   }
 
  private:
+  void RequestClose() {
+    if (!closeRequested_) processor_.Abort();
+    closeRequested_ = true;
+  }
+
   // The widget or, for a close request of the desktop, its native window.
   bool IsMainWindow(const QObject* watched) const {
     return watched == &window_ || watched == static_cast<const QObject*>(window_.windowHandle());
   }
 
   QWidget& window_;
+  QAbstractButton* closeButton_;
   WordProcessor& processor_;
   bool open_ = false;
   bool closeRequested_ = false;
+  bool closeButtonClicked_ = false;
   std::vector<QEvent::Type> held_;
 };
 
@@ -276,9 +293,10 @@ void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
   const std::unique_ptr<const Worksheet> sheet = CopyOfTexts(wb_.Sheet());
   std::exception_ptr failure;
   bool closeRequested = false;
+  bool closeButtonClicked = false;
   {
     BusyCursor busy;
-    WalkGate gate(window_, *processor_);
+    WalkGate gate(window_, closeButton_, *processor_);
     dialog_.hide();
     {
       WalkProgressView progress(window_, caption, progressDelay_);
@@ -287,6 +305,7 @@ void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
     }
     gate.Open();
     closeRequested = gate.CloseRequested();
+    closeButtonClicked = gate.CloseButtonClicked();
     busy.Release();
     // The error box comes once the progress dialog is gone and input is back. A walk the
     // user ended by closing the window needs no box.
@@ -295,7 +314,11 @@ void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
     if (!closeRequested) gate.Replay();
   }
   walking_ = false;
-  if (closeRequested) window_.close();
+  // The close button closes as it always does, after its closing sequence.
+  if (closeButtonClicked && closeButton_)
+    closeButton_->click();
+  else if (closeRequested)
+    window_.close();
 }
 
 ExportActions* InstallExportActions(Workbench& wb, QWidget& window, SummaryPage& summary,

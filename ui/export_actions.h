@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "export/word_session.h"
 #include "worksheet/worksheet.h"
 
+class QAbstractButton;
 class QWidget;
 class SummaryPage;
 class TForm3;
@@ -31,6 +33,8 @@ class ExportActions : public QObject {
 
   // A walk that runs longer than this shows its progress.
   void SetProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
+  // The window's own close button: a click on it during a walk is a close of the window.
+  void SetCloseButton(QAbstractButton* button) { closeButton_ = button; }
 
   void OpenTemplate();
   void ShowExportDialog();
@@ -49,6 +53,7 @@ class ExportActions : public QObject {
   TForm3& dialog_;
   std::unique_ptr<WordProcessor> processor_;
   std::chrono::milliseconds progressDelay_{500};
+  QPointer<QAbstractButton> closeButton_;
   bool walking_ = false;
 };
 

@@ -23,8 +23,10 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
-    if (pages.summary)
-      InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
+    if (!pages.summary) return;
+    auto* actions =
+        InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
+    actions->SetCloseButton(form1_->titleBar()->closeButton());
   });
 }
 

@@ -80,7 +80,8 @@ struct LibreOfficeProcessor::Impl {
   explicit Impl(const LibreOfficeOptions& options)
       : state(std::make_shared<uno::WriterState>(
             options.pipeName, !options.profileFolder.empty(),
-            uno::CallLimits{options.callTimeout, options.loadTimeout, options.saveTimeout})) {}
+            uno::CallLimits{options.callTimeout, options.loadTimeout, options.saveTimeout,
+                            options.walkTimeout})) {}
 
   std::shared_ptr<uno::WriterState> state;
   bool launched = false;  // an instance of our own was started; its pipe is ours to remove
@@ -100,6 +101,7 @@ LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
   impl_ = std::make_unique<Impl>(options_);
   impl_->state->templateFolders = options_.templateFolders;
+  impl_->state->walkInOffice = options_.walkInOffice && !options_.profileFolder.empty();
 }
 
 LibreOfficeProcessor::~LibreOfficeProcessor() {
@@ -221,6 +223,8 @@ int LibreOfficeProcessor::StartedProcessId() {
   process.Poll();
   return process.Started() ? static_cast<int>(process.Pid()) : 0;
 }
+
+std::size_t LibreOfficeProcessor::WalksInOffice() const { return impl_->state->walksInOffice; }
 
 std::unique_ptr<WordProcessor> MakeLibreOfficeProcessor(const LibreOfficeOptions& options) {
   return std::make_unique<LibreOfficeProcessor>(options);

@@ -31,6 +31,10 @@ struct LibreOfficeOptions {
   std::chrono::milliseconds callTimeout{10000};  // a command, the connection, a shutdown
   std::chrono::milliseconds loadTimeout{30000};  // a template load
   std::chrono::milliseconds saveTimeout{30000};  // a save
+  std::chrono::milliseconds walkTimeout{30000};  // a walk run inside the instance, one call
+  // On a profile of our own, the fill steps of a walk run inside the instance as one call;
+  // elsewhere, and with false, each command goes over the pipe.
+  bool walkInOffice = true;
   // Where the fixed "C:\Karbex\" template paths are looked up, in order.
   std::vector<std::filesystem::path> templateFolders;
 };
@@ -64,6 +68,9 @@ class LibreOfficeProcessor : public WordProcessor {
   void ShutDown();
   // The process this processor started and that still runs, or 0.
   int StartedProcessId();
+
+  // How many walks ran their fill steps inside the instance.
+  std::size_t WalksInOffice() const;
 
   const LibreOfficeOptions& Options() const { return options_; }
 

@@ -32,6 +32,7 @@ struct CallLimits {
   std::chrono::milliseconds call{10000};  // one command, the connection, a shutdown request
   std::chrono::milliseconds load{30000};  // a template load
   std::chrono::milliseconds save{30000};  // a save
+  std::chrono::milliseconds walk{30000};  // a walk run inside the instance as one call
 };
 
 // Shared by a processor and the sessions it hands out; one thread at a time uses them, except
@@ -58,6 +59,9 @@ struct WriterState {
   OfficeProcess process;  // the instance the processor started
   std::atomic<bool> aborted{false};
   Watchdog watchdog{[this] { GiveUp(); }};  // last: stopped before the rest goes
+  // The fill steps of a walk run inside the instance (an instance on a profile of our own).
+  bool walkInOffice = false;
+  std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
 };
 
 template <typename F>
@@ -97,6 +101,8 @@ class WriterSession : public WordSession {
   // The document's views are locked for the walk: no repaint after each change.
   void BeginWalk() override;
   void EndWalk() override;
+  bool FillsInOneCall() const override { return state_->walkInOffice; }
+  void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
 
   void SaveDocument(const std::filesystem::path& file);
   void CloseDocument();

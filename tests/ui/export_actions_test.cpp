@@ -310,16 +310,26 @@ TEST_F(ExportActionsTest, ActivationDuringAWalkWaitsForItsEnd) {
 }
 
 // Closing the main window during a walk aborts it; the window closes once the walk has ended,
-// with no error box for the walk the user ended.
+// with no error box for the walk the user ended. The close button keeps its closing sequence.
 TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
+  QWidget* closeButton = Find("CloseButton");
+  ASSERT_NE(closeButton, nullptr);
   struct Case {
     const char* name;
-    QObject* target;
+    std::function<void()> close;  // from the walk's thread
+    bool closingSequence;
   };
-  const Case cases[] = {{"the window", &Form1()}, {"its native window", Form1().windowHandle()}};
+  const Case cases[] = {
+      {"the window", [&] { QCoreApplication::postEvent(&Form1(), new QCloseEvent); }, false},
+      {"its native window",
+       [&, window = Form1().windowHandle()] {
+         QCoreApplication::postEvent(window, new QCloseEvent);
+       },
+       false},
+      {"its close button", [&] { OnWindowThread([&] { PostClick(closeButton); }); }, true},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NE(c.target, nullptr);
     ShowMainWindow();
     word_->ClearAbort();
     word_->ClearCommands();
@@ -329,7 +339,7 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
     word_->OnCommand([&](const WordCommand& command) {
       if (command != WordCommand{"EditFind", "a1"}) return;
       closedAt = word_->Commands().size();
-      QCoreApplication::postEvent(c.target, new QCloseEvent);
+      c.close();
       for (int i = 0; i < 500 && !aborted; ++i) {
         aborted = word_->Aborts() > abortsBefore;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -342,10 +352,16 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
     EXPECT_EQ(word_->Aborts(), abortsBefore + 1);
     EXPECT_EQ(word_->Commands().size(), closedAt);  // the command after the close failed
     EXPECT_EQ(word_->WalksBegun(), word_->WalksEnded());
-    EXPECT_FALSE(Form1().isVisible());
     EXPECT_TRUE(messenger_.shown.empty());
     EXPECT_EQ(VisibleProgress(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (c.closingSequence) {
+      EXPECT_TRUE(Form1().isVisible());
+      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
+      Fire(Timer("LightsOutTimer"));
+      Fire(Timer("CloseTimer"));
+    }
+    EXPECT_FALSE(Form1().isVisible());
   }
 }
 
