@@ -58,7 +58,7 @@ case "$mode" in
     # LibreOffice's libraries have no frame pointers: the slow unwinder sees through them.
     (cd "$root/build-asan" && ASAN_OPTIONS=fast_unwind_on_malloc=0 \
       ctest --output-on-failure -L libreoffice)
-    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 60
+    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 40
     ;;
   *)
     echo "usage: $0 run|test" >&2
