@@ -7,32 +7,28 @@
 namespace karbex {
 
 void AllocateGroupFuel(Worksheet& ws) {
-  const char sep = ws.DecimalSeparator();
   std::array<Real, kFuelKinds> perVehicle{};
-  for (auto fk : kAllFuelKinds) {
-    perVehicle[Index(fk)] = ParseNumber(ws.Text(field::DepotFuelPerVehicle(fk)), sep);
-  }
+  for (auto fk : kAllFuelKinds) perVehicle[Index(fk)] = ws.Number(field::DepotFuelPerVehicle(fk));
 
   for (auto g : kAllGroups) {
     // The whole row's counts are read before any of its cells is written.
     std::array<Real, kFuelKinds> vehicles{};
     for (auto fk : kAllFuelKinds) {
-      vehicles[Index(fk)] =
-          ParseNumberOrZero(ws.Text(field::VehicleCount(g, CountColumnOf(fk))), sep);
+      vehicles[Index(fk)] = ws.NumberOrZero(field::VehicleCount(g, CountColumnOf(fk)));
     }
     for (auto fk : kAllFuelKinds) {
-      ws.SetText(field::GroupFuel(g, fk),
-                 GeneralText(Multiply(vehicles[Index(fk)], perVehicle[Index(fk)]), sep));
+      ws.WriteResult(field::GroupFuel(g, fk), Multiply(vehicles[Index(fk)], perVehicle[Index(fk)]),
+                     TextRule::General);
     }
   }
 
   Real total = 0;
   for (auto fk : {FuelKind::PetrolUnleaded, FuelKind::PetrolLeaded, FuelKind::Diesel}) {
     for (auto g : kAllGroups) {
-      total = Add(total, ParseNumber(ws.Text(field::GroupFuel(g, fk)), sep));
+      total = Add(total, ws.Number(field::GroupFuel(g, fk)));
     }
   }
-  ws.SetText(field::PetrolDieselFuelTotal, FuelResultText(total, sep));
+  ws.WriteResult(field::PetrolDieselFuelTotal, total, TextRule::FuelResult);
 }
 
 }  // namespace karbex

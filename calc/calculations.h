@@ -25,6 +25,9 @@ void ComputeFuel(Worksheet& ws);
 void AllocateGroupFuel(Worksheet& ws);
 void CalculateSheet(Worksheet& ws, Pollutant p);  // also copies its totals into the summary
 void CalculateHeavyMetals(Worksheet& ws);         // also fills the six metal rows of the summary
+// A metal's totals before they are written, from the page's cells as shown.
+Real HeavyMetalTonnesPerYear(const Worksheet& ws, HeavyMetal m);
+Real HeavyMetalGramsPerSecond(const Worksheet& ws, HeavyMetal m);
 
 // The change reaction of a field, as typing into its cell runs it (nothing for most fields).
 void RunChangeReaction(Worksheet& ws, Messenger& messenger, FieldId id);

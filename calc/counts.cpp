@@ -36,27 +36,26 @@ void ComputeCountTotals(Worksheet& ws) {
   for (auto cf : kAllCountFuels) {
     std::int32_t sum = 0;
     for (auto g : kAllGroups) {
-      sum = AddCounts(sum, ParseCountOrZero(ws.Text(field::VehicleCount(g, cf))));
+      sum = AddCounts(sum, ws.CountOrZero(field::VehicleCount(g, cf)));
     }
     columnSums[Index(cf)] = sum;
-    ws.SetText(field::CountByFuel(cf), CountText(sum));
+    ws.WriteCount(field::CountByFuel(cf), sum);
   }
   const std::int32_t petrolDiesel =
       AddCounts(columnSums[Index(CountFuel::Petrol)], columnSums[Index(CountFuel::Diesel)]);
-  ws.SetText(field::CountPetrolDiesel, CountText(petrolDiesel));
+  ws.WriteCount(field::CountPetrolDiesel, petrolDiesel);
   std::int32_t total = 0;
   for (std::int32_t s : columnSums) total = AddCounts(total, s);
-  ws.SetText(field::CountTotal, CountText(total));
+  ws.WriteCount(field::CountTotal, total);
 }
 
 void ComputeDrivingTime(Worksheet& ws, Messenger& messenger) {
-  const char sep = ws.DecimalSeparator();
-  const Real n = ParseNumber(ws.Text(field::CountTotal), sep);
-  const Real npd = ParseNumber(ws.Text(field::CountPetrolDiesel), sep);
-  const Real m = ParseNumberOrZero(ws.Text(field::DailyDrivingMinutes), sep);
-  const Real d = ParseNumberOrZero(ws.Text(field::WorkDaysPerYear), sep);
-  const Real h = ParseNumberOrZero(ws.Text(field::WorkDayHours), sep);
-  const Real k = ParseNumberOrZero(ws.Text(field::ReleaseFactor), sep);
+  const Real n = ws.Number(field::CountTotal);
+  const Real npd = ws.Number(field::CountPetrolDiesel);
+  const Real m = ws.NumberOrZero(field::DailyDrivingMinutes);
+  const Real d = ws.NumberOrZero(field::WorkDaysPerYear);
+  const Real h = ws.NumberOrZero(field::WorkDayHours);
+  const Real k = ws.NumberOrZero(field::ReleaseFactor);
 
   Real all = Divide(Multiply(Multiply(Multiply(n, m), d), k), 60);
   Real petrolDiesel = Divide(Multiply(Multiply(Multiply(npd, m), d), k), 60);
@@ -66,8 +65,8 @@ void ComputeDrivingTime(Worksheet& ws, Messenger& messenger) {
   petrolDiesel =
       CapAtWorkingTime(ws, messenger, field::AnnualDrivingHoursPetrolDiesel, petrolDiesel, limit);
 
-  ws.SetText(field::AnnualDrivingHours, HoursText(all, sep));
-  ws.SetText(field::AnnualDrivingHoursPetrolDiesel, HoursText(petrolDiesel, sep));
+  ws.WriteResult(field::AnnualDrivingHours, all, TextRule::Hours);
+  ws.WriteResult(field::AnnualDrivingHoursPetrolDiesel, petrolDiesel, TextRule::Hours);
 }
 
 }  // namespace karbex

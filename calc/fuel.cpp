@@ -31,17 +31,16 @@ Real DepotTonnes(std::string_view unit, Real quantity, Real density, Real share)
 }  // namespace
 
 void ComputeFuel(Worksheet& ws) {
-  const char sep = ws.DecimalSeparator();
   for (auto fk : kAllFuelKinds) {
-    const Real quantity = ParseNumberOrZero(ws.Text(field::FuelQuantity(fk)), sep);
-    const Real density = ParseNumberOrZero(ws.Text(field::FuelDensity(fk)), sep);
-    const Real share = ParseNumberOrZero(ws.Text(field::DepotSharePercent(fk)), sep);
-    const Real vehicles = ParseNumber(ws.Text(field::CountByFuel(CountColumnOf(fk))), sep);
+    const Real quantity = ws.NumberOrZero(field::FuelQuantity(fk));
+    const Real density = ws.NumberOrZero(field::FuelDensity(fk));
+    const Real share = ws.NumberOrZero(field::DepotSharePercent(fk));
+    const Real vehicles = ws.Number(field::CountByFuel(CountColumnOf(fk)));
 
     const Real tonnes = DepotTonnes(ws.Text(field::FuelUnit(fk)), quantity, density, share);
-    ws.SetText(field::DepotFuelTonnes(fk), FuelResultText(tonnes, sep));
+    ws.WriteResult(field::DepotFuelTonnes(fk), tonnes, TextRule::FuelResult);
     const Real perVehicle = vehicles != 0 ? Divide(tonnes, vehicles) : 0;
-    ws.SetText(field::DepotFuelPerVehicle(fk), FuelResultText(perVehicle, sep));
+    ws.WriteResult(field::DepotFuelPerVehicle(fk), perVehicle, TextRule::FuelResult);
   }
 }
 

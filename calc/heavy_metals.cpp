@@ -13,32 +13,40 @@ constexpr std::array<Real, kHeavyMetals> kFactor{0.01L, 1.7L, 0.05L, 0.07L, 0.01
 
 }  // namespace
 
-void CalculateHeavyMetals(Worksheet& ws) {
-  const char sep = ws.DecimalSeparator();
-  for (auto m : kAllHeavyMetals) {
-    ws.SetText(field::HmFactor(m), GeneralText(kFactor[Index(m)], sep));
-  }
-  ws.SetText(field::HmFuelTonnes, ws.Text(field::PetrolDieselFuelTotal));
-  ws.SetText(field::HmVehicleCount, ws.Text(field::CountPetrolDiesel));
-  ws.SetText(field::HmHours, ws.Text(field::AnnualDrivingHoursPetrolDiesel));
+Real HeavyMetalTonnesPerYear(const Worksheet& ws, HeavyMetal m) {
+  const Real fuel = ws.Number(field::HmFuelTonnes);
+  const Real factor = ws.Number(field::HmFactor(m));
+  // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
+  return Multiply(Multiply(fuel, factor), 0.000001L);
+}
 
-  const Real fuel = ParseNumber(ws.Text(field::HmFuelTonnes), sep);
-  const Real hours = ParseNumber(ws.Text(field::HmHours), sep);
+Real HeavyMetalGramsPerSecond(const Worksheet& ws, HeavyMetal m) {
+  const Real hours = ws.Number(field::HmHours);
+  // The rate starts from the tonnes as shown.
+  const Real shownTonnes = ws.Number(field::HmTonnesPerYear(m));
+  return hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
+}
+
+void CalculateHeavyMetals(Worksheet& ws) {
   for (auto m : kAllHeavyMetals) {
-    const Real factor = ParseNumber(ws.Text(field::HmFactor(m)), sep);
-    const FieldId tonnesField = field::HmTonnesPerYear(m);
-    // Tonnes of fuel times mg/kg gives grams, hence 0.000001 for tonnes.
-    ws.SetText(tonnesField, ResultText(Multiply(Multiply(fuel, factor), 0.000001L), sep));
-    // The rate starts from the tonnes as shown.
-    const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-    const Real grams =
-        hours == 0 ? 0 : Divide(shownTonnes, Multiply(hours, kTonnesPerHourOfOneGramPerSecond));
-    const FieldId gramsField = field::HmGramsPerSecond(m);
-    ws.SetText(gramsField, ResultText(grams, sep));
+    ws.WriteResult(field::HmFactor(m), kFactor[Index(m)], TextRule::General);
+  }
+  ws.CopyText(field::HmFuelTonnes, field::PetrolDieselFuelTotal);
+  ws.CopyText(field::HmVehicleCount, field::CountPetrolDiesel);
+  ws.CopyText(field::HmHours, field::AnnualDrivingHoursPetrolDiesel);
+
+  // Unreadable fuel or hours stop the page before any metal is written.
+  ws.Number(field::HmFuelTonnes);
+  ws.Number(field::HmHours);
+  for (auto m : kAllHeavyMetals) {
+    const FieldId tonnes = field::HmTonnesPerYear(m);
+    ws.WriteResult(tonnes, HeavyMetalTonnesPerYear(ws, m), TextRule::Result);
+    const FieldId grams = field::HmGramsPerSecond(m);
+    ws.WriteResult(grams, HeavyMetalGramsPerSecond(ws, m), TextRule::Result);
 
     const std::size_t row = SummaryRowOf(m);
-    ws.SetText(field::SummaryTonnesPerYear(row), ws.Text(tonnesField));
-    ws.SetText(field::SummaryGramsPerSecond(row), ws.Text(gramsField));
+    ws.CopyText(field::SummaryTonnesPerYear(row), tonnes);
+    ws.CopyText(field::SummaryGramsPerSecond(row), grams);
   }
 }
 

@@ -37,7 +37,7 @@ void RunChangeReaction(Worksheet& ws, Messenger& messenger, FieldId id) {
     ComputeCountTotals(ws);
   } else if (IsTimeInput(id)) {
     // The value is not used: only a text that cannot be read stops the reaction here.
-    ParseNumberOrZero(ws.Text(id), ws.DecimalSeparator());
+    ws.NumberOrZero(id);
     ComputeDrivingTime(ws, messenger);
   } else if (IsFuelInput(id)) {
     ComputeFuel(ws);

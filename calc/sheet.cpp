@@ -13,15 +13,11 @@ Real At(const SheetTable& table, SheetCell c) { return table[Index(c.group)][Ind
 
 // The pieces of an emission: tonnes of fuel, then kg/t, then the technical-state factor.
 Real EmissionOf(Worksheet& ws, const SheetScheme& s, SheetCell c) {
-  const char sep = ws.DecimalSeparator();
   const Pollutant p = s.pollutant;
-  const Real fuel = ParseNumber(ws.Text(field::GroupFuel(c.group, c.fuel)), sep);
-  const Real specific = ParseNumber(ws.Text(field::SpecificEmission(p, c.group, c.fuel)), sep);
+  const Real fuel = ws.Number(field::GroupFuel(c.group, c.fuel));
+  const Real specific = ws.Number(field::SpecificEmission(p, c.group, c.fuel));
   Real e = Multiply(specific, fuel);
-  if (s.techFactor != nullptr) {
-    const Real factor = ParseNumber(ws.Text(field::TechFactor(p, c.group, c.fuel)), sep);
-    e = Multiply(factor, e);
-  }
+  if (s.techFactor != nullptr) e = Multiply(ws.Number(field::TechFactor(p, c.group, c.fuel)), e);
   return Multiply(e, 0.001L);  // kg to t
 }
 
@@ -59,50 +55,53 @@ const SheetScheme& SchemeOf(Pollutant p) {
   throw std::invalid_argument("no such pollutant");
 }
 
+Real SheetTonnesPerYear(const Worksheet& ws, const SheetScheme& s) {
+  // The total counts each cell as displayed, not its unrounded emission.
+  Real sum = 0;
+  for (SheetCell c : s.summed)
+    sum = Add(sum, ws.Number(field::Emission(s.pollutant, c.group, c.fuel)));
+  return sum;
+}
+
+Real SheetGramsPerSecond(const Worksheet& ws, const SheetScheme& s) {
+  // The rate starts from the tonnes as shown.
+  const Real shownTonnes = ws.Number(field::TotalTonnesPerYear(s.pollutant));
+  const Real hours = ws.Number(s.drivingTime);
+  return Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours));
+}
+
 void CalculateSheet(Worksheet& ws, const SheetScheme& s) {
-  const char sep = ws.DecimalSeparator();
   const Pollutant p = s.pollutant;
 
   if (s.techFactor != nullptr) {
     for (SheetCell c : s.written) {
-      ws.SetText(field::TechFactor(p, c.group, c.fuel), GeneralText(At(*s.techFactor, c), sep));
+      ws.WriteResult(field::TechFactor(p, c.group, c.fuel), At(*s.techFactor, c),
+                     TextRule::General);
     }
   }
   // The choice is read now: switching it later changes nothing until the next run.
   const SheetTable& specific =
       s.rural == nullptr || ws.Transport() == TransportKind::City ? *s.city : *s.rural;
   for (SheetCell c : s.written) {
-    ws.SetText(field::SpecificEmission(p, c.group, c.fuel), GeneralText(At(specific, c), sep));
+    ws.WriteResult(field::SpecificEmission(p, c.group, c.fuel), At(specific, c), TextRule::General);
   }
 
   for (SheetCell c : s.computed) {
-    ws.SetText(field::Emission(p, c.group, c.fuel), ResultText(EmissionOf(ws, s, c), sep));
+    ws.WriteResult(field::Emission(p, c.group, c.fuel), EmissionOf(ws, s, c), TextRule::Result);
   }
 
-  // The total counts each cell as displayed, not its unrounded emission.
-  Real tonnes = 0;
-  for (SheetCell c : s.summed) {
-    tonnes = Add(tonnes, ParseNumber(ws.Text(field::Emission(p, c.group, c.fuel)), sep));
-  }
-  const FieldId tonnesField = field::TotalTonnesPerYear(p);
-  ws.SetText(tonnesField, ResultText(tonnes, sep));
-
-  const Real shownTonnes = ParseNumber(ws.Text(tonnesField), sep);
-  const Real hours = ParseNumber(ws.Text(s.drivingTime), sep);
-  const FieldId gramsField = field::TotalGramsPerSecond(p);
-  ws.SetText(
-      gramsField,
-      ResultText(Divide(shownTonnes, Multiply(kTonnesPerHourOfOneGramPerSecond, hours)), sep));
+  const FieldId tonnes = field::TotalTonnesPerYear(p);
+  ws.WriteResult(tonnes, SheetTonnesPerYear(ws, s), TextRule::Result);
+  const FieldId grams = field::TotalGramsPerSecond(p);
+  ws.WriteResult(grams, SheetGramsPerSecond(ws, s), TextRule::Result);
 
   const std::size_t row = SummaryRowOf(p);
-  const FieldId summaryGrams = field::SummaryGramsPerSecond(row);
-  const FieldId summaryTonnes = field::SummaryTonnesPerYear(row);
   if (s.copyOrder == SummaryCopy::GramsPerSecondFirst) {
-    ws.SetText(summaryGrams, ws.Text(gramsField));
-    ws.SetText(summaryTonnes, ws.Text(tonnesField));
+    ws.CopyText(field::SummaryGramsPerSecond(row), grams);
+    ws.CopyText(field::SummaryTonnesPerYear(row), tonnes);
   } else {
-    ws.SetText(summaryTonnes, ws.Text(tonnesField));
-    ws.SetText(summaryGrams, ws.Text(gramsField));
+    ws.CopyText(field::SummaryTonnesPerYear(row), tonnes);
+    ws.CopyText(field::SummaryGramsPerSecond(row), grams);
   }
 }
 

@@ -63,6 +63,11 @@ const SheetScheme& SulphurDioxideScheme();
 const SheetScheme& LeadScheme();
 const SheetScheme& SchemeOf(Pollutant p);
 
+// A sheet's totals before they are written: t/year from its emission cells as shown, g/s from
+// the t/year as shown. The summary shows them as ResultText.
+Real SheetTonnesPerYear(const Worksheet& ws, const SheetScheme& scheme);
+Real SheetGramsPerSecond(const Worksheet& ws, const SheetScheme& scheme);
+
 // Runs a scheme on the Worksheet: the sheet's cells, its totals and its summary row.
 void CalculateSheet(Worksheet& ws, const SheetScheme& scheme);
 

@@ -11,5 +11,6 @@ namespace karbex::cli {
 int RunCalc(const std::vector<std::string>& args);
 int RunWalk(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
+int RunInventory(const std::vector<std::string>& args);
 
 }  // namespace karbex::cli

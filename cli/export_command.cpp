@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/depots.h"
 #include "export/application_number.h"
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
@@ -47,9 +48,11 @@ int Failed(const std::string& message) {
   return kExitStopped;
 }
 
-// A headless instance of our own: made from the template, filled by both exports, saved, and
-// shut down again whatever happened.
-int ExportWithOwnInstance(const Worksheet& sheet, const std::string& templatePath,
+// A headless instance of our own: made from the template, filled by the results walk of each
+// depot in order and then by one application-number walk of the first, saved, and shut down
+// again whatever happened. The results come first: an application number such as "A1" would
+// otherwise be found by the results walk's search for "a1".
+int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& templatePath,
                           const std::filesystem::path& out) {
   ScratchFolder scratch;
   LibreOfficeOptions options;
@@ -57,61 +60,63 @@ int ExportWithOwnInstance(const Worksheet& sheet, const std::string& templatePat
   options.headless = true;
   options.profileFolder = scratch.Path() / "profile";
   LibreOfficeProcessor office(options);
+  const Depot* current = nullptr;
   try {
     office.StartNew()->FileNew(templatePath);
-    ExportApplicationNumber(office, sheet);
-    ExportResults(office, sheet);
+    for (const Depot& depot : depots) {
+      current = &depot;
+      ExportResults(office, depot.Sheet());
+    }
+    current = &depots.front();
+    ExportApplicationNumber(office, depots.front().Sheet());
+    current = nullptr;
     office.SaveActiveDocument(out);
     office.CloseActiveDocument();
     office.ShutDown();
     return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();
-    return Failed(e.what());
+    return Failed(current != nullptr ? current->path + ": " + e.what() : std::string(e.what()));
   }
 }
 
 }  // namespace
 
-// Plays the input as `calc` does; when the summary is confirmed, fills a new document from the
-// template with both exports through a LibreOffice of its own and saves it as --out.
+// Plays every depot as `calc` does; when all of them reach the confirmed summary, fills one new
+// document from the template of the first depot's TemplateChoice (or --template) through a
+// LibreOffice of its own and saves it as --out.
 int RunExport(const std::vector<std::string>& args) {
   try {
-    const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}});
+    const CommandArgs parsed =
+        ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}, true});
     const auto out = parsed.options.find("--out");
     if (out == parsed.options.end()) throw InputError("--out FILE is required");
     if (!SaveFilterFor(out->second))
       throw InputError("--out " + out->second +
                        ": the name must end in .odt, .fodt, .doc, .docx or .pdf");
-    DepotInput input;
-    try {
-      input = LoadDepotInput(parsed.InputPath());
-    } catch (const DepotInputError& e) {
-      throw InputError(e.what());
-    }
-    Scenario scenario(parsed.decimalSeparator);
-    const RunStatus status = scenario.Run(input);
-    if (status == RunStatus::InputFault) {
-      std::cerr << kPrefix << parsed.InputPath() << ": " << scenario.Fault() << '\n';
-      return kExitInputError;
-    }
-    for (const RecordedMessage& m : scenario.Messages())
-      std::cerr << kPrefix << KindName(m.kind) << ": " << m.text << '\n';
-    // The window offers the export only once the summary stands.
-    if (status != RunStatus::Completed) {
-      std::cerr << kPrefix << "the calculation stopped before the summary; nothing exported\n";
-      return ExitCodeOf(status);
-    }
+    int exitCode = kExitCompleted;
+    const std::vector<Depot> depots = RunDepots(parsed, kPrefix, exitCode);
+    if (exitCode != kExitCompleted) return exitCode;
 
-    const Worksheet& sheet = scenario.Bench().Sheet();
+    const Worksheet& first = depots.front().Sheet();
     const auto given = parsed.options.find("--template");
+    // The template for N depots holds N parts. A template of one's own is not counted here:
+    // a results walk that finds no part left is refused by the walk itself.
+    if (given == parsed.options.end() &&
+        depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
+      throw InputError(std::to_string(depots.size()) + " depots given, but the template of " +
+                       depots.front().path + " (TemplateChoice " +
+                       std::to_string(first.TemplateChoiceValue()) + ") holds " +
+                       std::to_string(first.TemplateChoiceValue()) +
+                       (first.TemplateChoiceValue() == 1 ? " part" : " parts"));
+    }
     const std::string templatePath =
-        given != parsed.options.end() ? given->second : std::string(TemplatePath(sheet));
+        given != parsed.options.end() ? given->second : std::string(TemplatePath(first));
     const auto folders = DefaultTemplateFolders();
     if (!LocateTemplate(templatePath, folders))
       return Failed(
           TemplateMissingMessage(templatePath, TemplateCandidates(templatePath, folders)));
-    return ExportWithOwnInstance(sheet, templatePath, out->second);
+    return ExportWithOwnInstance(depots, templatePath, out->second);
   } catch (const InputError& e) {
     std::cerr << kPrefix << e.what() << '\n';
     return kExitInputError;

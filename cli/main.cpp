@@ -13,14 +13,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: karbex-cli calc [--json] [--decimal-separator C] DEPOT\n"
     "       karbex-cli walk [--decimal-separator C] DEPOT\n"
-    "       karbex-cli export [--decimal-separator C] DEPOT [--template FILE] --out FILE\n"
+    "       karbex-cli export [--decimal-separator C] DEPOT... [--template FILE] --out FILE\n"
+    "       karbex-cli inventory [--decimal-separator C] DEPOT... [--out FILE.csv]\n"
 
     "       karbex-cli --help | --version\n"
     "\n"
     "DEPOT is a depot file (.karbex) or any JSON object of field names and typed texts.\n"
     "calc       the summary table, or every field with --json\n"
     "walk       the commands both exports would send to the word processor\n"
-    "export     one report, saved as .odt, .fodt, .doc, .docx or .pdf\n"
+    "export     one report of all depots, saved as .odt, .fodt, .doc, .docx or .pdf: the\n"
+    "           template of the first depot's TemplateChoice N (N depots at most) or\n"
+    "           --template; each depot's results in its own part, in the order given\n"
+    "inventory  the summary rows of all depots and their totals as CSV (stdout without --out)\n"
 
     "\n"
     "--decimal-separator C  the separator of the number texts (default: the locale's)\n"
@@ -61,11 +65,13 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    const bool known = command == "calc" || command == "walk" || command == "export";
+    const bool known =
+        command == "calc" || command == "walk" || command == "export" || command == "inventory";
     if (known && WantsHelp(args)) return Usage(true);
     if (command == "calc") return RunCalc(args);
     if (command == "walk") return RunWalk(args);
     if (command == "export") return RunExport(args);
+    if (command == "inventory") return RunInventory(args);
   } catch (const std::exception& e) {
     // Nothing the input does should get here; say so rather than abort.
     std::cerr << "karbex-cli: internal error: " << e.what() << '\n';

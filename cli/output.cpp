@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,12 +37,13 @@ std::string TimesText(std::size_t n) {
   return std::to_string(n) + (few ? " раза" : " раз");
 }
 
-// The messages from `begin` to `end`, a run of equal ones as one line with its count.
-void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messages,
-                    std::size_t end) {
+// The first `end` messages, a run of equal ones as one line with its count.
+void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messages, std::size_t end,
+                    std::string_view prefix = {}) {
   for (std::size_t i = 0; i < end;) {
     std::size_t j = i + 1;
     while (j < end && messages[j] == messages[i]) ++j;
+    out += prefix;
     out += KindName(messages[i].kind);
     out += ": ";
     out += messages[i].text;
@@ -136,18 +138,32 @@ std::string ResultTable(const Scenario& scenario) {
   return out;
 }
 
+std::string MessageLines(const std::vector<RecordedMessage>& messages, std::string_view prefix) {
+  std::string out;
+  AppendMessages(out, messages, messages.size(), prefix);
+  return out;
+}
+
 void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "the output"); }
 
 void WriteFile(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw OutputError("cannot create " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // A file cut short is removed: half a table must not pass for the table.
   try {
     WriteAll(fd, text, path);
   } catch (...) {
     ::close(fd);
+    if (regular) ::unlink(path.c_str());
     throw;
   }
-  if (::close(fd) != 0) throw OutputError("cannot write " + path + ": " + std::strerror(errno));
+  if (::close(fd) != 0) {
+    const int error = errno;
+    if (regular) ::unlink(path.c_str());
+    throw OutputError("cannot write " + path + ": " + std::strerror(error));
+  }
 }
 
 }  // namespace karbex::cli

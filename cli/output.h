@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/scenario.h"
 
@@ -18,6 +19,9 @@ std::string ResultJson(const Scenario& scenario);
 // table. The same message shown several times in a row is printed once with its count.
 std::string ResultTable(const Scenario& scenario);
 
+// The messages one a line, each after `prefix`, a run of equal ones once with its count.
+std::string MessageLines(const std::vector<RecordedMessage>& messages, std::string_view prefix);
+
 // A write to stdout or to a file that failed or was cut short (full disk, closed pipe).
 class OutputError : public std::runtime_error {
  public:
@@ -28,7 +32,8 @@ class OutputError : public std::runtime_error {
 // a closed pipe is an EPIPE here.
 void WriteStdout(std::string_view text);
 
-// `text` as the whole file `path` (created or truncated), checked to the close.
+// `text` as the whole file `path` (created or truncated), checked to the close; a regular file
+// that could not be written whole is removed.
 void WriteFile(const std::string& path, std::string_view text);
 
 }  // namespace karbex::cli

@@ -27,8 +27,7 @@ int RunWalk(const std::vector<std::string>& args) {
       std::cerr << "karbex-cli walk: " << parsed.InputPath() << ": " << scenario.Fault() << '\n';
       return kExitInputError;
     }
-    for (const RecordedMessage& m : scenario.Messages())
-      std::cerr << "karbex-cli walk: " << KindName(m.kind) << ": " << m.text << '\n';
+    std::cerr << MessageLines(scenario.Messages(), "karbex-cli walk: ");
 
     // The exports send whatever the fields show, finished or not, as the window does.
     RecordingProcessor word;

@@ -59,6 +59,7 @@ class RecordingProcessor::Session : public WordSession {
   void StartOfDocument() override { owner_.Record({"StartOfDocument", std::nullopt}); }
   void EditFind(const std::string& text) override { owner_.Record({"EditFind", text}); }
   void Insert(const std::string& text) override { owner_.Record({"Insert", text}); }
+  bool Contains(const std::string&) override { return true; }
 
   void BeginWalk() override {
     ++owner_.walksBegun_;
@@ -74,30 +75,15 @@ class RecordingProcessor::Session : public WordSession {
 };
 
 std::unique_ptr<WordSession> RecordingProcessor::AttachRunning() {
-  if (!running_) throw WordError("The word processor is not running");
   ++attaches_;
   return std::make_unique<Session>(*this);
 }
 
 std::unique_ptr<WordSession> RecordingProcessor::StartNew() {
-  if (startFailure_) throw WordError(*startFailure_);
-  running_ = true;
   ++starts_;
   return std::make_unique<Session>(*this);
 }
 
-void RecordingProcessor::FailCommandAt(std::size_t index, std::string message) {
-  failIndex_ = index;
-  failMessage_ = std::move(message);
-}
-
-void RecordingProcessor::Record(WordCommand command) {
-  if (failIndex_ && *failIndex_ == commands_.size()) {
-    failIndex_.reset();
-    throw WordError("Command " + command.name + " rejected: " + failMessage_);
-  }
-  commands_.push_back(std::move(command));
-  if (hook_) hook_(commands_.back());
-}
+void RecordingProcessor::Record(WordCommand command) { commands_.push_back(std::move(command)); }
 
 }  // namespace karbex

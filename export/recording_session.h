@@ -1,9 +1,9 @@
 // A word processor that only keeps the list of commands sent to it: for the command line's walk
-// and for the tests. It can be told to be absent or to reject a command.
+// and, with failures added by the test doubles, for the tests. It holds no document, so every
+// search finds its text.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -29,26 +29,12 @@ std::ostream& operator<<(std::ostream& out, const WordCommand& command);
 
 class RecordingProcessor : public WordProcessor {
  public:
-  // running: whether AttachRunning finds an instance. StartNew makes one run.
-  explicit RecordingProcessor(bool running = true) : running_(running) {}
-
   std::unique_ptr<WordSession> AttachRunning() override;
   std::unique_ptr<WordSession> StartNew() override;
 
   // Every command accepted so far, from all sessions, in order.
   const std::vector<WordCommand>& Commands() const { return commands_; }
   void ClearCommands() { commands_.clear(); }
-
-  bool Running() const { return running_; }
-  void SetRunning(bool running) { running_ = running; }
-
-  // StartNew throws WordError with this message.
-  void FailStart(std::string message) { startFailure_ = std::move(message); }
-  // The command that would be number `index` (0-based, counted over Commands()) throws WordError
-  // with this message instead of being recorded; later commands are accepted again.
-  void FailCommandAt(std::size_t index, std::string message);
-  // Called after each accepted command, e.g. to act on the program in the middle of a walk.
-  void OnCommand(std::function<void(const WordCommand&)> hook) { hook_ = std::move(hook); }
 
   int Attaches() const { return attaches_; }
   int Starts() const { return starts_; }
@@ -63,12 +49,7 @@ class RecordingProcessor : public WordProcessor {
 
   void Record(WordCommand command);
 
-  bool running_;
   std::vector<WordCommand> commands_;
-  std::optional<std::string> startFailure_;
-  std::optional<std::size_t> failIndex_;
-  std::string failMessage_;
-  std::function<void(const WordCommand&)> hook_;
   int attaches_ = 0;
   int starts_ = 0;
   int openSessions_ = 0;

@@ -1,5 +1,8 @@
 #include "export/walk.h"
 
+#include <optional>
+#include <utility>
+
 namespace karbex {
 
 WalkScope::WalkScope(WordSession& session) : session_(session) { session_.BeginWalk(); }
@@ -18,14 +21,31 @@ void WalkScope::Finish() {
   session_.EndWalk();
 }
 
+std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet) {
+  auto copy = std::make_unique<Worksheet>(worksheet.DecimalSeparator());
+  for (FieldId id = 0; id < field::kCount; ++id) copy->SetText(id, worksheet.Text(id));
+  return copy;
+}
+
+std::string NothingToFillMessage(std::string_view placeholder) {
+  return "В активном документе не найдено место для данных («" + std::string(placeholder) +
+         "»). Ничего не записано.";
+}
+
 void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress) {
+  std::optional<WalkStep> first;
+  if (steps > 0) {
+    first = stepAt(0);
+    if (!session.Contains(std::string(first->placeholder)))
+      throw WordError(NothingToFillMessage(first->placeholder));
+  }
   WalkScope scope(session);
   session.AppShow();
   session.StartOfDocument();
   if (progress) progress(0, steps);
   for (std::size_t i = 0; i < steps; ++i) {
-    const WalkStep step = stepAt(i);
+    const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
     session.FillNext(std::string(step.placeholder), step.text);
     if (progress) progress(i + 1, steps);
   }

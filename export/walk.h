@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "export/word_session.h"
+#include "worksheet/worksheet.h"
 
 namespace karbex {
 
@@ -35,8 +37,17 @@ struct WalkStep {
   std::string text;
 };
 
+// A Worksheet of the same texts, with no reactions and no observers: what a walk reads while
+// the original goes on changing.
+std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet);
+
+// What a walk says when the active document holds not even its first placeholder.
+std::string NothingToFillMessage(std::string_view placeholder);
+
 // AppShow, StartOfDocument, one FillNext per step, StartOfDocument, inside one WalkScope.
 // stepAt(i) is called just before step i is sent, so each text is read at its moment.
+// A document without the first step's placeholder would only get every value piled up at its
+// start: then the walk sends nothing and throws WordError with NothingToFillMessage.
 void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress);
 

@@ -20,6 +20,10 @@ class WordSession {
   virtual void EditFind(const std::string& text) = 0;
   virtual void Insert(const std::string& text) = 0;
 
+  // Whether a search from the start of the active document, by EditFind's rules, finds the
+  // text. Moves neither the selection nor the insertion point.
+  virtual bool Contains(const std::string& text) = 0;
+
   // Bracket a walk of many commands, so an implementation may batch the screen updates.
   virtual void BeginWalk() {}
   virtual void EndWalk() {}
@@ -38,6 +42,9 @@ class WordProcessor {
   virtual std::unique_ptr<WordSession> AttachRunning() = 0;
   // A new instance; throws WordError when it cannot be started.
   virtual std::unique_ptr<WordSession> StartNew() = 0;
+  // Makes a call in progress on another thread, and every later call, fail soon with a WordError;
+  // an instance of the program's own is killed. Safe to call from any thread.
+  virtual void Abort() noexcept {}
 };
 
 }  // namespace karbex

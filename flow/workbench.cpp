@@ -268,8 +268,7 @@ ActivationOutcome Workbench::Activate(const std::function<bool()>& fontProbeFits
     nav_.autoAdvanceEnabled = true;
     NotifyLayout();
   }
-  sheet_.SetText(field::FuelDensity(FuelKind::CompressedGas),
-                 GeneralText(0.8L, sheet_.DecimalSeparator()));
+  sheet_.WriteResult(field::FuelDensity(FuelKind::CompressedGas), 0.8L, TextRule::General);
   return ActivationOutcome::Continue;
 }
 

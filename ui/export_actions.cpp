@@ -2,17 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
 #include <exception>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "export/application_number.h"
 #include "export/export_results.h"
 #include "export/open_template.h"
+#include "export/walk.h"
 #include "flow/workbench.h"
 #include "ui/error_boundary.h"
 #include "ui/pages/pages.h"
@@ -44,66 +51,179 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Swallows all user input while it lives, including what queued up before its end, so nothing
-// typed or clicked during a walk acts once the walk is over.
-class InputSwallower : public QObject {
+// Holds the program apart from a walk while it lives. User input is dropped, including what
+// queued up before the end, so nothing typed or clicked during a walk acts once it is over. A
+// close of the main window (from the desktop, or a click of its close button) aborts the walk
+// and is carried out after it. The main window's
+// activation changes wait for the end: their reaction writes into the Worksheet and may open a
+// box that no input could close.
+class WalkGate : public QObject {
  public:
-  InputSwallower() { qApp->installEventFilter(this); }
-  ~InputSwallower() override {
+  WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor)
+      : window_(window), closeButton_(closeButton), processor_(processor) {
+    qApp->installEventFilter(this);
+  }
+  ~WalkGate() override { Open(); }
+  WalkGate(const WalkGate&) = delete;
+  WalkGate& operator=(const WalkGate&) = delete;
+
+  // Drops what queued up meanwhile, then lets events through again.
+  void Open() {
+    if (open_) return;
     QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
-  }
-  InputSwallower(const InputSwallower&) = delete;
-  InputSwallower& operator=(const InputSwallower&) = delete;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override { return IsUserInput(event->type()); }
-};
-
-// The progress dialog of a walk, shown only once the walk has run for `delay`.
-class WalkProgressView {
- public:
-  WalkProgressView(QWidget& window, QString caption, std::chrono::milliseconds delay)
-      : window_(window), caption_(std::move(caption)), delay_(delay) {
-    clock_.start();
+    open_ = true;
   }
 
-  void Report(std::size_t done, std::size_t total) {
-    if (!dialog_ && clock_.elapsed() < delay_.count()) return;
-    if (!dialog_) Open(static_cast<int>(total));
-    dialog_->setValue(static_cast<int>(done));
-    // Repaint now and then; input is swallowed meanwhile.
-    if (sinceRepaint_.elapsed() >= kRepaintMs) {
-      QCoreApplication::processEvents();
-      sinceRepaint_.start();
+  bool CloseRequested() const { return closeRequested_; }
+  bool CloseButtonClicked() const { return closeButtonClicked_; }
+
+  // Delivers the held activation changes of the main window, in their order.
+  void Replay() {
+    for (const QEvent::Type type : std::exchange(held_, {})) {
+      QEvent event(type);
+      QCoreApplication::sendEvent(&window_, &event);
     }
   }
 
- private:
-  static constexpr qint64 kRepaintMs = 30;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Close && IsMainWindow(watched)) {
+      RequestClose();
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease && closeButton_ && watched == closeButton_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        closeButton_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      closeButtonClicked_ = true;
+      RequestClose();
+      return true;
+    }
+    if (IsUserInput(type)) return true;
+    if ((type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) &&
+        watched == &window_) {
+      if (held_.empty() || held_.back() != type) held_.push_back(type);
+      return true;
+    }
+    return false;
+  }
 
-  void Open(int total) {
-    dialog_ = std::make_unique<QProgressDialog>(caption_, QString(), 0, total, &window_);
+ private:
+  void RequestClose() {
+    if (!closeRequested_) processor_.Abort();
+    closeRequested_ = true;
+  }
+
+  // The widget or, for a close request of the desktop, its native window.
+  bool IsMainWindow(const QObject* watched) const {
+    return watched == &window_ || watched == static_cast<const QObject*>(window_.windowHandle());
+  }
+
+  QWidget& window_;
+  QAbstractButton* closeButton_;
+  WordProcessor& processor_;
+  bool open_ = false;
+  bool closeRequested_ = false;
+  bool closeButtonClicked_ = false;
+  std::vector<QEvent::Type> held_;
+};
+
+// The progress dialog of a walk, shown once the walk has run for `delay`, also when the word
+// processor keeps it waiting in one call. Lives on the window's thread.
+class WalkProgressView {
+ public:
+  WalkProgressView(QWidget& window, QString caption, std::chrono::milliseconds delay)
+      : window_(window), caption_(std::move(caption)) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      due_ = true;
+      Refresh();
+    });
+    if (delay.count() <= 0)
+      due_ = true;
+    else
+      timer_.start(delay);
+  }
+
+  void Report(std::size_t done, std::size_t total) {
+    done_ = static_cast<int>(done);
+    total_ = static_cast<int>(total);
+    known_ = true;
+    Refresh();
+  }
+
+ private:
+  void Refresh() {
+    if (!due_ || !known_) return;
+    if (!dialog_) Open();
+    dialog_->setValue(done_);
+  }
+
+  void Open() {
+    dialog_ = std::make_unique<QProgressDialog>(caption_, QString(), 0, total_, &window_);
     auto* bar = new QProgressBar(dialog_.get());
     bar->setFormat(QStringLiteral("%v из %m"));
     dialog_->setBar(bar);
-    dialog_->setRange(0, total);
+    dialog_->setRange(0, total_);
     dialog_->setWindowTitle(QStringLiteral("Karbex 2004"));
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
     dialog_->show();
-    QCoreApplication::processEvents();
-    sinceRepaint_.start();
   }
 
   QWidget& window_;
   QString caption_;
-  std::chrono::milliseconds delay_;
-  QElapsedTimer clock_;
-  QElapsedTimer sinceRepaint_;
+  QTimer timer_;
+  bool due_ = false;
+  bool known_ = false;
+  int done_ = 0;
+  int total_ = 0;
   std::unique_ptr<QProgressDialog> dialog_;
 };
+
+// Runs `work` on a thread of its own while this thread's event loop goes on, so the window
+// repaints; the progress the work reports reaches `view` on this thread. Returns what the work
+// threw.
+std::exception_ptr RunOffThread(const std::function<void(const WalkProgress&)>& work,
+                                WalkProgressView& view) {
+  QObject context;  // pending calls into this frame go with it
+  QEventLoop loop;
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> total{0};
+  std::atomic<bool> updatePending{false};
+  std::atomic<bool> finished{false};
+  std::exception_ptr failure;
+
+  const WalkProgress report = [&](std::size_t d, std::size_t t) {
+    total = t;
+    done = d;
+    // One update waits at a time; it shows the latest figures when it runs.
+    if (updatePending.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+          updatePending = false;
+          view.Report(done, total);
+        },
+        Qt::QueuedConnection);
+  };
+  std::thread worker([&] {
+    try {
+      work(report);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    finished = true;
+    QMetaObject::invokeMethod(
+        &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  if (!finished) loop.exec();
+  worker.join();
+  return failure;
+}
 
 class BusyCursor {
  public:
@@ -159,24 +279,46 @@ void ExportActions::ShowExportDialog() {
 }
 
 void ExportActions::ExportApplicationNumber() {
-  dialog_.hide();
   RunWalk(QStringLiteral("Экспорт номера приложения"), &karbex::ExportApplicationNumber);
 }
 
 void ExportActions::ExportResults() {
-  dialog_.hide();
   RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResults);
 }
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
-  // The error box comes once the progress dialog is gone and input is back.
-  Guarded(wb_.Messages(), [&] {
+  if (walking_) return;
+  walking_ = true;
+  // The walk reads the Worksheet as it stood at the click; the window goes on meanwhile.
+  const std::unique_ptr<const Worksheet> sheet = CopyOfTexts(wb_.Sheet());
+  std::exception_ptr failure;
+  bool closeRequested = false;
+  bool closeButtonClicked = false;
+  {
     BusyCursor busy;
-    InputSwallower swallower;
-    WalkProgressView progress(window_, caption, progressDelay_);
-    walk(*processor_, wb_.Sheet(),
-         [&](std::size_t done, std::size_t total) { progress.Report(done, total); });
-  });
+    WalkGate gate(window_, closeButton_, *processor_);
+    dialog_.hide();
+    {
+      WalkProgressView progress(window_, caption, progressDelay_);
+      failure = RunOffThread([&](const WalkProgress& report) { walk(*processor_, *sheet, report); },
+                             progress);
+    }
+    gate.Open();
+    closeRequested = gate.CloseRequested();
+    closeButtonClicked = gate.CloseButtonClicked();
+    busy.Release();
+    // The error box comes once the progress dialog is gone and input is back. A walk the
+    // user ended by closing the window needs no box.
+    if (failure && !closeRequested)
+      Guarded(wb_.Messages(), [&] { std::rethrow_exception(failure); });
+    if (!closeRequested) gate.Replay();
+  }
+  walking_ = false;
+  // The close button closes as it always does, after its closing sequence.
+  if (closeButtonClicked && closeButton_)
+    closeButton_->click();
+  else if (closeRequested)
+    window_.close();
 }
 
 ExportActions* InstallExportActions(Workbench& wb, QWidget& window, SummaryPage& summary,

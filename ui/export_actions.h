@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "export/word_session.h"
 #include "worksheet/worksheet.h"
 
+class QAbstractButton;
 class QWidget;
 class SummaryPage;
 class TForm3;
@@ -31,9 +33,14 @@ class ExportActions : public QObject {
 
   // A walk that runs longer than this shows its progress.
   void SetProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
+  // The window's own close button: a click on it during a walk is a close of the window.
+  void SetCloseButton(QAbstractButton* button) { closeButton_ = button; }
 
   void OpenTemplate();
   void ShowExportDialog();
+  // A walk hides the dialog and runs on a thread of its own over a copy of the Worksheet's texts;
+  // the window waits for it, repainting, and takes no input meanwhile. Closing the main window
+  // aborts the walk and closes once it has ended.
   void ExportApplicationNumber();
   void ExportResults();
 
@@ -46,6 +53,8 @@ class ExportActions : public QObject {
   TForm3& dialog_;
   std::unique_ptr<WordProcessor> processor_;
   std::chrono::milliseconds progressDelay_{500};
+  QPointer<QAbstractButton> closeButton_;
+  bool walking_ = false;
 };
 
 // Wires the summary page's "Открыть шаблон" and "Экспорт в открытый шаблон" and the dialog's two

@@ -1,5 +1,7 @@
 // Karbex 2004: the main window runs until it closes.
+//   karbex [DEPOT.karbex]   opens the depot file once the window is up
 #include <QApplication>
+#include <QStringList>
 
 #include "flow/decimal_separator.h"
 #include "ui/application.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   karbex::ui::QtMessenger messenger;
   karbex::ui::Program program(messenger, karbex::LocaleDecimalSeparator(), std::move(processor));
   messenger.SetParent(&program.form1());
+  if (const QStringList args = QApplication::arguments(); args.size() > 1)
+    program.OpenAtStart(args.at(1));
   program.form1().show();
   // Ask for the focus: without it (no window manager, focus-stealing prevention) the window
   // never becomes active and the title page would not move on by itself.

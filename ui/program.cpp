@@ -1,6 +1,9 @@
 #include "ui/program.h"
 
+#include <QFileInfo>
+
 #include "ui/export_actions.h"
+#include "ui/title_bar.h"
 
 namespace karbex::ui {
 
@@ -12,12 +15,27 @@ Program::Program(Messenger& messenger, char decimalSeparator,
       form3_(std::make_unique<TForm3>(workbench_)) {
   form1_->SetMethodsDialog(form2_.get());
   form1_->AddForm(form3_.get());
+  depotActions_ = new DepotActions(workbench_, *form1_, form1_.get());
+  QObject::connect(form1_->titleBar()->saveButton(), &QToolButton::clicked, depotActions_,
+                   &DepotActions::Save);
+  QObject::connect(form1_->titleBar()->openButton(), &QToolButton::clicked, depotActions_,
+                   &DepotActions::Open);
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
-    if (pages.summary)
-      InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
+    if (!pages.summary) return;
+    auto* actions =
+        InstallExportActions(workbench_, *form1_, *pages.summary, *form3_, std::move(processor_));
+    actions->SetCloseButton(form1_->titleBar()->closeButton());
   });
+}
+
+void Program::OpenAtStart(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QObject::connect(
+      form1_.get(), &TForm1::activated, depotActions_,
+      [this, absolute] { depotActions_->OpenFrom(absolute); },
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 }  // namespace karbex::ui

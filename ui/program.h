@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "export/word_session.h"
+#include "ui/depot_actions.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -25,6 +26,11 @@ class Program {
   TForm1& form1() { return *form1_; }
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
+  DepotActions& depotActions() { return *depotActions_; }
+
+  // Opens a depot file once the main window is up: after its first activation, which would
+  // otherwise put back the compressed-gas density the file holds.
+  void OpenAtStart(const QString& path);
 
  private:
   std::unique_ptr<WordProcessor> processor_;  // until the export actions take it
@@ -32,6 +38,7 @@ class Program {
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
+  DepotActions* depotActions_;  // a child of the main window
 };
 
 }  // namespace karbex::ui

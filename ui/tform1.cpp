@@ -59,6 +59,13 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   connect(titleBar_->minimiseButton(), &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(titleBar_->closeButton(), &QToolButton::clicked, this, &TForm1::StartClosing);
 
+  // The title bar's buttons from the keyboard; their hints name the keys.
+  AddShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), titleBar_->backButton());
+  AddShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), titleBar_->forwardButton());
+  AddShortcut(QKeySequence(Qt::Key_F1), titleBar_->methodsButton());
+  saveShortcut_ = AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
+  openShortcut_ = AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
+
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);
   lightsOutTimer_ = AddTimer("LightsOutTimer", 1000);
@@ -113,6 +120,16 @@ QTimer* TForm1::AddTimer(const char* name, int intervalMs) {
   // A coarse timer may fire up to 5 % early: the title page would move on after 9.5 s.
   timer->setTimerType(Qt::PreciseTimer);
   return timer;
+}
+
+// A key does what a click does, and only when the button could be clicked: not while it is
+// disabled or hidden (the detail pages hide the navigation).
+QShortcut* TForm1::AddShortcut(const QKeySequence& keys, QAbstractButton* button) {
+  auto* shortcut = new QShortcut(keys, this);
+  connect(shortcut, &QShortcut::activated, button, [this, button] {
+    if (!closing_ && button->isEnabled() && button->isVisibleTo(titleBar_)) button->click();
+  });
+  return shortcut;
 }
 
 const PageSet& TForm1::pageSet() {
@@ -274,7 +291,10 @@ void TForm1::OnActivated() {
   auto outcome = karbex::ActivationOutcome::Continue;
   Guard([&] { outcome = wb_.Activate([this] { return titlePage_->FontProbeFits(); }); });
   titlePage_->activationCount()->setText(QString::fromStdString(wb_.ActivationCount()));
-  if (outcome == karbex::ActivationOutcome::CloseWindow) close();
+  if (outcome == karbex::ActivationOutcome::CloseWindow)
+    close();
+  else
+    emit activated();
 }
 
 void TForm1::StartClosing() {

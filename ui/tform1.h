@@ -3,7 +3,10 @@
 // outlive it.
 #pragma once
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -45,9 +48,17 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // and it closes with this window.
   void AddForm(QWidget* form);
 
+  // Ctrl+S and Ctrl+O, the clicks of the title bar's save and open buttons.
+  QShortcut* saveShortcut() const { return saveShortcut_; }
+  QShortcut* openShortcut() const { return openShortcut_; }
+
   // Close button and Выход: the title page lights up, goes dark after a second, and the
   // window closes a second later.
   void StartClosing();
+
+ signals:
+  // After each activation reaction that leaves the window open.
+  void activated();
 
  protected:
   bool event(QEvent* event) override;
@@ -68,6 +79,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   void BuildPages();
   void OnActivated();
   QTimer* AddTimer(const char* name, int intervalMs);
+  QShortcut* AddShortcut(const QKeySequence& keys, QAbstractButton* button);
   template <typename F>
   void Guard(F&& operation);
 
@@ -76,6 +88,8 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QStackedWidget* pages_;
   karbex::ui::TitlePage* titlePage_;
   PageSet pageSet_{};
+  QShortcut* saveShortcut_ = nullptr;
+  QShortcut* openShortcut_ = nullptr;
   QTimer* titleRevealTimer_;
   QTimer* autoAdvanceTimer_;
   QTimer* lightsOutTimer_;
@@ -83,7 +97,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   TForm2* methodsDialog_ = nullptr;
   std::vector<QPointer<QWidget>> forms_;  // the program's other windows
   bool closing_ = false;
-  QWidget* lastActiveForm_ = nullptr;  // of this window and its non-modal dialogs
+  QPointer<QWidget> lastActiveForm_;  // of this window and its non-modal dialogs
   SeenLayout seen_;
   QPointer<QWidget> focusTarget_;  // the box just shown; null: the page shown
   bool focusPending_ = false;

@@ -20,15 +20,23 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
 
   organisation_ =
       AddWhiteLabel(QString::fromUtf8(kOrganisation), {81, 8}, QStringLiteral("OrganisationLabel"));
-  back_ = AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад"), {529, 4, 22, 20});
+  save_ = AddButton(QStringLiteral("save"), QStringLiteral("Сохранить исходные данные (Ctrl+S)"),
+                    {479, 4, 22, 20});
+  save_->setObjectName(QStringLiteral("SaveButton"));
+  open_ = AddButton(QStringLiteral("open"), QStringLiteral("Открыть исходные данные (Ctrl+O)"),
+                    {503, 4, 22, 20});
+  open_->setObjectName(QStringLiteral("OpenButton"));
+  back_ =
+      AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад (Alt+←)"), {529, 4, 22, 20});
   back_->setObjectName(QStringLiteral("BackButton"));
   back_->setEnabled(false);
   pageNumber_ = AddWhiteLabel(QStringLiteral("1"), {555, 6}, QStringLiteral("PageNumberLabel"));
   pageWord_ = AddWhiteLabel(QStringLiteral("стр."), {566, 6}, QStringLiteral("PageWord"));
-  forward_ = AddButton(QStringLiteral("arrow_right"), QStringLiteral("Вперед"), {593, 4, 22, 20});
+  forward_ =
+      AddButton(QStringLiteral("arrow_right"), QStringLiteral("Вперед (Alt+→)"), {593, 4, 22, 20});
   forward_->setObjectName(QStringLiteral("ForwardButton"));
   methods_ =
-      AddButton(QStringLiteral("book"), QStringLiteral("Методики расчёта"), {632, 4, 20, 20});
+      AddButton(QStringLiteral("book"), QStringLiteral("Методики расчёта (F1)"), {632, 4, 20, 20});
   methods_->setObjectName(QStringLiteral("MethodsButton"));
   minimise_ = AddButton(QStringLiteral("minimise"), QStringLiteral("Свернуть"), {653, 4, 20, 20});
   minimise_->setObjectName(QStringLiteral("MinimiseButton"));
@@ -72,20 +80,30 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
   QWidget* top = window();
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
-      // The window system moves the window where it can; elsewhere follow the mouse.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (dragButton_ != Qt::NoButton) return true;  // a second button during a drag
+      // The window manager moves the window for the left button where it can. Its move ends
+      // only at the release of the left button, so the other buttons are followed here.
       QWindow* handle = top->windowHandle();
-      if (handle && handle->startSystemMove()) return true;
-      dragging_ = true;
-      dragOffset_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - top->pos();
+      if (mouse->button() == Qt::LeftButton && handle && handle->startSystemMove()) return true;
+      dragButton_ = mouse->button();
+      dragOffset_ = mouse->globalPosition().toPoint() - top->pos();
       return true;
     }
-    case QEvent::MouseMove:
-      if (!dragging_) break;
-      top->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (dragButton_ == Qt::NoButton) break;
+      // A release that went elsewhere (another window took the mouse) ends the drag too.
+      if (!(mouse->buttons() & dragButton_)) {
+        dragButton_ = Qt::NoButton;
+        break;
+      }
+      top->move(mouse->globalPosition().toPoint() - dragOffset_);
       return true;
+    }
     case QEvent::MouseButtonRelease:
-      if (!dragging_) break;
-      dragging_ = false;
+      if (dragButton_ == Qt::NoButton) break;
+      if (static_cast<QMouseEvent*>(event)->button() == dragButton_) dragButton_ = Qt::NoButton;
       return true;
     default:
       break;

@@ -1,5 +1,6 @@
-// The main window's own title bar: the band, the organisation, navigation, methods, minimise
-// and close. A press on the band or the organisation label drags the window.
+// The main window's own title bar: the band, the organisation, saving and opening depot files,
+// navigation, methods, minimise and close. A press of any mouse button on the band or the
+// organisation label drags the window.
 #pragma once
 
 #include <QLabel>
@@ -18,6 +19,8 @@ class TitleBar : public QWidget {
 
   QLabel* band() const { return band_; }
   QLabel* organisationLabel() const { return organisation_; }
+  QToolButton* saveButton() const { return save_; }
+  QToolButton* openButton() const { return open_; }
   QToolButton* backButton() const { return back_; }
   QLabel* pageNumberLabel() const { return pageNumber_; }
   QLabel* pageWord() const { return pageWord_; }
@@ -38,6 +41,8 @@ class TitleBar : public QWidget {
 
   QLabel* band_;
   QLabel* organisation_;
+  QToolButton* save_;
+  QToolButton* open_;
   QToolButton* back_;
   QLabel* pageNumber_;
   QLabel* pageWord_;
@@ -45,7 +50,7 @@ class TitleBar : public QWidget {
   QToolButton* methods_;
   QToolButton* minimise_;
   QToolButton* close_;
-  bool dragging_ = false;
+  Qt::MouseButton dragButton_ = Qt::NoButton;  // of a drag this bar moves itself
   QPoint dragOffset_;
 };
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "worksheet/fields.h"
+#include "worksheet/number_text.h"
 
 namespace karbex {
 
@@ -57,6 +59,19 @@ class Worksheet {
   // Sets the text. When it differs from the current one, observers hear of it and then the
   // field's change reaction runs (and may throw). An equal text is no change.
   void SetText(FieldId id, std::string_view text);
+
+  // A cell's number, read with this run's separator; a text that is no number throws CalcError.
+  Real Number(FieldId id) const { return ParseNumber(Text(id), decimalSeparator_); }
+  Real NumberOrZero(FieldId id) const { return ParseNumberOrZero(Text(id), decimalSeparator_); }
+  std::int32_t CountOrZero(FieldId id) const { return ParseCountOrZero(Text(id)); }
+
+  // Writes a value as the rule has it, through SetText.
+  void WriteResult(FieldId id, Real value, TextRule rule) {
+    SetText(id, NumberText(value, rule, decimalSeparator_));
+  }
+  void WriteCount(FieldId id, std::int64_t n) { SetText(id, CountText(n)); }
+  // Copies a cell's text, as one result shown in two places is.
+  void CopyText(FieldId to, FieldId from) { SetText(to, Text(from)); }
 
   void SetReadOnly(FieldId id, bool readOnly);
   void SetEnabled(FieldId id, bool enabled);

@@ -210,6 +210,16 @@ void WriterSession::EditFind(const std::string& text) {
   });
 }
 
+bool WriterSession::Contains(const std::string& text) {
+  return Guarded([&] {
+    PrepareSearch();
+    search_->setSearchString(ToOUString(text));
+    Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
+                                          UNO_QUERY);
+    return hit.is() && InMainText(hit);
+  });
+}
+
 void WriterSession::Insert(const std::string& text) {
   Guarded([&] {
     PrepareSearch();

@@ -40,6 +40,7 @@ class WriterSession : public WordSession {
   void StartOfDocument() override;
   void EditFind(const std::string& text) override;
   void Insert(const std::string& text) override;
+  bool Contains(const std::string& text) override;
   // The document's views are locked for the walk: no repaint after each change.
   void BeginWalk() override;
   void EndWalk() override;

@@ -36,10 +36,12 @@ Real Apply(Op op, Real a, Real b) {
 }
 
 const ArithmeticRow kRows[] = {
-    {"AddExtended", Op::Add, 0.1L, 0.2L, 0.1L + 0.2L, ""},
+    // In the 64-bit significand 0.1 + 0.2 and 3 x 0.1 round to 0.3 itself; in a double they miss.
+    {"AddExtended", Op::Add, 0.1L, 0.2L, 0.3L, ""},
     {"SubtractToNegative", Op::Subtract, 1, 3, -2, ""},
-    {"MultiplyKeepsSixtyFourBits", Op::Multiply, 3, 0.1L, 3 * 0.1L, ""},
-    {"DivideThirds", Op::Divide, 1, 3, 1.0L / 3, ""},
+    {"MultiplyKeepsSixtyFourBits", Op::Multiply, 3, 0.1L, 0.3L, ""},
+    {"DivideThirds", Op::Divide, 1, 3, 0.33333333333333333334L, ""},  // 20 digits: the 64-bit one
+    {"DivideExact", Op::Divide, -7.5L, 2.5L, -3, ""},
     {"DivideByZero", Op::Divide, 5, 0, 0, "Floating point division by zero"},
     {"DivideNegativeByZero", Op::Divide, -5, 0, 0, "Floating point division by zero"},
     {"ZeroByZero", Op::Divide, 0, 0, 0, "Invalid floating point operation"},

@@ -373,17 +373,15 @@ TEST(SheetExample, PointSeparator) {
                    {"PollutantSummary[337].GramsPerSecond", "1.279"}});
 }
 
-std::vector<SheetCell> Columns(std::initializer_list<FuelKind> columns) {
+// A cell order as row and column of the page's matrix: "21" is the Bus row (rows Truck, Bus,
+// Car, SpecialCar, SpecialNonCar) in the PetrolLeaded column (columns PetrolUnleaded,
+// PetrolLeaded, Diesel, LiquefiedGas, CompressedGas).
+std::vector<SheetCell> Cells(const char* order) {
   std::vector<SheetCell> cells;
-  for (auto fk : columns)
-    for (auto g : kAllGroups) cells.push_back({g, fk});
-  return cells;
-}
-
-std::vector<SheetCell> Rows(std::initializer_list<FuelKind> columns) {
-  std::vector<SheetCell> cells;
-  for (auto g : kAllGroups)
-    for (auto fk : columns) cells.push_back({g, fk});
+  for (const std::string& rc : Split(order)) {
+    cells.push_back({kAllGroups.at(static_cast<std::size_t>(rc.at(0) - '1')),
+                     kAllFuelKinds.at(static_cast<std::size_t>(rc.at(1) - '1'))});
+  }
   return cells;
 }
 
@@ -391,31 +389,33 @@ struct OrderRow {
   const char* name;
   Pollutant pollutant;
   bool hasTechFactor;
-  std::vector<SheetCell> written;   // constants
-  std::vector<SheetCell> computed;  // emissions
-  std::vector<SheetCell> summed;
+  const char* written;   // constants
+  const char* computed;  // emissions
+  const char* summed;
   bool gramsFirst;  // the order of the two summary copies
 };
 
+// Constants and totals go row by row, the emissions column by column; the hydrocarbons add
+// each row's unleaded petrol last, lead visits its leaded column first.
 const OrderRow kOrders[] = {
     {"Co", Pollutant::CO, true,
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Columns({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}), true},
+     "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53 54 55",
+     "11 21 31 41 51 12 22 32 42 52 13 23 33 43 53 14 24 34 44 54 15 25 35 45 55",
+     "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53 54 55", true},
     {"CmHm", Pollutant::CmHm, true,
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Columns({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Rows({PetrolLeaded, Diesel, LiquefiedGas, CompressedGas, PetrolUnleaded}), false},
+     "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53 54 55",
+     "11 21 31 41 51 12 22 32 42 52 13 23 33 43 53 14 24 34 44 54 15 25 35 45 55",
+     "12 13 14 15 11 22 23 24 25 21 32 33 34 35 31 42 43 44 45 41 52 53 54 55 51", false},
     {"Nox", Pollutant::NOx, true,
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Columns({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}),
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas, CompressedGas}), false},
-    {"Soot", Pollutant::Soot, true, Columns({Diesel}), Columns({Diesel}), Columns({Diesel}), false},
-    {"So2", Pollutant::SO2, false, Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas}),
-     Columns({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas}),
-     Rows({PetrolUnleaded, PetrolLeaded, Diesel, LiquefiedGas}), false},
-    {"Pb", Pollutant::Pb, false, Columns({PetrolLeaded, PetrolUnleaded}),
-     Columns({PetrolLeaded, PetrolUnleaded}), Columns({PetrolLeaded, PetrolUnleaded}), false},
+     "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53 54 55",
+     "11 21 31 41 51 12 22 32 42 52 13 23 33 43 53 14 24 34 44 54 15 25 35 45 55",
+     "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53 54 55", false},
+    {"Soot", Pollutant::Soot, true, "13 23 33 43 53", "13 23 33 43 53", "13 23 33 43 53", false},
+    {"So2", Pollutant::SO2, false, "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 51 52 53 54",
+     "11 21 31 41 51 12 22 32 42 52 13 23 33 43 53 14 24 34 44 54",
+     "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 51 52 53 54", false},
+    {"Pb", Pollutant::Pb, false, "12 22 32 42 52 11 21 31 41 51", "12 22 32 42 52 11 21 31 41 51",
+     "12 22 32 42 52 11 21 31 41 51", false},
 };
 
 // Every GroupFuel "1" and a driving time, so that every cell the sheet writes changes.
@@ -438,9 +438,9 @@ TEST_P(SheetOrderTest, WritesConstantsThenEmissionsThenTotalsThenSummary) {
   std::vector<std::string> expected;
   auto add = [&](FieldId id) { expected.push_back(FieldName(id)); };
   if (row.hasTechFactor)
-    for (SheetCell c : row.written) add(field::TechFactor(p, c.group, c.fuel));
-  for (SheetCell c : row.written) add(field::SpecificEmission(p, c.group, c.fuel));
-  for (SheetCell c : row.computed) add(field::Emission(p, c.group, c.fuel));
+    for (SheetCell c : Cells(row.written)) add(field::TechFactor(p, c.group, c.fuel));
+  for (SheetCell c : Cells(row.written)) add(field::SpecificEmission(p, c.group, c.fuel));
+  for (SheetCell c : Cells(row.computed)) add(field::Emission(p, c.group, c.fuel));
   add(field::TotalTonnesPerYear(p));
   add(field::TotalGramsPerSecond(p));
   const std::size_t summary = SummaryRowOf(p);
@@ -458,11 +458,12 @@ TEST_P(SheetOrderTest, TotalAddsTheDisplayedCellsInTheSheetsOrder) {
   std::vector<FieldId> cells;
   for (auto g : kAllGroups)
     for (auto fk : kAllFuelKinds) cells.push_back(field::Emission(p, g, fk));
-  const SheetCell last = row.computed.back();
+  const SheetCell last = Cells(row.computed).back();
   const auto order = ReadOrder(
       ws, [&] { CalculateSheet(ws, p); }, field::Emission(p, last.group, last.fuel), cells);
   std::vector<std::string> expected;
-  for (SheetCell c : row.summed) expected.push_back(FieldName(field::Emission(p, c.group, c.fuel)));
+  for (SheetCell c : Cells(row.summed))
+    expected.push_back(FieldName(field::Emission(p, c.group, c.fuel)));
   EXPECT_EQ(order, expected);
 }
 

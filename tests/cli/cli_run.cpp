@@ -45,6 +45,11 @@ std::string WriteTempFile(const std::string& name, const std::string& content) {
 }
 
 CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return RunCliWithStdout(args, -1, env);
+}
+
+CliResult RunCliWithStdout(const std::vector<std::string>& args, int stdoutFd,
+                           const std::vector<std::string>& env) {
   const std::string outPath = FreshPath("stdout");
   const std::string errPath = FreshPath("stderr");
 
@@ -68,8 +73,12 @@ CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  if (stdoutFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = 0;

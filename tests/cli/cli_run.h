@@ -15,6 +15,10 @@ struct CliResult {
 // `env` entries of the form NAME=VALUE replace the inherited environment's LC_* and LANG.
 CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
+// The same with the command's stdout on `stdoutFd` (a closed pipe, /dev/full); `out` stays empty.
+CliResult RunCliWithStdout(const std::vector<std::string>& args, int stdoutFd,
+                           const std::vector<std::string>& env = {});
+
 // Writes `content` byte for byte to a fresh file under the test's temporary folder.
 std::string WriteTempFile(const std::string& name, const std::string& content);
 

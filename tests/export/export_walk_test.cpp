@@ -6,8 +6,8 @@
 
 #include "export/application_number.h"
 #include "export/export_results.h"
-#include "export/recording_session.h"
 #include "export/results_placeholders.h"
+#include "tests/support/scripted_word_processor.h"
 
 namespace karbex {
 namespace {
@@ -41,7 +41,7 @@ std::string TextAt(const std::vector<std::pair<std::string, std::string>>& fills
 
 TEST(ExportResults, CompleteWalkOfDefaultsIs1213Commands) {
   Worksheet worksheet;
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   ExportResults(word, worksheet);
 
   const auto& commands = word.Commands();
@@ -68,7 +68,7 @@ TEST(ExportResults, EachPlaceholderGetsTheTextOfItsSource) {
   for (FieldId id = 0; id < field::kCount; ++id)
     if (id != field::TransportKindChoice) worksheet.SetText(id, FieldName(id) + " 1,50E-3");
   worksheet.SetTransport(TransportKind::Rural);
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   ExportResults(word, worksheet);
 
   const auto fills = Fills(word.Commands());
@@ -92,7 +92,7 @@ TEST(ExportResults, EmptyAndBlankTextsBothSendOneBlank) {
     Worksheet worksheet;
     worksheet.SetText(field::SourceNumber, text);
     worksheet.SetText(field::VehicleCount(VehicleGroup::Bus, CountFuel::Petrol), text);
-    RecordingProcessor word;
+    test::ScriptedWordProcessor word;
     ExportResults(word, worksheet);
     const auto fills = Fills(word.Commands());
     for (auto placeholder : {"ist", "st0", "is1", "a5"})
@@ -103,7 +103,7 @@ TEST(ExportResults, EmptyAndBlankTextsBothSendOneBlank) {
 // The document edits the Worksheet when "a1" is searched: shows when each text is read.
 TEST(ExportResults, ReadsEachSourceAtItsOwnStep) {
   Worksheet worksheet;
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   word.OnCommand([&](const WordCommand& command) {
     if (command == WordCommand{"EditFind", "a1"}) worksheet.SetText(field::SourceNumber, "late");
   });
@@ -116,7 +116,7 @@ TEST(ExportResults, ReadsEachSourceAtItsOwnStep) {
 
 TEST(ExportResults, ReportsProgressAfterEveryStep) {
   Worksheet worksheet;
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   std::vector<std::pair<std::size_t, std::size_t>> reports;
   ExportResults(word, worksheet,
                 [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); });
@@ -135,7 +135,7 @@ TEST(ExportApplicationNumber, SearchesPrAsOftenAsTheTemplateChoiceSays) {
     Worksheet worksheet;
     worksheet.SetText(field::TemplateChoice, choice);
     worksheet.SetText(field::ApplicationNumber, "12");
-    RecordingProcessor word;
+    test::ScriptedWordProcessor word;
     ExportApplicationNumber(word, worksheet);
     EXPECT_EQ(word.Commands().size(), 2 * searches + 3);
     const auto fills = Fills(word.Commands());
@@ -152,7 +152,7 @@ TEST(ExportApplicationNumber, SearchesPrAsOftenAsTheTemplateChoiceSays) {
 TEST(ExportApplicationNumber, EmptyNumberSendsOneBlank) {
   Worksheet worksheet;
   worksheet.SetText(field::ApplicationNumber, "");
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   ExportApplicationNumber(word, worksheet);
   for (const auto& fill : Fills(word.Commands())) EXPECT_EQ(fill.second, " ");
 }
@@ -169,7 +169,7 @@ TEST(Exports, WithoutRunningWordProcessorSendNothing) {
   for (const auto& e : kExports) {
     SCOPED_TRACE(e.name);
     Worksheet worksheet;
-    RecordingProcessor word(/*running=*/false);
+    test::ScriptedWordProcessor word(/*running=*/false);
     EXPECT_THROW(e.run(word, worksheet, {}), WordError);
     EXPECT_TRUE(word.Commands().empty());
     EXPECT_EQ(word.Starts(), 0);  // an export never starts a word processor
@@ -182,7 +182,7 @@ TEST(Exports, RejectedCommandEndsTheWalkThereAndClosesItsBracket) {
     for (std::size_t failAt : {0u, 1u, 7u, 8u}) {
       SCOPED_TRACE(std::string(e.name) + " failing at command " + std::to_string(failAt));
       Worksheet worksheet;
-      RecordingProcessor word;
+      test::ScriptedWordProcessor word;
       word.FailCommandAt(failAt, "document closed");
       try {
         e.run(word, worksheet, {});
@@ -197,6 +197,62 @@ TEST(Exports, RejectedCommandEndsTheWalkThereAndClosesItsBracket) {
       EXPECT_EQ(word.OpenSessions(), 0);
     }
   }
+}
+
+// A walk over the copy sees every text of the moment it was made, and nothing after.
+TEST(CopyOfTexts, HoldsEveryTextAndStaysApartFromTheOriginal) {
+  Worksheet worksheet('.');
+  for (FieldId id = 0; id < field::kCount; ++id) worksheet.SetText(id, FieldName(id) + " 1.5");
+  const auto copy = CopyOfTexts(worksheet);
+  worksheet.SetText(field::SourceNumber, "later");
+  EXPECT_EQ(copy->DecimalSeparator(), '.');
+  EXPECT_EQ(copy->Text(field::SourceNumber), FieldName(field::SourceNumber) + " 1.5");
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    if (id == field::SourceNumber) continue;
+    EXPECT_EQ(copy->Text(id), worksheet.Text(id)) << FieldName(id);
+  }
+}
+
+// A document without the walk's first placeholder would get every value piled up at its start.
+TEST(Exports, RefuseADocumentWithoutTheirFirstPlaceholder) {
+  const struct {
+    const char* name;
+    Export run;
+    const char* first;
+    const char* message;
+  } cases[] = {
+      {"application number", &ExportApplicationNumber, "pr",
+       "В активном документе не найдено место для данных («pr»). Ничего не записано."},
+      {"results", &ExportResults, "ist",
+       "В активном документе не найдено место для данных («ist»). Ничего не записано."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Worksheet worksheet;
+    test::ScriptedWordProcessor word;
+    word.LackText(c.first);
+    try {
+      c.run(word, worksheet, [](std::size_t, std::size_t) { ADD_FAILURE() << "progress"; });
+      ADD_FAILURE() << "no error";
+    } catch (const WordError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    EXPECT_TRUE(word.Commands().empty());
+    EXPECT_EQ(word.WalksBegun(), 0);
+    EXPECT_EQ(word.OpenSessions(), 0);
+    EXPECT_EQ(word.Searches(), std::vector<std::string>{c.first});
+  }
+}
+
+// Only the first placeholder decides: one missing later on is searched in vain, as ever.
+TEST(Exports, WalkADocumentThatLacksOnlyLaterPlaceholders) {
+  Worksheet worksheet;
+  test::ScriptedWordProcessor word;
+  word.LackText("a5");
+  ExportResults(word, worksheet);
+  EXPECT_EQ(word.Commands().size(), 1213u);
+  EXPECT_EQ(TextAt(Fills(word.Commands()), "a5"), " ");
+  EXPECT_EQ(word.Searches(), std::vector<std::string>{"ist"});
 }
 
 }  // namespace

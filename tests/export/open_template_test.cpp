@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "export/recording_session.h"
 #include "tests/support/recording_messenger.h"
+#include "tests/support/scripted_word_processor.h"
 
 namespace karbex {
 namespace {
@@ -32,7 +32,7 @@ TEST(OpenTemplate, StartsAWordProcessorWithTheChosenTemplate) {
     SCOPED_TRACE("choice '" + choice + "'");
     Worksheet worksheet;
     worksheet.SetText(field::TemplateChoice, choice);
-    RecordingProcessor word(/*running=*/false);
+    test::ScriptedWordProcessor word(/*running=*/false);
     RecordingMessenger messenger;
     OpenTemplate(word, worksheet, messenger);
     EXPECT_EQ(word.Commands(), OpeningOf(path));
@@ -44,7 +44,7 @@ TEST(OpenTemplate, StartsAWordProcessorWithTheChosenTemplate) {
 
 TEST(OpenTemplate, RunningWordProcessorGetsTheWarningAndNothingElse) {
   Worksheet worksheet;
-  RecordingProcessor word(/*running=*/false);
+  test::ScriptedWordProcessor word(/*running=*/false);
   RecordingMessenger messenger;
   OpenTemplate(word, worksheet, messenger);  // starts one
   word.ClearCommands();
@@ -75,7 +75,7 @@ TEST(OpenTemplate, FailuresOfStartOrTemplateReachTheErrorBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Worksheet worksheet;
-    RecordingProcessor word(/*running=*/false);
+    test::ScriptedWordProcessor word(/*running=*/false);
     if (c.startFails) word.FailStart("cannot start");
     word.FailCommandAt(c.failingCommand, "refused");
     RecordingMessenger messenger;

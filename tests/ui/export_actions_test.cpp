@@ -2,13 +2,17 @@
 #include "ui/export_actions.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <chrono>
+#include <thread>
 
-#include "export/recording_session.h"
+#include "export/results_placeholders.h"
+#include "tests/support/scripted_word_processor.h"
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/pages/pages.h"
 
@@ -39,10 +43,27 @@ void PostClick(QWidget* target) {
                               Qt::NoModifier));
 }
 
+// Runs `f` on the window's thread and waits for it; for the hooks, which run on the walk's.
+template <typename F>
+void OnWindowThread(F&& f) {
+  QMetaObject::invokeMethod(qApp, std::forward<F>(f), Qt::BlockingQueuedConnection);
+}
+
+// From the walk's thread: waits, with a bound, until `done` holds on the window's thread.
+bool WaitFromWalk(const std::function<bool()>& done) {
+  for (int i = 0; i < 500; ++i) {
+    bool met = false;
+    OnWindowThread([&] { met = done(); });
+    if (met) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class ExportActionsTest : public WindowTest {
  protected:
   std::unique_ptr<WordProcessor> MakeProcessor() override {
-    auto processor = std::make_unique<RecordingProcessor>();
+    auto processor = std::make_unique<ScriptedWordProcessor>();
     word_ = processor.get();
     return processor;
   }
@@ -60,7 +81,7 @@ class ExportActionsTest : public WindowTest {
     ProcessEvents();
   }
 
-  RecordingProcessor* word_ = nullptr;
+  ScriptedWordProcessor* word_ = nullptr;
 };
 
 TEST_F(ExportActionsTest, ExportDialogOpensWithoutBlockingTheWindow) {
@@ -164,12 +185,14 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   QString seenText;
   int seenMaximum = -1;
   word_->OnCommand([&](const WordCommand& command) {
-    if (command == WordCommand{"EditFind", "a1"}) PostClick(open);
+    if (command == WordCommand{"EditFind", "a1"}) OnWindowThread([&] { PostClick(open); });
     if (command == WordCommand{"EditFind", "h0007"}) {
-      if (QProgressDialog* p = VisibleProgress()) {
-        seenMaximum = p->maximum();
-        if (auto* bar = p->findChild<QProgressBar*>()) seenText = bar->text();
-      }
+      OnWindowThread([&] {
+        if (QProgressDialog* p = VisibleProgress()) {
+          seenMaximum = p->maximum();
+          if (auto* bar = p->findChild<QProgressBar*>()) seenText = bar->text();
+        }
+      });
     }
   });
   Click(Form3().exportResultsButton());
@@ -182,18 +205,186 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
-// A short walk shows no dialog and handles no events; a click queued meanwhile is dropped.
+// A walk shorter than the delay shows no dialog; a click queued meanwhile is dropped.
 TEST_F(ExportActionsTest, ShortWalkShowsNoProgressAndDropsQueuedInput) {
+  Actions().SetProgressDelay(std::chrono::minutes(1));
   bool progressSeen = false;
   word_->OnCommand([&](const WordCommand& command) {
-    progressSeen = progressSeen || VisibleProgress();
-    if (command == WordCommand{"EditFind", "a1"}) PostClick(Summary().openTemplateButton());
+    if (command.name != "EditFind") return;
+    OnWindowThread([&] {
+      progressSeen = progressSeen || VisibleProgress();
+      if (command == WordCommand{"EditFind", "a1"}) PostClick(Summary().openTemplateButton());
+    });
   });
   Click(Form3().exportResultsButton());
   EXPECT_FALSE(progressSeen);
   EXPECT_EQ(word_->Commands().size(), 1213u);
   EXPECT_EQ(word_->Attaches(), 1);
   EXPECT_TRUE(messenger_.shown.empty());
+}
+
+// The main window becomes active in the middle of a walk, and a click waits meanwhile: the walk
+// sends the Worksheet as it stood at its start, the activation reaction (the compressed-gas
+// density back to 0,8, the fuel computed again, an error box for an unreadable input) runs once
+// after the walk, and the click is dropped.
+TEST_F(ExportActionsTest, ActivationDuringAWalkWaitsForItsEnd) {
+  using namespace field;
+  const FieldId truckGas = GroupFuel(VehicleGroup::Truck, FuelKind::CompressedGas);
+  struct Case {
+    const char* name;
+    const char* dieselQuantity;
+    std::size_t boxesAfter;
+  };
+  const Case cases[] = {{"readable inputs", "0", 0}, {"unreadable fuel input", "abc", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::pair<FieldId, const char*> inputs[] = {
+        {VehicleCount(VehicleGroup::Truck, CountFuel::CompressedGas), "100"},
+        {FuelUnit(FuelKind::CompressedGas), "м.куб"},
+        {FuelQuantity(FuelKind::CompressedGas), "1000"},
+        {FuelDensity(FuelKind::CompressedGas), "1,2"},
+        {FuelQuantity(FuelKind::Diesel), c.dieselQuantity}};
+    for (const auto& [id, text] : inputs) {
+      try {
+        Sheet().SetText(id, text);
+      } catch (const CalcError&) {
+        // the unreadable one: its text stays
+      }
+    }
+    const std::string sent = Sheet().Text(truckGas);
+    ASSERT_FALSE(sent.empty());
+    Click(Summary().exportDialogButton());
+    ASSERT_TRUE(MakeActive(Form3()));
+    const std::string countBefore = Bench().ActivationCount();
+    messenger_.shown.clear();
+    word_->ClearCommands();
+    const int attachesBefore = word_->Attaches();
+
+    bool activated = false;
+    std::string densityDuring;
+    std::string countDuring;
+    std::size_t boxesDuring = 0;
+    word_->OnCommand([&](const WordCommand& command) {
+      if (command == WordCommand{"EditFind", "a1"}) {
+        OnWindowThread([&] {
+          PostClick(Summary().openTemplateButton());
+          Form1().activateWindow();
+        });
+        activated = WaitFromWalk([&] { return QApplication::activeWindow() == &Form1(); });
+      }
+      if (command == WordCommand{"EditFind", "h0007"}) {
+        OnWindowThread([&] {
+          densityDuring = Sheet().Text(FuelDensity(FuelKind::CompressedGas));
+          countDuring = Bench().ActivationCount();
+          boxesDuring = messenger_.shown.size();
+        });
+      }
+    });
+    Click(Form3().exportResultsButton());
+    word_->OnCommand({});
+
+    EXPECT_TRUE(activated);
+    EXPECT_EQ(densityDuring, "1,2");
+    EXPECT_EQ(countDuring, countBefore);
+    EXPECT_EQ(boxesDuring, 0u);
+
+    const auto& commands = word_->Commands();
+    ASSERT_EQ(commands.size(), 1213u);
+    const auto entries = ResultsPlaceholders();
+    int places = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].kind != SourceKind::Field || entries[i].field != truckGas) continue;
+      ++places;
+      EXPECT_EQ(commands[2 + 2 * i + 1], (WordCommand{"Insert", sent})) << entries[i].placeholder;
+    }
+    EXPECT_EQ(places, 7);
+
+    EXPECT_EQ(Bench().ActivationCount(), std::to_string(std::stoi(countBefore) + 1));
+    EXPECT_EQ(Sheet().Text(FuelDensity(FuelKind::CompressedGas)), "0,8");
+    EXPECT_EQ(messenger_.shown.size(), c.boxesAfter);
+    if (c.boxesAfter == 0) {
+      EXPECT_NE(Sheet().Text(truckGas), sent);
+    }
+    EXPECT_EQ(word_->Attaches(), attachesBefore + 1);  // the click was dropped
+  }
+}
+
+// Closing the main window during a walk aborts it; the window closes once the walk has ended,
+// with no error box for the walk the user ended. The close button keeps its closing sequence.
+TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
+  QWidget* closeButton = Find("CloseButton");
+  ASSERT_NE(closeButton, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> close;  // from the walk's thread
+    bool closingSequence;
+  };
+  const Case cases[] = {
+      {"the window", [&] { QCoreApplication::postEvent(&Form1(), new QCloseEvent); }, false},
+      {"its native window",
+       [&, window = Form1().windowHandle()] {
+         QCoreApplication::postEvent(window, new QCloseEvent);
+       },
+       false},
+      {"its close button", [&] { OnWindowThread([&] { PostClick(closeButton); }); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowMainWindow();
+    word_->ClearAbort();
+    word_->ClearCommands();
+    const int abortsBefore = word_->Aborts();
+    bool aborted = false;
+    std::size_t closedAt = 0;
+    word_->OnCommand([&](const WordCommand& command) {
+      if (command != WordCommand{"EditFind", "a1"}) return;
+      closedAt = word_->Commands().size();
+      c.close();
+      for (int i = 0; i < 500 && !aborted; ++i) {
+        aborted = word_->Aborts() > abortsBefore;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    Click(Form3().exportResultsButton());
+    word_->OnCommand({});
+
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(word_->Aborts(), abortsBefore + 1);
+    EXPECT_EQ(word_->Commands().size(), closedAt);  // the command after the close failed
+    EXPECT_EQ(word_->WalksBegun(), word_->WalksEnded());
+    EXPECT_TRUE(messenger_.shown.empty());
+    EXPECT_EQ(VisibleProgress(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (c.closingSequence) {
+      EXPECT_TRUE(Form1().isVisible());
+      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
+      Fire(Timer("LightsOutTimer"));
+      Fire(Timer("CloseTimer"));
+    }
+    EXPECT_FALSE(Form1().isVisible());
+  }
+}
+
+// The progress dialog takes the focus while it is up, but it is none of the program's forms:
+// the main window coming back after it is no activation.
+TEST_F(ExportActionsTest, ProgressDialogIsNoFormForTheActivation) {
+  const std::string countBefore = Bench().ActivationCount();
+  Actions().SetProgressDelay(std::chrono::milliseconds(0));
+  bool progressActive = false;
+  word_->OnCommand([&](const WordCommand& command) {
+    if (command != WordCommand{"EditFind", "a1"}) return;
+    OnWindowThread([&] {
+      if (QProgressDialog* p = VisibleProgress()) p->activateWindow();
+    });
+    progressActive = WaitFromWalk(
+        [&] { return VisibleProgress() && QApplication::activeWindow() == VisibleProgress(); });
+  });
+  Click(Form3().exportResultsButton());
+  word_->OnCommand({});
+  ASSERT_TRUE(progressActive);
+  ASSERT_TRUE(MakeActive(Form1()));
+  EXPECT_EQ(Bench().ActivationCount(), countBefore);
+  EXPECT_EQ(word_->Commands().size(), 1213u);
 }
 
 }  // namespace

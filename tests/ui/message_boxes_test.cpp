@@ -95,7 +95,7 @@ TEST(ErrorBoundaryTest, EveryFailureEndsInTheErrorBoxAndNothingEscapes) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    RecordingMessenger messenger;
+    AnsweringMessenger messenger;
     EXPECT_EQ(ui::Guarded(messenger, row.operation), row.ok);
     if (!row.message) {
       EXPECT_TRUE(messenger.shown.empty());

@@ -354,6 +354,71 @@ TEST_F(TForm1Test, PressOnTheBandOrTheOrganisationDragsTheWindow) {
   }
 }
 
+// After a release nothing follows the mouse, whichever button dragged; a second button pressed
+// during a drag neither ends it nor starts another.
+TEST_F(TForm1Test, DragEndsAtTheReleaseOfItsButton) {
+  ShowMainWindow();
+  QWidget* band = Bar().band();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(static_cast<int>(button));
+    const QPoint start = Form1().pos();
+    const QPoint grip = band->mapToGlobal(QPoint(10, 5));
+    // The pointer's place on the screen, where the band is now (the window moves under it).
+    const auto at = [&](QPoint offset) { return band->mapFromGlobal(grip + offset); };
+    const Qt::MouseButton other = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+    QTest::mousePress(band, button, {}, at({0, 0}));
+    QTest::mouseMove(band, at({30, 10}));
+    QTest::mousePress(band, other, {}, at({30, 10}));
+    QTest::mouseRelease(band, other, {}, at({30, 10}));
+    QTest::mouseMove(band, at({40, 20}));
+    EXPECT_EQ(Form1().pos(), start + QPoint(40, 20)) << "the other button ended the drag";
+    QTest::mouseRelease(band, button, {}, at({40, 20}));
+    QTest::mouseMove(band, at({90, 60}));
+    ProcessEvents();
+    EXPECT_EQ(Form1().pos(), start + QPoint(40, 20)) << "the window still follows the mouse";
+  }
+}
+
+// The keys do what the title bar's buttons do, only where a click could, and the hints name them.
+TEST_F(TForm1Test, ShortcutsActAsTheTitleBarButtons) {
+  ShowMainWindow();
+  const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&Form1(), key, modifiers);
+    ProcessEvents();
+  };
+  press(Qt::Key_Left, Qt::AltModifier);  // back is disabled on the title page
+  ExpectNavigation(0, "1", false, true);
+  press(Qt::Key_Right, Qt::AltModifier);
+  ExpectNavigation(1, "2", true, true);
+  EXPECT_FALSE(Timer("AutoAdvanceTimer")->isActive());
+  for (int i = 0; i < 3; ++i) press(Qt::Key_Right, Qt::AltModifier);
+  ExpectNavigation(3, "4", true, false);
+  press(Qt::Key_Left, Qt::AltModifier);
+  ExpectNavigation(2, "3", true, true);
+
+  Bench().ReturnToSummary();
+  Bench().DetailJump(0);  // navigation hidden
+  ProcessEvents();
+  const int detail = PageIndex();
+  press(Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(PageIndex(), detail);
+
+  press(Qt::Key_F1);
+  EXPECT_TRUE(Form2().isVisible());
+
+  const struct {
+    QToolButton* button;
+    const char* key;
+  } hints[] = {{Bar().backButton(), "Alt+←"},
+               {Bar().forwardButton(), "Alt+→"},
+               {Bar().methodsButton(), "F1"},
+               {Bar().saveButton(), "Ctrl+S"},
+               {Bar().openButton(), "Ctrl+O"}};
+  for (const auto& hint : hints)
+    EXPECT_TRUE(hint.button->toolTip().contains(QString::fromUtf8(hint.key)))
+        << hint.button->toolTip().toStdString();
+}
+
 TEST_F(TForm1Test, MinimiseButtonMinimisesTheWindow) {
   ShowMainWindow();
   Click(Bar().minimiseButton());

@@ -30,7 +30,7 @@ struct ShownMessage {
 
 // Records every message. A queued answer runs while "its" box is up, as the user would act
 // before pressing OK.
-class RecordingMessenger : public Messenger {
+class AnsweringMessenger : public Messenger {
  public:
   void Show(MessageKind kind, const std::string& text) override {
     shown.push_back({kind, text});
@@ -126,7 +126,7 @@ class WindowTest : public ::testing::Test {
   }
   QTimer* Timer(const char* name) { return Find<QTimer>(name); }
 
-  RecordingMessenger messenger_;
+  AnsweringMessenger messenger_;
   ModalWatchdog watchdog_;
   std::unique_ptr<ui::Program> program_;
 };

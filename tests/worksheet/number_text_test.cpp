@@ -33,8 +33,7 @@ const FormRow kForms[] = {
     {"TwelvePoint", 12.3456L, "12,346", "12,3456", "12,3", "12,3456"},
     {"TwoTwoFive", 225.7L, "225,700", "225,7000", "225,7", "225,7"},
     {"SixDigits", 123456.789L, "123456,790", "123456,7900", "123456,8", "123456,789"},
-    {"NineDigits", 123456789.123L, "1,2345679E8", "1,2345679E8", "1,2345679E8",
-     "123456789,123"},
+    {"NineDigits", 123456789.123L, "1,2345679E8", "1,2345679E8", "1,2345679E8", "123456789,123"},
     {"NegativeHalf", -0.5L, "-5,0E-1", "-5,0E-1", "-0,5", "-0,5"},
     {"FuelCutsToOneTenThousandth", 0.00012345L, "1,2E-4", "0,0001", "0,0", "0,00012345"},
     {"TenThousandth", 0.0001L, "1,0E-4", "0,0001", "0,0", "0,0001"},
@@ -67,15 +66,31 @@ TEST(TextForms, SeparatorIsTheOneGiven) {
 }
 
 TEST(TextForms, ExponentDigitsAndPrecisionBounds) {
-  EXPECT_EQ(ExponentForm(0.00042L, 1, 3, ','), "4,2E-004");
-  EXPECT_EQ(ExponentForm(0.00042L, 1, 4, ','), "4,2E-4");  // four or more counts as none
-  EXPECT_EQ(ExponentForm(0.0L, 3, 1, ','), "0,00E+0");
-  EXPECT_EQ(GeneralForm(1.0L / 3.0L, 40, ','), "0,333333333333333333");  // at most 18 digits
-  EXPECT_EQ(FixedForm(0.0004L, 8, 3, ','), "0,000");  // cut to nothing below 5
-  EXPECT_EQ(FixedForm(-0.0004L, 8, 3, ','), "0,000");  // and the sign goes with it
-  EXPECT_EQ(FixedForm(0.0005L, 8, 3, ','), "0,001");
-  EXPECT_EQ(FixedForm(123.456L, 2, 3, ','), "1,2E2");  // more integer digits than precision
-  EXPECT_EQ(FixedForm(1.23456789L, 3, 6, ','), "1,230000");  // decimals past precision show 0
+  using enum NumberForm;
+  const struct {
+    Real x;
+    NumberFormat format;
+    const char* text;
+  } rows[] = {
+      {0.00042L, {Exponent, 1, 3, ','}, "4,2E-004"},
+      {0.00042L, {Exponent, 1, 4, ','}, "4,2E-4"},  // four or more counts as none
+      {0.0L, {Exponent, 3, 1, ','}, "0,00E+0"},
+      {1.0L / 3.0L, {General, 40, 0, ','}, "0,333333333333333333"},  // at most 18 digits
+      {1.0L / 3.0L, {General, 1, 0, '.'}, "0.33"},                   // at least 2
+      {0.0004L, {Fixed, 8, 3, ','}, "0,000"},                        // cut to nothing below 5
+      {-0.0004L, {Fixed, 8, 3, ','}, "0,000"},                       // and the sign goes with it
+      {0.0005L, {Fixed, 8, 3, ','}, "0,001"},
+      {123.456L, {Fixed, 2, 3, ','}, "1,2E2"},        // more integer digits than precision
+      {1.23456789L, {Fixed, 3, 6, ','}, "1,230000"},  // decimals past precision show 0
+      {2.5L, {Fixed, 8, 0, ','}, "3"},                // no decimals: no separator, half up
+      {0.00005L, {General, 15, 0, ','}, "5E-5"},      // below 10^-4 in the E form
+      {0.0001L, {General, 15, 0, ','}, "0,0001"},
+      {123.0L, {General, 3, 0, ','}, "123"},
+      {1234.0L, {General, 3, 0, ','}, "1,23E3"},  // at 10^precision in the E form
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FormatNumber(row.x, row.format), row.text) << row.text;
+  }
 }
 
 TEST(TextForms, CountText) {
@@ -238,7 +253,7 @@ TEST(NumberTextAgainstCLibrary, EighteenDigitsAndParsingAgree) {
     const Real x = std::ldexp(static_cast<Real>(m), e - 63);
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.17Le", x);
-    const std::string ours = GeneralForm(x, 18, '.');
+    const std::string ours = FormatNumber(x, {NumberForm::General, 18, 0, '.'});
     ASSERT_EQ(std::strtold(ours.c_str(), nullptr), std::strtold(expected, nullptr))
         << ours << " vs " << expected;
 

@@ -90,6 +90,7 @@ class KillingProcessor : public WordProcessor {
     void Insert(const std::string& text) override {
       Count([&] { inner_->Insert(text); });
     }
+    bool Contains(const std::string& text) override { return inner_->Contains(text); }
     void BeginWalk() override { inner_->BeginWalk(); }
     void EndWalk() override { inner_->EndWalk(); }
 

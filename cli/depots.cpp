@@ -1,0 +1,39 @@
+#include "cli/depots.h"
+
+#include <iostream>
+
+#include "cli/output.h"
+
+namespace karbex::cli {
+
+std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
+  std::vector<Depot> depots;
+  exitCode = kExitCompleted;
+  for (const std::string& path : parsed.inputPaths) {
+    DepotInput input;
+    try {
+      input = LoadDepotInput(path);
+    } catch (const DepotInputError& e) {
+      throw InputError(e.what());
+    }
+    Depot depot{path, std::make_unique<Scenario>(parsed.decimalSeparator)};
+    const RunStatus status = depot.run->Run(input);
+    if (status == RunStatus::InputFault) {
+      std::cerr << prefix << path << ": " << depot.run->Fault() << '\n';
+      exitCode = kExitInputError;
+      return {};
+    }
+    std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
+    if (status != RunStatus::Completed) {
+      std::cerr << prefix << path << ": Расчёт не завершён"
+                << (status == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
+                << "; ничего не записано\n";
+      exitCode = ExitCodeOf(status);
+      return {};
+    }
+    depots.push_back(std::move(depot));
+  }
+  return depots;
+}
+
+}  // namespace karbex::cli

@@ -1,0 +1,91 @@
+// What scripts and people rely on: usage and version on stdout, a stopped run that does not
+// pass for a result, and writes that fail loudly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace karbex::test {
+namespace {
+
+std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
+
+TEST(Conventions, HelpGoesToStdoutAndSucceeds) {
+  const std::vector<std::vector<std::string>> asks{
+      {"--help"},           {"-h"},
+      {"calc", "--help"},   {"walk", "-h"},
+      {"export", "--help"}, {"inventory", "--json", "-h"}};
+  for (const auto& args : asks) {
+    SCOPED_TRACE(args.back());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("usage: karbex-cli calc"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("karbex-cli inventory"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Conventions, VersionIsTheProjectsOwn) {
+  const CliResult r = RunCli({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "karbex-cli " KARBEX_VERSION "\n");
+}
+
+struct StoppedRun {
+  const char* name;
+  const char* input;
+  const char* says;
+};
+
+TEST(Conventions, AStoppedRunSaysSoInsteadOfATable) {
+  const StoppedRun runs[] = {
+      {"NoVehicles", "{}", "Расчёт не завершён: Вы забыли ввести количество автомобилей!"},
+      {"UnreadableTime", R"({"VehicleCount[Truck][Petrol]": "3", "WorkDayHours": "x"})",
+       "Расчёт не завершён: 'x' is not a valid floating point value."},
+      {"SavedBeforeTheSummary", R"({"VehicleCount[Truck][Petrol]": "3", "Stage": "Counts"})",
+       "Расчёт не завершён: итоги не подтверждены"},
+  };
+  for (const StoppedRun& c : runs) {
+    SCOPED_TRACE(c.name);
+    const std::string input = WriteTempFile(std::string(c.name) + ".json", c.input);
+    const CliResult r = RunCli({"calc", "--decimal-separator", ",", input});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Код"), std::string::npos) << "no table of a run that did not end";
+    EXPECT_EQ(r.out.find("Углерода окись"), std::string::npos);
+  }
+}
+
+// Every command that prints, into a full disk and into a pipe nobody reads.
+TEST(Conventions, AFailedWriteOfTheOutputFails) {
+  const std::string depot = Example("diesel-only.json");
+  const std::vector<std::vector<std::string>> commands{
+      {"calc", "--json", depot}, {"calc", depot}, {"walk", depot}, {"inventory", depot}};
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const CliResult r = RunCliWithStdout(args, full);
+    ::close(full);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ::close(pipeEnds[0]);
+    const CliResult closed = RunCliWithStdout(args, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(closed.exitCode, 1) << "not killed by SIGPIPE, not a success";
+    EXPECT_NE(closed.err.find("Broken pipe"), std::string::npos) << closed.err;
+  }
+  const CliResult out = RunCli({"inventory", depot, "--out", "/dev/full"});
+  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_NE(out.err.find("/dev/full"), std::string::npos) << out.err;
+}
+
+}  // namespace
+}  // namespace karbex::test

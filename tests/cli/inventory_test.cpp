@@ -1,0 +1,108 @@
+// karbex-cli inventory: the table a spreadsheet opens, its totals from the unrounded values,
+// and no table at all when one depot does not complete.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace karbex::test {
+namespace {
+
+std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
+
+std::vector<std::string> Lines(const std::string& csv) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(csv.substr(start, end - start));
+  EXPECT_EQ(start, csv.size()) << "every line ends in CRLF";
+  return lines;
+}
+
+TEST(Inventory, RowsPerDepotThenTotalsFromTheUnroundedValues) {
+  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", Example("depot.json"),
+                              Example("diesel-only.json"), Example("depot.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 byte-order mark";
+  const std::vector<std::string> lines = Lines(r.out.substr(3));
+  ASSERT_EQ(lines.size(), 1u + 3 * 12 + 12);
+  EXPECT_EQ(lines[0], "Источник;Код;Наименование;г/с;т/год");
+  EXPECT_EQ(lines[1], "0003;133;Кадмия окись (в пересчете на кадмий);1,1E-8;6,6E-8");
+  EXPECT_EQ(lines[11], "0003;337;Углерода окись;0,196;1,337");
+  EXPECT_EQ(lines[12], "0003;2754;Углеводороды предельные С12-С19;0,043;0,292");
+  EXPECT_EQ(lines[13].substr(0, 9), "0001;133;") << "the second depot's own source number";
+  EXPECT_EQ(lines[25].substr(0, 9), "0003;133;");
+  EXPECT_EQ(lines[37].rfind("Итого;133;", 0), 0u) << lines[37];
+}
+
+// The same depot three times: the totals of the unrounded values differ from three times the
+// shown texts. 337: 1,337 t over 0,0036 x 1897,5 h is 0,19572 g/s, three times 0,587 (not
+// 3 x 0,196); the metals' t/year likewise.
+TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
+  const std::string depot = Example("depot.json");
+  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot, depot, depot});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out.substr(3));
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(lines[37 + 1], "Итого;146;Меди окись (в пересчете на медь);5,7E-6;3,4E-5");
+  EXPECT_EQ(lines[37 + 6], "Итого;301;Азота двуокись;0,084;0,576");
+  EXPECT_EQ(lines[37 + 10], "Итого;337;Углерода окись;0,587;4,011");
+  EXPECT_EQ(lines[37 + 11], "Итого;2754;Углеводороды предельные С12-С19;0,128;0,877");
+}
+
+TEST(Inventory, FieldsWithDelimitersAreQuoted) {
+  const std::string depot = WriteTempFile(
+      "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\"\n2"})");
+  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";133;"), std::string::npos) << r.out;
+}
+
+TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
+  const std::string stopped = WriteTempFile("stopped.json", "{}");
+  const std::string paused =
+      WriteTempFile("paused.json", R"({"VehicleCount[Bus][Diesel]": "2", "Stage": "Fuel"})");
+  for (const std::string& bad : {stopped, paused}) {
+    const std::string out = ::testing::TempDir() + "inventory_not_written.csv";
+    std::remove(out.c_str());
+    const CliResult r = RunCli({"inventory", Example("diesel-only.json"), bad, "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(bad + ": Расчёт не завершён"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(out).good()) << "no file";
+    const CliResult toStdout = RunCli({"inventory", bad});
+    EXPECT_EQ(toStdout.exitCode, 1);
+    EXPECT_EQ(toStdout.out, "");
+  }
+}
+
+// Checked before any word processor starts: these need no LibreOffice.
+TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
+  const std::string one = Example("diesel-only.json");  // TemplateChoice 1
+  const std::string out = ::testing::TempDir() + "export_not_written.odt";
+  std::remove(out.c_str());
+
+  const CliResult tooMany = RunCli({"export", one, one, "--out", out});
+  EXPECT_EQ(tooMany.exitCode, 2);
+  EXPECT_NE(tooMany.err.find("2 depots given"), std::string::npos) << tooMany.err;
+  EXPECT_NE(tooMany.err.find("holds 1 part"), std::string::npos) << tooMany.err;
+
+  const std::string three =
+      WriteTempFile("three.json", R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "3"})");
+  const CliResult four = RunCli({"export", three, one, one, one, "--out", out});
+  EXPECT_EQ(four.exitCode, 2);
+  EXPECT_NE(four.err.find("4 depots given"), std::string::npos) << four.err;
+  EXPECT_NE(four.err.find("holds 3 parts"), std::string::npos) << four.err;
+
+  const std::string stopped = WriteTempFile("export_stopped.json", R"({"TemplateChoice": "3"})");
+  const CliResult r = RunCli({"export", three, stopped, "--out", out});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(stopped + ": Расчёт не завершён"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::ifstream(out).good()) << "no output file";
+}
+
+}  // namespace
+}  // namespace karbex::test

@@ -1,0 +1,85 @@
+#include "tests/support/scripted_word_processor.h"
+
+#include <utility>
+
+namespace karbex::test {
+
+class ScriptedWordProcessor::Session : public WordSession {
+ public:
+  Session(ScriptedWordProcessor& owner, std::unique_ptr<WordSession> inner)
+      : owner_(owner), inner_(std::move(inner)) {}
+
+  void FileNew(const std::string& templatePath) override {
+    Command("FileNew", [&] { inner_->FileNew(templatePath); });
+  }
+  void AppMaximize() override {
+    Command("AppMaximize", [&] { inner_->AppMaximize(); });
+  }
+  void AppShow() override {
+    Command("AppShow", [&] { inner_->AppShow(); });
+  }
+  void StartOfDocument() override {
+    Command("StartOfDocument", [&] { inner_->StartOfDocument(); });
+  }
+  void EditFind(const std::string& text) override {
+    Command("EditFind", [&] { inner_->EditFind(text); });
+  }
+  void Insert(const std::string& text) override {
+    Command("Insert", [&] { inner_->Insert(text); });
+  }
+  bool Contains(const std::string& text) override {
+    if (owner_.aborted_) throw WordError("Contains aborted");
+    owner_.searches_.push_back(text);
+    return !owner_.lacking_.contains(text) && inner_->Contains(text);
+  }
+  void BeginWalk() override { inner_->BeginWalk(); }
+  void EndWalk() override { inner_->EndWalk(); }
+
+ private:
+  template <typename F>
+  void Command(const std::string& name, F&& send) {
+    owner_.BeforeCall(name);
+    send();
+    owner_.AfterCommand();
+  }
+
+  ScriptedWordProcessor& owner_;
+  std::unique_ptr<WordSession> inner_;
+};
+
+std::unique_ptr<WordSession> ScriptedWordProcessor::AttachRunning() {
+  if (aborted_) throw WordError("AttachRunning aborted");
+  if (!running_) throw WordError("The word processor is not running");
+  return std::make_unique<Session>(*this, RecordingProcessor::AttachRunning());
+}
+
+std::unique_ptr<WordSession> ScriptedWordProcessor::StartNew() {
+  if (aborted_) throw WordError("StartNew aborted");
+  if (startFailure_) throw WordError(*startFailure_);
+  running_ = true;
+  return std::make_unique<Session>(*this, RecordingProcessor::StartNew());
+}
+
+void ScriptedWordProcessor::Abort() noexcept {
+  aborted_ = true;
+  ++aborts_;
+}
+
+void ScriptedWordProcessor::FailCommandAt(std::size_t index, std::string message) {
+  failIndex_ = index;
+  failMessage_ = std::move(message);
+}
+
+void ScriptedWordProcessor::BeforeCall(const std::string& name) {
+  if (aborted_) throw WordError("Command " + name + " aborted");
+  if (failIndex_ && *failIndex_ == Commands().size()) {
+    failIndex_.reset();
+    throw WordError("Command " + name + " rejected: " + failMessage_);
+  }
+}
+
+void ScriptedWordProcessor::AfterCommand() {
+  if (hook_) hook_(Commands().back());
+}
+
+}  // namespace karbex::test

@@ -1,0 +1,66 @@
+// The recording word processor with the failures a test needs: absent, failing to start,
+// rejecting one command, lacking texts in its document, aborted; and a hook that acts on the
+// program in the middle of a walk. Abort may come from any thread; everything else is set up
+// before the walk and read after it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/recording_session.h"
+
+namespace karbex::test {
+
+class ScriptedWordProcessor : public RecordingProcessor {
+ public:
+  // running: whether AttachRunning finds an instance. StartNew makes one run.
+  explicit ScriptedWordProcessor(bool running = true) : running_(running) {}
+
+  std::unique_ptr<WordSession> AttachRunning() override;
+  std::unique_ptr<WordSession> StartNew() override;
+  // Every later command and search throws WordError, until ClearAbort.
+  void Abort() noexcept override;
+
+  bool Running() const { return running_; }
+  void SetRunning(bool running) { running_ = running; }
+
+  // StartNew throws WordError with this message.
+  void FailStart(std::string message) { startFailure_ = std::move(message); }
+  // The command that would be number `index` (0-based, counted over Commands()) throws WordError
+  // with this message instead of being recorded; later commands are accepted again.
+  void FailCommandAt(std::size_t index, std::string message);
+  // Called after each accepted command, on the thread of the walk.
+  void OnCommand(std::function<void(const WordCommand&)> hook) { hook_ = std::move(hook); }
+
+  // Contains answers false for this text.
+  void LackText(std::string text) { lacking_.insert(std::move(text)); }
+  // Every text Contains was asked for, in order.
+  const std::vector<std::string>& Searches() const { return searches_; }
+
+  int Aborts() const { return aborts_.load(); }
+  void ClearAbort() { aborted_ = false; }
+
+ private:
+  class Session;
+
+  void BeforeCall(const std::string& name);
+  void AfterCommand();
+
+  bool running_;
+  std::optional<std::string> startFailure_;
+  std::optional<std::size_t> failIndex_;
+  std::string failMessage_;
+  std::function<void(const WordCommand&)> hook_;
+  std::set<std::string> lacking_;
+  std::vector<std::string> searches_;
+  std::atomic<bool> aborted_{false};
+  std::atomic<int> aborts_{0};
+};
+
+}  // namespace karbex::test
