@@ -1,4 +1,8 @@
-"""The two walks of the export played on a template's main text, with what went wrong."""
+"""The walks of the export played on a template's main text, with what went wrong.
+
+The template for N depots holds N parts; the k-th results walk into one document fills the k-th
+occurrence of each placeholder, so every placeholder stands N times, once per part.
+"""
 
 import pathlib
 import sys
@@ -7,7 +11,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "templates"))
 
 import placeholders as ph  # noqa: E402
-from walk_model import MainText, fill_commands, placement_problems  # noqa: E402
+from walk_model import WORD, MainText, fill_commands, placement_problems  # noqa: E402
 
 DEPOTS = sorted(ph.APPLICATION_NUMBER_SEARCHES)
 PR = ph.APPLICATION_NUMBER_PLACEHOLDER
@@ -20,9 +24,14 @@ def template_path(depots, suffix):
     return folder / f"avto{depots}.{suffix}"
 
 
-def results_walk():
-    # Markers without letters, so that no marker can be taken for a placeholder.
-    return fill_commands((placeholder, f"#{i}#") for i, placeholder in enumerate(RESULTS))
+def marker(depot, index):
+    # Without letters, so that no marker can be taken for a placeholder.
+    return f"#{depot}.{index}#"
+
+
+def results_walk(depot=1, value=marker):
+    """The results walk of one depot; value(depot, index) is the text of the index-th entry."""
+    return fill_commands((placeholder, value(depot, i)) for i, placeholder in enumerate(RESULTS))
 
 
 def application_number_walk(depots):
@@ -31,7 +40,7 @@ def application_number_walk(depots):
 
 def placement(paragraphs, depots):
     text = MainText(paragraphs)
-    return (placement_problems(text, RESULTS)
+    return (placement_problems(text, RESULTS, depots, inside_words=False)
             + placement_problems(text, [PR], ph.APPLICATION_NUMBER_SEARCHES[depots]))
 
 
@@ -43,7 +52,47 @@ def played(paragraphs, *walks):
     return text.problems, text.text
 
 
+def passed_inserts(paragraphs, walks):
+    """The placeholders whose search passed over a value an earlier walk inserted."""
+    text = MainText(paragraphs)
+    for commands in walks:
+        text.play(commands)
+    return text.passed_inserts
+
+
 def leftovers(text):
     """Placeholders still standing as words of their own after the walks."""
     remaining = MainText([text])
     return [p for p in RESULTS + [PR] if remaining.homes(p)]
+
+
+def remaining_parts(text):
+    """For each results placeholder still standing, how many times it stands."""
+    remaining = MainText([text])
+    return {p: len(remaining.homes(p)) for p in RESULTS if remaining.homes(p)}
+
+
+def filled_by_place(paragraphs, depots_filled, value=marker, application_number=None):
+    """The text expected when the k-th place of each placeholder holds depot k's value, for the
+    first depots_filled depots, and every "pr" the application number if one is given."""
+    index_of = {p: i for i, p in enumerate(RESULTS)}
+    seen = {}
+    result = []
+    for paragraph in paragraphs:
+        paragraph = paragraph.replace("\n", " ")
+        pieces, last = [], 0
+        for m in WORD.finditer(paragraph):
+            word = m.group()
+            if word in index_of:
+                seen[word] = seen.get(word, 0) + 1
+                if seen[word] > depots_filled:
+                    continue
+                replacement = value(seen[word], index_of[word])
+            elif word == PR and application_number is not None:
+                replacement = application_number
+            else:
+                continue
+            pieces += [paragraph[last:m.start()], replacement]
+            last = m.end()
+        result.append("".join(pieces) + paragraph[last:])
+    return "\n".join(result)

@@ -1,7 +1,8 @@
 """The main text of a flat ODF text document: body paragraphs and table cells in reading order.
 
 Also lists what the walks cannot reach and a template must therefore not use for its
-placeholders: headers, footers, frames, notes and comments.
+placeholders: frames, notes and comments, and headers and footers that hold a Latin letter (page
+numbers and Cyrillic text are welcome there).
 """
 
 import re
@@ -73,7 +74,7 @@ class FlatDocument:
         for name in HEADERS_FOOTERS:
             for part in root.iterfind(f"office:master-styles/style:master-page/style:{name}", NS):
                 text = "".join(part.itertext()).strip()
-                if text:
+                if re.search("[A-Za-z]", text):
                     self.unreachable.append(f"{name}: {text!r}")
 
     @classmethod

@@ -60,7 +60,10 @@ class RecordedWalks(unittest.TestCase):
                 doc = FlatDocument.load(contract.template_path(depots, "fodt"))
                 problems, text = contract.played(doc.paragraphs, commands)
                 self.assertEqual(problems, [])
-                self.assertEqual(contract.leftovers(text), [])
+                # One depot fills the first part; the others wait for their depots.
+                self.assertEqual(contract.remaining_parts(text),
+                                 {p: depots - 1 for p in contract.RESULTS if depots > 1})
+                self.assertNotIn(contract.PR, contract.leftovers(text))
 
 
 CLI = os.environ.get("KARBEX_CLI")

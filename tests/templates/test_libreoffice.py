@@ -50,15 +50,18 @@ class CommittedTemplates(unittest.TestCase):
                 source = FlatDocument.load(contract.template_path(depots, "fodt"))
                 self.assertEqual(doc.paragraphs, source.paragraphs)
 
-    def test_both_walks_go_through(self):
+    def test_both_walks_go_through_every_part(self):
         for depots, doc in self.documents.items():
             with self.subTest(template=f"avto{depots}"):
                 self.assertEqual(contract.placement(doc.paragraphs, depots), [])
+                walks = [contract.results_walk(d) for d in range(1, depots + 1)]
                 problems, text = contract.played(doc.paragraphs,
                                                  contract.application_number_walk(depots),
-                                                 contract.results_walk())
+                                                 *walks)
                 self.assertEqual(problems, [])
                 self.assertEqual(contract.leftovers(text), [])
+                self.assertEqual(text, contract.filled_by_place(
+                    doc.paragraphs, depots, application_number=contract.APPLICATION_NUMBER))
 
     def test_nothing_stands_in_headers_footers_or_frames(self):
         for depots, doc in self.documents.items():

@@ -19,6 +19,19 @@ WALK_CASES = [
     ("no find across a paragraph end", ["a", "1", "a1"], [("a1", "1")], []),
 ]
 
+# Two depots' walks into one document: name, paragraphs, steps of walk k as (placeholder,
+# value with {k}), expected text, expected problem fragments, searches passing earlier values.
+TWO_WALK_CASES = [
+    ("cover rows then parts", ["ist ist", "st0", "a1", "st0", "a1"],
+     [("ist", "0{k}"), ("st0", "0{k}"), ("a1", "{k}7")],
+     "01 02\n01\n17\n02\n27", [], {"ist", "st0"}),
+    ("number holding a later search", ["ist ist", "e8", "e8"],
+     [("ist", "0{k}"), ("e8", "1,2E8")], "01 02\n1,21,2E8\ne8", ["'e8': found away"],
+     {"ist", "e8"}),
+    ("one part for two depots", ["ist", "a1"], [("ist", "0{k}"), ("a1", "{k}")],
+     "02201\n1", ["'ist': not found", "'a1': not found"], set()),
+]
+
 # name, paragraphs, placeholders, expected count (None: once), expected problem fragments
 PLACEMENT_CASES = [
     ("each once", ["ist", "a1 и a2"], ["ist", "a1", "a2"], None, []),
@@ -45,6 +58,18 @@ class WalkModel(unittest.TestCase):
         text = MainText(["a1 x", "a3"])
         text.play(fill_commands([("a1", "1"), ("a2", "2"), ("a3", "3")]))
         self.assertEqual(text.text, "12 x\n3")
+
+    def test_second_walk_fills_the_second_part_or_reports_why_not(self):
+        for name, paragraphs, steps, expected_text, expected, passing in TWO_WALK_CASES:
+            with self.subTest(name):
+                text = MainText(paragraphs)
+                for depot in (1, 2):
+                    text.play(fill_commands((p, v.format(k=depot)) for p, v in steps))
+                self.assertEqual(text.text, expected_text)
+                self.assertEqual(len(text.problems), len(expected), text.problems)
+                for problem, fragment in zip(text.problems, expected):
+                    self.assertIn(fragment, problem)
+                self.assertEqual(text.passed_inserts, passing)
 
     def test_placement_reports_missing_doubled_and_stray_places(self):
         for name, paragraphs, placeholders, count, expected in PLACEMENT_CASES:
@@ -90,6 +115,14 @@ class MainTextOfFlatDocument(unittest.TestCase):
         doc = FlatDocument(FLAT.format(header=header, frame=FRAME))
         self.assertEqual(doc.unreachable, ["frame", "header: 'Приложение pr'"])
         self.assertNotIn("a4", doc.paragraphs)
+
+    def test_page_numbers_in_a_footer_are_welcome_a_placeholder_is_not(self):
+        numbers = ('<style:footer><text:p>Лист <text:page-number>3</text:page-number> из '
+                   '<text:page-count>9</text:page-count></text:p></style:footer>')
+        self.assertEqual(FlatDocument(FLAT.format(header=numbers, frame="")).unreachable, [])
+        code = "<style:footer><text:p>Лист d3</text:p></style:footer>"
+        self.assertEqual(FlatDocument(FLAT.format(header=code, frame="")).unreachable,
+                         ["footer: 'Лист d3'"])
 
 
 if __name__ == "__main__":

@@ -124,7 +124,8 @@ class WalksInTheOffice(unittest.TestCase):
 
     def test_filled_document_reads_as_the_model_predicts(self):
         for depots in contract.DEPOTS:
-            walks = (contract.application_number_walk(depots), contract.results_walk())
+            walks = [contract.results_walk(d) for d in range(1, depots + 1)]
+            walks.insert(1, contract.application_number_walk(depots))
             with self.subTest(template=f"avto{depots}"):
                 source = FlatDocument.load(contract.template_path(depots, "fodt"))
                 problems, expected = contract.played(source.paragraphs, *walks)

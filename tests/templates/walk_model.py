@@ -30,6 +30,8 @@ class MainText:
         self.point = (0, 0)
         self.selection = (0, 0, 0)  # paragraph, start, end
         self.problems = []
+        # Placeholders whose search passed over text an earlier insert put there.
+        self.passed_inserts = set()
         self._homes = {}
 
     @staticmethod
@@ -80,6 +82,8 @@ class MainText:
             self.problems.append(f"{needle!r}: not found after paragraph {self.point[0]}: "
                                  f"{self.paragraphs[self.point[0]]!r}")
             return
+        if self._inserted_between(self.point, (index, at)):
+            self.passed_inserts.add(needle)
         end = at + len(needle)
         span = self.origin[index][at:end]
         first = span[0]
@@ -88,6 +92,15 @@ class MainText:
             self.problems.append(f"{needle!r}: found away from its own place, in "
                                  f"{self.paragraphs[index]!r}")
         self.selection = (index, at, end)
+
+    def _inserted_between(self, start, stop):
+        for index in range(start[0], stop[0] + 1):
+            origin = self.origin[index]
+            first = start[1] if index == start[0] else 0
+            last = stop[1] if index == stop[0] else len(origin)
+            if -1 in origin[first:last]:
+                return True
+        return False
 
     def _insert(self, value):
         index, start, end = self.selection
@@ -108,15 +121,18 @@ def fill_commands(steps):
     return commands + [("StartOfDocument", None)]
 
 
-def placement_problems(main_text, placeholders, expected_count=None):
-    """Each placeholder must have one home; a counted one that many, and none inside words."""
+def placement_problems(main_text, placeholders, expected_count=None, inside_words=None):
+    """Each placeholder must have expected_count homes (one by default); inside_words (the
+    default for a counted one) also refuses any occurrence inside another word."""
     problems = []
+    if inside_words is None:
+        inside_words = expected_count is not None
     for placeholder in sorted(set(placeholders)):
         homes = len(main_text.homes(placeholder))
         wanted = 1 if expected_count is None else expected_count
         if homes != wanted:
             problems.append(f"{placeholder!r}: {homes} places of its own, {wanted} wanted")
-        if expected_count is None:
+        if not inside_words:
             continue
         inside = main_text.count(placeholder) - homes
         if inside:

@@ -22,6 +22,12 @@ NAMESPACES = {
 TEXT_WIDTH_CM = 17.0
 FONT = "Times New Roman"
 
+# Fields of the footer.
+PAGE_NUMBER = object()
+PAGE_COUNT = object()
+FIELDS = {PAGE_NUMBER: '<text:page-number text:select-page="current">1</text:page-number>',
+          PAGE_COUNT: "<text:page-count>1</text:page-count>"}
+
 # Paragraph styles: name -> (paragraph properties, text properties).
 PARAGRAPH_STYLES = {
     "Standard": ('fo:margin-top="0cm" fo:margin-bottom="0.1cm" fo:text-align="justify"', ""),
@@ -37,12 +43,17 @@ PARAGRAPH_STYLES = {
     "Source": ('fo:text-align="start" fo:margin-bottom="0.2cm" fo:keep-with-next="always"', ""),
     "Caption": ('fo:text-align="start" fo:margin-top="0.15cm" fo:margin-bottom="0.1cm" '
                 'fo:keep-with-next="always"', ""),
-    "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="9.5pt"'),
-    "CellLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="9.5pt"'),
+    "PartTitle": ('fo:text-align="center" fo:margin-top="0.2cm" fo:margin-bottom="0.2cm" '
+                  'fo:keep-with-next="always"', 'fo:font-size="13pt" fo:font-weight="bold"'),
+    # Values: small enough that the longest number text fits its column on one line.
+    "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"',
+             'fo:font-size="7.5pt" style:text-scale="90%"'),
+    "CellLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
     "CellHead": ('fo:text-align="center" fo:margin-bottom="0cm"',
-                 'fo:font-size="9.5pt" fo:font-weight="bold"'),
+                 'fo:font-size="9pt" fo:font-weight="bold"'),
     "CellBlock": ('fo:text-align="center" fo:margin-bottom="0cm"',
-                  'fo:font-size="9.5pt" fo:font-style="italic" fo:font-weight="bold"'),
+                  'fo:font-size="9pt" fo:font-style="italic" fo:font-weight="bold"'),
+    "Footer": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="10pt"'),
     "Signature": ('fo:text-align="start" fo:margin-top="0.6cm" fo:margin-bottom="0.1cm"', ""),
 }
 
@@ -71,6 +82,7 @@ class Table:
 @dataclass
 class Document:
     title: str
+    footer: tuple = ()  # texts and fields of the footer of every page
     body: list = field(default_factory=list)  # (kind, payload)
 
     def paragraph(self, style, text):
@@ -91,7 +103,8 @@ class Document:
 
     def to_xml(self):
         tables = [payload for kind, payload in self.body if kind == "table"]
-        parts = [_prologue(self.title), _automatic_styles(tables), "<office:body><office:text>"]
+        parts = [_prologue(self.title), _automatic_styles(tables, self.footer),
+                 "<office:body><office:text>"]
         number = 0
         for kind, payload in self.body:
             if kind == "p":
@@ -123,7 +136,8 @@ def _table(table, number):
                    else "<table:table-row>")
         for c in row:
             spanned = f' table:number-columns-spanned="{c.span}"' if c.span > 1 else ""
-            xml.append(f'<table:table-cell table:style-name="Box" office:value-type="string"'
+            box = "ValueBox" if c.style == "Cell" else "Box"
+            xml.append(f'<table:table-cell table:style-name="{box}" office:value-type="string"'
                        f'{spanned}>')
             xml += [_paragraph(c.style, line) for line in c.lines]
             xml.append("</table:table-cell>")
@@ -162,16 +176,27 @@ def _parent(name):
     return "" if name == "Standard" else ' style:parent-style-name="Standard"'
 
 
-def _automatic_styles(tables):
+def _footer(footer):
+    if not footer:
+        return ""
+    body = "".join(FIELDS[part] if part in FIELDS else escape(part) for part in footer)
+    return f'<style:footer><text:p text:style-name="Footer">{body}</text:p></style:footer>'
+
+
+def _automatic_styles(tables, footer):
     xml = ["<office:automatic-styles>",
            '<style:page-layout style:name="Page"><style:page-layout-properties '
            'fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" '
            'fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2.5cm" '
-           'fo:margin-right="1.5cm"/></style:page-layout>',
-           '<style:style style:name="Box" style:family="table-cell"><style:table-cell-properties '
-           'fo:border="0.5pt solid #000000" fo:padding-top="0.04cm" fo:padding-bottom="0.04cm" '
-           'fo:padding-left="0.1cm" fo:padding-right="0.1cm" style:vertical-align="middle"/>'
-           "</style:style>"]
+           'fo:margin-right="1.5cm"/><style:footer-style><style:header-footer-properties '
+           'fo:min-height="0.5cm" fo:margin-top="0.3cm"/></style:footer-style>'
+           "</style:page-layout>"]
+    for name, side in (("Box", "0.1cm"), ("ValueBox", "0.04cm")):
+        xml.append(f'<style:style style:name="{name}" style:family="table-cell">'
+                   '<style:table-cell-properties fo:border="0.5pt solid #000000" '
+                   'fo:padding-top="0.04cm" fo:padding-bottom="0.04cm" '
+                   f'fo:padding-left="{side}" fo:padding-right="{side}" '
+                   'style:vertical-align="middle"/></style:style>')
     for number, table in enumerate(tables, start=1):
         name = f"Table{number}"
         width = sum(table.widths)
@@ -187,5 +212,6 @@ def _automatic_styles(tables):
                        f'"{table.row_height_cm:.2f}cm"/></style:style>')
     xml.append("</office:automatic-styles>")
     xml.append('<office:master-styles><style:master-page style:name="Standard" '
-               'style:page-layout-name="Page"/></office:master-styles>')
+               f'style:page-layout-name="Page">{_footer(footer)}</style:master-page>'
+               "</office:master-styles>")
     return "\n".join(xml)

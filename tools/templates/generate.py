@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Writes templates/src/avto1.fodt ... avto5.fodt, the report forms for one to five depots.
 
-Each form holds the results placeholders once, in walk order, in table cells of their own, and
-"pr" wherever the application number stands. Latin letters appear only in placeholders and in
-chemical formulas, and no formula stands between two placeholders that it could be taken for.
+The form for N depots holds N parts, one per depot, each with the results placeholders in walk
+order, in table cells of their own, and "pr" wherever the application number stands. Every
+results walk starts at the start of the document, so its first search, "ist", is the only one
+that can reach the cover: the cover's row of depot k holds the "ist" of part k, and the k-th walk
+finds it because the rows before were filled by the walks before. Latin letters appear only in
+placeholders and in chemical formulas, and no formula stands between two placeholders that it
+could be taken for.
 """
 
 import argparse
@@ -18,6 +22,9 @@ PR = ph.APPLICATION_NUMBER_PLACEHOLDER
 DASH = "—"
 TEXT_WIDTH = fodt.TEXT_WIDTH_CM
 
+# In the five-column tables, short enough to stand on one line beside the values.
+GROUP_SHORT = ("Грузовые автомобили", "Пассажирские автобусы", "Пассажирские легковые",
+               "Специальные легковые", "Специальные нелегковые")
 GROUP_CAPTIONS = ("Грузовые автомобили", "Пассажирские автобусы",
                   "Пассажирские легковые автомобили", "Специальные автомобили легковые",
                   "Специальные автомобили нелегковые")
@@ -56,23 +63,34 @@ SHEET_NOTES = {
 }
 GROUP_FUEL_TITLE = "Количество топлива, израсходованного на внутригаражные разъезды, т"
 TECH_FACTOR_TITLE = "Коэффициенты влияния технического состояния автомобилей на удельные выбросы"
-DEPOT_ROWS = ("Наименование гаража", "Адрес", "Число мест хранения автомобилей, шт.",
-              "Режим работы", "Номер источника выброса")
 REGISTER_HEAD = ("Прил.", "Изм.", "Номера изменённых листов", "Всего листов", "№ документа",
                  "Подпись", "Дата")
 DEPOTS_WORD = {1: "1 гараж", 2: "2 гаража", 3: "3 гаража", 4: "4 гаража", 5: "5 гаражей"}
+
+# Page numbers in the footer: the walks never search there, and it holds no Latin letter.
+FOOTER = ("Лист ", fodt.PAGE_NUMBER, " из ", fodt.PAGE_COUNT)
+COVER_HEAD = ("Гараж", "Наименование гаража", "Адрес", ("Мест", "хранения,", "шт."),
+              ("Режим", "работы"), ("Номер", "источника", "выброса"))
+# Sheets and group fuel: a label column and five value columns wide enough for the longest
+# text of the number rules at the value size ("-7,07368421052632E-100", 22 characters).
+LABEL_WIDTH = 3.75
+VALUE_WIDTH = 2.65
 
 TITLE = ("Расчёт выбросов загрязняющих веществ в атмосферу от внутригаражных разъездов "
          "автотранспорта")
 
 
 class Form:
-    """The report under construction; numbers its tables in order."""
+    """The report under construction; numbers the tables of each part in order."""
 
     def __init__(self, depots):
-        self.doc = fodt.Document(TITLE)
+        self.doc = fodt.Document(TITLE, footer=FOOTER)
         self.depots = depots
+        self.part = 0
         self.tables = 0
+
+    def new_part(self, depot):
+        self.part, self.tables = depot, 0
 
     def new_page(self):
         self.doc.paragraph("AppendixNewPage", f"Продолжение приложения {PR}")
@@ -84,8 +102,9 @@ class Form:
         self.doc.paragraph("Source", f"Источник выброса № {placeholder}")
 
     def table(self, caption, table):
+        # The application number stands once per page; table numbers are the depot's own.
         self.tables += 1
-        self.doc.paragraph("Caption", f"Таблица {PR}.{self.tables} – {caption}")
+        self.doc.paragraph("Caption", f"Таблица {self.part}.{self.tables} – {caption}")
         self.doc.table(table)
 
 
@@ -101,8 +120,13 @@ def values(codes):
     return [cell(DASH if code is None else code) for code in codes]
 
 
-def matrix_rows(matrix):
-    return [[label(GROUP_CAPTIONS[r])] + values(row) for r, row in enumerate(matrix)]
+def matrix_rows(matrix, captions=GROUP_CAPTIONS):
+    return [[label(captions[r])] + values(row) for r, row in enumerate(matrix)]
+
+
+def total_row(caption, code):
+    """A total under a five-column matrix: the caption takes the first value column too."""
+    return [cell(caption, "CellLabel", span=2), cell(code, span=4)]
 
 
 def cover(form):
@@ -120,19 +144,22 @@ def cover(form):
                   "технического состояния автомобилей, по методике расчёта выбросов от "
                   "автотранспорта (2000 г.) и по методическим указаниям по инвентаризации "
                   "выбросов тяжёлых металлов (2001 г.).")
-    width = (TEXT_WIDTH - 6.0) / form.depots
-    form.table("Характеристика гаражей", Table(
-        (6.0,) + (width,) * form.depots,
-        [[cell("Показатель", "CellHead")]
-         + [cell(f"Гараж № {d}", "CellHead") for d in range(1, form.depots + 1)]]
-        + [[label(row)] + [cell("") for _ in range(form.depots)] for row in DEPOT_ROWS],
+    doc.paragraph("Standard", "Расчёт каждого гаража приведён в его части приложения; номер "
+                  "источника выброса вносится при экспорте данных гаража.")
+    # One row per depot, in the order of the parts: the k-th walk's "ist" is the k-th row's.
+    doc.paragraph("Caption", "Гаражи предприятия")
+    doc.table(Table(
+        (2.0, 4.4, 4.4, 2.0, 2.0, 2.2),
+        [[cell(head, "CellHead") for head in COVER_HEAD]]
+        + [[label(f"Гараж № {d}"), cell(""), cell(""), cell(""), cell(""), cell("ist")]
+           for d in range(1, form.depots + 1)],
         header_rows=1))
 
 
 def counts_and_time(form):
     form.new_page()
+    form.doc.paragraph("PartTitle", f"Гараж № {form.part}")
     form.heading(TITLE)
-    form.source("ist")
     form.heading("1. Количество автомобилей, хранящихся в гараже")
     form.source("st0")
     form.table("Количество автомобилей, хранящихся в гараже, шт.", Table(
@@ -163,11 +190,11 @@ def fuel(form):
     form.heading("3. Количество израсходованного топлива")
     form.source("ist1")
     form.table("Годовой расход топлива и его часть, используемая на внутригаражные разъезды",
-               Table((3.4, 1.2, 1.8, 2.2, 3.0, 3.0, 2.4),
+               Table((3.0, 1.1, 2.6, 2.6, 2.6, 2.6, 2.5),
                      [heading_cells((("Тип топлива",), ("Ед.", "изм."),
                                      ("Годовой", "расход"), ("Плотность,", "кг/м.куб"),
-                                     ("Часть на", "внутригаражные", "разъезды, %"),
-                                     ("Кол-во на", "внутригаражные", "разъезды, т"),
+                                     ("Часть на", "разъезды, %"),
+                                     ("Кол-во на", "разъезды, т"),
                                      ("На один", "автомобиль, т")))]
                      + [[label(FUEL_KIND_CAPTIONS[r])] + values(row)
                         for r, row in enumerate(ph.FUEL)],
@@ -175,10 +202,10 @@ def fuel(form):
     form.heading("4. Распределение топлива по группам автомобилей")
     form.source("ist2")
     form.table(GROUP_FUEL_TITLE, Table(
-        (5.9,) + (2.22,) * 5,
+        (LABEL_WIDTH,) + (VALUE_WIDTH,) * 5,
         [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS)]
-        + matrix_rows(ph.GROUP_FUEL)
-        + [[label("Всего бензина и дизельного топлива, т"), cell("p2", span=5)]],
+        + matrix_rows(ph.GROUP_FUEL, GROUP_SHORT)
+        + [total_row("Всего бензина и дизельного топлива, т", "p2")],
         header_rows=1))
     form.heading("5. Вид перевозок")
     form.source("ist3")
@@ -194,18 +221,20 @@ def sheet(form, number, sheet_data):
         "Emission": f"Количество выбросов {pollutant}, т/год",
     }
     rows = [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS),
-            [cell(GROUP_FUEL_TITLE, "CellBlock", span=6)]] + matrix_rows(sheet_data.group_fuel)
+            [cell(GROUP_FUEL_TITLE, "CellBlock", span=6)]]
+    rows += matrix_rows(sheet_data.group_fuel, GROUP_SHORT)
     for block, matrix in sheet_data.blocks:
-        rows += [[cell(block_titles[block], "CellBlock", span=6)]] + matrix_rows(matrix)
+        rows += [[cell(block_titles[block], "CellBlock", span=6)]]
+        rows += matrix_rows(matrix, GROUP_SHORT)
     tonnes, hours, grams = sheet_data.totals
-    rows += [[label("Всего, т/год"), cell(tonnes, span=5)],
-             [label("Годовое время внутригаражных разъездов, час/год"), cell(hours, span=5)],
-             [label("Всего, г/с"), cell(grams, span=5)]]
+    rows += [total_row("Всего, т/год", tonnes),
+             total_row("Годовое время внутригаражных разъездов, час/год", hours),
+             total_row("Всего, г/с", grams)]
     form.new_page()
     form.heading(f"{number}. {title}")
     form.source(sheet_data.opening)
     form.table(f"Определение количества выбросов {pollutant}",
-               Table((5.9,) + (2.22,) * 5, rows, header_rows=1))
+               Table((LABEL_WIDTH,) + (VALUE_WIDTH,) * 5, rows, header_rows=1))
     if sheet_data.pollutant in SHEET_NOTES:
         form.doc.paragraph("Standard", f"Примечание. {SHEET_NOTES[sheet_data.pollutant]}")
 
@@ -236,6 +265,9 @@ def heavy_metals_and_summary(form):
         + [[cell(code), label(name)] + values(row)
            for code, name, row in zip(ph.SUMMARY_CODES, SUMMARY_NAMES, ph.SUMMARY)],
         header_rows=2))
+
+
+def signature(form):
     form.doc.paragraph("Signature", "Расчёт выполнил: ______________________ "
                        "___________________________")
     form.doc.paragraph("Standard", "Дата: «____» ________________ 20____ г.")
@@ -255,11 +287,14 @@ def register(form, rows):
 def build(depots, register_rows):
     form = Form(depots)
     cover(form)
-    counts_and_time(form)
-    fuel(form)
-    for number, sheet_data in enumerate(ph.SHEETS, start=6):
-        sheet(form, number, sheet_data)
-    heavy_metals_and_summary(form)
+    for depot in range(1, depots + 1):
+        form.new_part(depot)
+        counts_and_time(form)
+        fuel(form)
+        for number, sheet_data in enumerate(ph.SHEETS, start=6):
+            sheet(form, number, sheet_data)
+        heavy_metals_and_summary(form)
+    signature(form)
     register(form, register_rows)
     return form.doc
 

@@ -43,8 +43,8 @@ int CliInstancesRunning() {
   return count;
 }
 
-std::set<std::string> Words(const std::string& text) {
-  std::set<std::string> words;
+std::multiset<std::string> Words(const std::string& text) {
+  std::multiset<std::string> words;
   std::string word;
   for (const char c : text + " ") {
     if (std::isalnum(static_cast<unsigned char>(c))) {
@@ -67,9 +67,10 @@ TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   SharedOffice().AttachRunning()->FileNew(out.string());
   const std::string text = SharedOffice().ActiveDocumentText();
   SharedOffice().CloseActiveDocument();
+  // One depot fills the first of the three parts; the other two wait for their depots.
   const auto words = Words(text);
   for (const auto& entry : ResultsPlaceholders())
-    EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
+    EXPECT_EQ(words.count(std::string(entry.placeholder)), 2u) << entry.placeholder;
   EXPECT_EQ(words.count("pr"), 0u);
   EXPECT_NE(text.find("0003"), std::string::npos);
   EXPECT_NE(text.find("Городские перевозки"), std::string::npos);
