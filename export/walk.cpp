@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace karbex {
 
@@ -44,10 +45,21 @@ void SendWalk(WordSession& session, std::size_t steps,
   session.AppShow();
   session.StartOfDocument();
   if (progress) progress(0, steps);
-  for (std::size_t i = 0; i < steps; ++i) {
-    const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
-    session.FillNext(std::string(step.placeholder), step.text);
-    if (progress) progress(i + 1, steps);
+  if (session.FillsInOneCall()) {
+    std::vector<std::pair<std::string, std::string>> all;
+    all.reserve(steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+      WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
+      all.emplace_back(std::string(step.placeholder), std::move(step.text));
+    }
+    session.FillAll(all);
+    if (progress && steps > 0) progress(steps, steps);
+  } else {
+    for (std::size_t i = 0; i < steps; ++i) {
+      const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
+      session.FillNext(std::string(step.placeholder), step.text);
+      if (progress) progress(i + 1, steps);
+    }
   }
   session.StartOfDocument();
   scope.Finish();

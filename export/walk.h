@@ -45,7 +45,8 @@ std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet);
 std::string NothingToFillMessage(std::string_view placeholder);
 
 // AppShow, StartOfDocument, one FillNext per step, StartOfDocument, inside one WalkScope.
-// stepAt(i) is called just before step i is sent, so each text is read at its moment.
+// stepAt(i) is called just before step i is sent, so each text is read at its moment; a session
+// that fills in one call gets all steps at once, read just before.
 // A document without the first step's placeholder would only get every value piled up at its
 // start: then the walk sends nothing and throws WordError with NothingToFillMessage.
 void SendWalk(WordSession& session, std::size_t steps,

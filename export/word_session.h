@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "worksheet/errors.h"
 #include "worksheet/messenger.h"
@@ -31,7 +33,19 @@ class WordSession {
   // EditFind, then Insert; a text with no characters is sent as one blank.
   void FillNext(const std::string& placeholder, const std::string& text) {
     EditFind(placeholder);
-    Insert(text.empty() ? std::string(" ") : text);
+    Insert(InsertedText(text));
+  }
+
+  // Whether FillAll sends all its steps at once; a walk then reads every text before sending.
+  virtual bool FillsInOneCall() const { return false; }
+  // FillNext for each (placeholder, text) in order.
+  virtual void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
+    for (const auto& [placeholder, text] : steps) FillNext(placeholder, text);
+  }
+
+ protected:
+  static std::string InsertedText(const std::string& text) {
+    return text.empty() ? std::string(" ") : text;
   }
 };
 

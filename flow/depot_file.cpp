@@ -27,8 +27,12 @@ DepotInput InputOf(const Workbench& bench) {
   DepotInput input;
   input.decimalSeparator = separator;
   input.confirmedStages = ConfirmedStages(bench);
-  const Worksheet fresh(separator);
-  // The inputs first; results typed over are found by the replays below.
+  // The inputs that differ from a started window's first; results typed over are found by the
+  // replays below.
+  ReplayMessenger quiet;
+  Workbench started(quiet, separator);
+  started.Activate([] { return true; });
+  const Worksheet& fresh = started.Sheet();
   for (FieldId id = 0; id < field::kCount; ++id) {
     const CellKind kind = fresh.At(id).kind;
     if ((kind == CellKind::Input || kind == CellKind::Choice) && ws.Text(id) != fresh.Text(id))

@@ -76,6 +76,7 @@ LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
     throw WordError(InvalidPipeNameMessage(options_.pipeName));
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
   impl_->state->templateFolders = options_.templateFolders;
+  impl_->state->walkInOffice = options_.walkInOffice && !options_.profileFolder.empty();
 }
 
 LibreOfficeProcessor::~LibreOfficeProcessor() {
@@ -171,6 +172,8 @@ int LibreOfficeProcessor::StartedProcessId() {
   impl_->process.Poll();
   return impl_->process.Started() ? static_cast<int>(impl_->process.Pid()) : 0;
 }
+
+std::size_t LibreOfficeProcessor::WalksInOffice() const { return impl_->state->walksInOffice; }
 
 std::unique_ptr<WordProcessor> MakeLibreOfficeProcessor(const LibreOfficeOptions& options) {
   return std::make_unique<LibreOfficeProcessor>(options);

@@ -26,6 +26,9 @@ struct LibreOfficeOptions {
   // instance is ever shut down by this program.
   std::filesystem::path profileFolder;
   std::chrono::milliseconds startTimeout{30000};
+  // On a profile of our own, the fill steps of a walk run inside the instance as one call;
+  // elsewhere, and with false, each command goes over the pipe.
+  bool walkInOffice = true;
   // Where the fixed "C:\Karbex\" template paths are looked up, in order.
   std::vector<std::filesystem::path> templateFolders;
 };
@@ -52,6 +55,9 @@ class LibreOfficeProcessor : public WordProcessor {
   void ShutDown();
   // The process this processor started and that still runs, or 0.
   int StartedProcessId();
+
+  // How many walks ran their fill steps inside the instance.
+  std::size_t WalksInOffice() const;
 
   const LibreOfficeOptions& Options() const { return options_; }
 

@@ -22,6 +22,7 @@
 
 #include "export/libreoffice/file_url.h"
 #include "export/libreoffice/messages.h"
+#include "export/libreoffice/office_walk.h"
 #include "export/libreoffice/save_format.h"
 #include "export/libreoffice/template_location.h"
 
@@ -229,6 +230,24 @@ void WriterSession::Insert(const std::string& text) {
     selection_->setString(ToOUString(text));
     selectionIsInsert_ = true;
   });
+}
+
+void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
+  if (!state_->walkInOffice) return WordSession::FillAll(steps);
+  std::vector<std::pair<std::string, std::string>> sent;
+  sent.reserve(steps.size());
+  for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
+  const auto end = Guarded([&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
+  });
+  // The bridge goes on where the instance stopped: at a refused call it makes the same call and
+  // reports the refusal as it always does.
+  if (end) ++state_->walksInOffice;
+  std::size_t next = end ? end->done : 0;
+  if (end && end->found) Insert(sent[next++].second);
+  for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
 }
 
 void WriterSession::BeginWalk() {

@@ -26,6 +26,9 @@ struct WriterState {
   std::vector<std::filesystem::path> templateFolders;
   // Templates opened so far, as canonical paths: never a target of a save.
   std::vector<std::filesystem::path> openedTemplates;
+  // The fill steps of a walk run inside the instance (an instance on a profile of our own).
+  bool walkInOffice = false;
+  std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
 };
 
 class WriterSession : public WordSession {
@@ -44,6 +47,8 @@ class WriterSession : public WordSession {
   // The document's views are locked for the walk: no repaint after each change.
   void BeginWalk() override;
   void EndWalk() override;
+  bool FillsInOneCall() const override { return state_->walkInOffice; }
+  void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
 
   void SaveDocument(const std::filesystem::path& file);
   void CloseDocument();

@@ -106,3 +106,21 @@ TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
 
 }  // namespace
 }  // namespace karbex::test
+
+namespace karbex::test {
+namespace {
+
+// The enterprise in examples/ stays what its files give.
+TEST(Inventory, TheEnterpriseExampleIsWhatItsDepotFilesGive) {
+  const std::string dir = KARBEX_EXAMPLES_DIR "/enterprise/";
+  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", dir + "garage-1.karbex",
+                              dir + "garage-2.karbex", dir + "garage-3.karbex"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dir + "inventory.csv", std::ios::binary);
+  std::ostringstream saved;
+  saved << in.rdbuf();
+  EXPECT_EQ(r.out, saved.str());
+}
+
+}  // namespace
+}  // namespace karbex::test
