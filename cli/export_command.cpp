@@ -45,7 +45,7 @@ class ScratchFolder {
 };
 
 int Failed(const std::string& message) {
-  std::cerr << kPrefix << "error: " << WithFullStop(message) << '\n';
+  std::cerr << kPrefix << "ошибка: " << WithFullStop(message) << '\n';
   return kExitStopped;
 }
 
@@ -92,10 +92,11 @@ int RunExport(const std::vector<std::string>& args) {
     const CommandArgs parsed =
         ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}, true});
     const auto out = parsed.options.find("--out");
-    if (out == parsed.options.end()) throw InputError("--out FILE is required");
+    if (out == parsed.options.end())
+      throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
     if (!SaveFilterFor(out->second))
-      throw InputError("--out " + out->second +
-                       ": the name must end in .odt, .fodt, .doc, .docx or .pdf");
+      throw UsageError("--out " + Quoted(out->second) +
+                       ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
     int exitCode = kExitCompleted;
     const std::vector<Depot> depots = RunDepots(parsed, kPrefix, exitCode);
     if (exitCode != kExitCompleted) return exitCode;
@@ -106,11 +107,10 @@ int RunExport(const std::vector<std::string>& args) {
     // a results walk that finds no part left is refused by the walk itself.
     if (given == parsed.options.end() &&
         depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
-      throw InputError(std::to_string(depots.size()) + " depots given, but the template of " +
-                       depots.front().path + " (TemplateChoice " +
-                       std::to_string(first.TemplateChoiceValue()) + ") holds " +
-                       std::to_string(first.TemplateChoiceValue()) +
-                       (first.TemplateChoiceValue() == 1 ? " part" : " parts"));
+      const std::string choice = std::to_string(first.TemplateChoiceValue());
+      throw InputError("дано депо: " + std::to_string(depots.size()) + ", а шаблон первого файла " +
+                       Quoted(depots.front().path) + " (TemplateChoice " + choice +
+                       ") вмещает депо: " + choice + "; ничего не записано");
     }
     const std::string templatePath =
         given != parsed.options.end() ? given->second : std::string(TemplatePath(first));

@@ -114,7 +114,7 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
        1,
        "Не найден файл шаблона"},
       {"unknown format", {input.string(), "--out", (TestFolder() / "x.txt").string()}, 2, ".txt"},
-      {"no --out", {input.string()}, 2, "--out FILE is required"},
+      {"no --out", {input.string()}, 2, "нужен параметр «--out ФАЙЛ»"},
       {"template as output",
        {input.string(), "--template", templateCopy.string(), "--out", templateCopy.string()},
        1,
