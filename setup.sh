@@ -11,7 +11,7 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libreoffice-dev libreoffice-dev-common python3-uno python3
-  fonts-liberation2 hyperfine xvfb xauth locales lintian appstream"
+  fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils qt6-translations-l10n"
 
 # The window shows the report in Writer; the tests drive a headless one.
 install_packages() {
@@ -48,12 +48,17 @@ case "$mode" in
     (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
     # The word-processor tests start their own headless instances; run them one at a time.
     (cd "$root/build" && ctest --output-on-failure -L libreoffice)
-    # Engine, command line and window once more under AddressSanitizer and UBSan.
+    # Everything once more under AddressSanitizer, LeakSanitizer and UBSan, the bridge against
+    # real LibreOffice too; the suppressions name what the system's libraries keep till exit.
     configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKARBEX_SANITIZE=ON \
-      -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_BENCH=OFF
-    (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
-    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 60
+      -DKARBEX_BUILD_BENCH=OFF
+    export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+    (cd "$root/build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" \
+      -LE libreoffice)
+    # LibreOffice's libraries have no frame pointers: the slow unwinder sees through them.
+    (cd "$root/build-asan" && ASAN_OPTIONS=fast_unwind_on_malloc=0 \
+      ctest --output-on-failure -L libreoffice)
+    FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 40
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -1,16 +1,42 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and runs each for a bounded time (default 30 s).
+# Builds the fuzz targets with clang and runs each for a bounded time (default 30 s a target);
+# prints each one's executions and coverage edges, and fails on the first crash it finds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF \
-  -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF -DKARBEX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target number_text_fuzz -j"$(nproc)" >/dev/null
-corpus="$build/corpus-number-text"
-mkdir -p "$corpus"
-for seed in ",2,5" ".2.5" ",1,5E-3" ",\$10" ", 3 " ",0,0009996" ",1E0500"; do
-  printf '%s' "$seed" >"$corpus/$(printf '%s' "$seed" | md5sum | cut -c1-8)"
+targets="number_text_fuzz scenario_fuzz flow_fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF \
+  -DKARBEX_BUILD_BENCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets -j"$(nproc)" >/dev/null
+
+seed() {  # seed DIR TEXT
+  printf '%s' "$2" >"$1/$(printf '%s' "$2" | md5sum | cut -c1-8)"
+}
+corpus="$build/corpus"
+mkdir -p "$corpus/number_text_fuzz" "$corpus/scenario_fuzz" "$corpus/flow_fuzz"
+for s in ",2,5" ".2.5" ",1,5E-3" ",\$10" ", 3 " ",0,0009996" ",1E0500"; do
+  seed "$corpus/number_text_fuzz" "$s"
 done
-"$build/fuzz/number_text_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  "$corpus" 2>&1 | tail -n 12
+cp "$root"/examples/*.json "$corpus/scenario_fuzz/"
+seed "$corpus/scenario_fuzz" '{"VehicleCount[Truck][Diesel]": "3", "Stage": "Counts"}'
+# Type a count, confirm the counts, forward, confirm again, export.
+seed "$corpus/flow_fuzz" "$(printf '\001\000\000\001\0015\002\000\003\002\001\011')"
+
+status=0
+for target in $targets; do
+  log="$build/$target.log"
+  if "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/$target-" "$corpus/$target" >"$log" 2>&1; then
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+    echo "$target: $execs executions, $edges edges in ${seconds} s"
+  else
+    echo "$target FAILED (artifacts: $build/$target-*):" >&2
+    tail -n 40 "$log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
 static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
@@ -30,6 +32,11 @@ void ConfigureApplication(QApplication& app) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
   LoadWindowFont();
   QApplication::setFont(WindowFont());
+  // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),
+  // where the translations are installed.
+  static QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts);
 }
 
 bool LoadWindowFont() {

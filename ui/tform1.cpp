@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,8 +62,8 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   AddShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), titleBar_->backButton());
   AddShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), titleBar_->forwardButton());
   AddShortcut(QKeySequence(Qt::Key_F1), titleBar_->methodsButton());
-  saveShortcut_ = AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
-  openShortcut_ = AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);

@@ -48,10 +48,6 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // and it closes with this window.
   void AddForm(QWidget* form);
 
-  // Ctrl+S and Ctrl+O, the clicks of the title bar's save and open buttons.
-  QShortcut* saveShortcut() const { return saveShortcut_; }
-  QShortcut* openShortcut() const { return openShortcut_; }
-
   // Close button and Выход: the title page lights up, goes dark after a second, and the
   // window closes a second later.
   void StartClosing();
@@ -88,8 +84,6 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QStackedWidget* pages_;
   karbex::ui::TitlePage* titlePage_;
   PageSet pageSet_{};
-  QShortcut* saveShortcut_ = nullptr;
-  QShortcut* openShortcut_ = nullptr;
   QTimer* titleRevealTimer_;
   QTimer* autoAdvanceTimer_;
   QTimer* lightsOutTimer_;

@@ -40,8 +40,9 @@ inline constexpr std::array<SummaryRow, kSummaryRows> kSummary{{
 template <typename Source>
 constexpr std::size_t SummaryRowOf(Source source) {
   for (std::size_t r = 0; r < kSummary.size(); ++r) {
-    const auto* s = std::get_if<Source>(&kSummary[r].source);
-    if (s != nullptr && *s == source) return r;
+    // holds_alternative and get, not get_if: GCC's UBSan null check makes get_if non-constant.
+    const auto& s = kSummary[r].source;
+    if (std::holds_alternative<Source>(s) && std::get<Source>(s) == source) return r;
   }
   throw std::logic_error("no summary row for this source");
 }
@@ -51,8 +52,7 @@ template <typename Source>
 constexpr std::size_t RowsFilledBy(Source source) {
   std::size_t rows = 0;
   for (const SummaryRow& row : kSummary) {
-    const auto* s = std::get_if<Source>(&row.source);
-    rows += s != nullptr && *s == source;
+    rows += std::holds_alternative<Source>(row.source) && std::get<Source>(row.source) == source;
   }
   return rows;
 }

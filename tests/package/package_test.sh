@@ -40,6 +40,13 @@ done
 appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml ||
   fail "AppStream metainfo does not validate"
 
+# Each MIME type the metainfo names is defined by the package and opened by the desktop entry.
+r="$scratch/root/usr/share"
+for type in $(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$r"/metainfo/*.metainfo.xml); do
+  grep -q "mime-type type=\"$type\"" "$r"/mime/packages/*.xml || fail "no MIME definition of $type"
+  grep -q "^MimeType=.*$type;" "$r/applications/karbex.desktop" || fail "desktop entry lacks $type"
+done
+
 # The programs search LibreOffice's program folder for the UNO runtime's private libraries, and
 # nothing of the build tree.
 for program in karbex karbex-cli; do

@@ -2,6 +2,7 @@
 // that the focus and the hover can be seen on the black and silver boxes.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,7 +40,15 @@ class FocusAndLookTest : public WindowTest {
     QTest::keyClick(button, Qt::Key_Space);
     ProcessEvents();
   }
-  static QImage Grab(QWidget* w) { return w->grab().toImage(); }
+  // With KARBEX_SCREENSHOTS set to a folder, each grab is left there too.
+  static QImage Grab(QWidget* w, const QString& shot = QString()) {
+    const QImage image = w->grab().toImage();
+    if (const QByteArray dir = qgetenv("KARBEX_SCREENSHOTS"); !dir.isEmpty() && !shot.isEmpty()) {
+      QDir().mkpath(QString::fromLocal8Bit(dir));
+      image.save(QString::fromLocal8Bit(dir) + "/look_" + shot + ".png");
+    }
+    return image;
+  }
   static bool Yellowish(QColor c) { return c.red() > 180 && c.green() > 180 && c.blue() < 90; }
   static int YellowPixels(const QImage& image, QRect area) {
     int n = 0;
@@ -80,6 +89,7 @@ TEST_F(FocusAndLookTest, FocusGoesToTheFirstInputOfWhatWasJustShown) {
   EXPECT_FALSE(IsStageButton(Focus())) << FocusName() << " on the summary";
   PressWithSpace("ConfirmSummary");
   EXPECT_EQ(FocusName(), "TemplateChoice[1]") << "after confirming the summary";
+  Grab(&Form1(), "summary_confirmed");
 
   PressWithSpace("ReopenSummary");
   EXPECT_FALSE(IsStageButton(Focus())) << FocusName() << " after reopening the summary";
@@ -140,7 +150,7 @@ TEST_F(FocusAndLookTest, BoxButtonsShowHoverAndFocusInTheBoxColours) {
                               {button->width() - 3, button->height() - 3}};
 
     button->setAttribute(Qt::WA_UnderMouse, true);
-    const QImage hovered = Grab(button);
+    const QImage hovered = Grab(button, QString::fromLatin1(name) + "_hover");
     button->setAttribute(Qt::WA_UnderMouse, false);
     for (QPoint p : corners) {
       const int lightness = hovered.pixelColor(p).lightness();
@@ -152,7 +162,7 @@ TEST_F(FocusAndLookTest, BoxButtonsShowHoverAndFocusInTheBoxColours) {
     }
 
     button->setFocus(Qt::TabFocusReason);
-    const QImage focused = Grab(button);
+    const QImage focused = Grab(button, QString::fromLatin1(name) + "_focus");
     const QPoint edges[] = {{0, button->height() / 2},
                             {button->width() - 1, button->height() / 2},
                             {button->width() / 2, 0},
@@ -178,12 +188,13 @@ TEST_F(FocusAndLookTest, ExportButtonsKeepTheirYellowCaptionsUnderTheMouse) {
     ASSERT_TRUE(button && button->isVisible());
     const int plain = YellowPixels(Grab(button), button->rect());
     button->setAttribute(Qt::WA_UnderMouse, true);
-    const QImage hovered = Grab(button);
+    const QImage hovered = Grab(button, QString::fromLatin1(name) + "_hover");
     button->setAttribute(Qt::WA_UnderMouse, false);
     EXPECT_LT(hovered.pixelColor(2, 2).lightness(), 80);
     EXPECT_GE(YellowPixels(hovered, button->rect()), plain * 9 / 10) << "caption lost";
     button->setFocus(Qt::TabFocusReason);
-    EXPECT_GT(YellowPixels(Grab(button), button->rect()), plain + button->width())
+    EXPECT_GT(YellowPixels(Grab(button, QString::fromLatin1(name) + "_focus"), button->rect()),
+              plain + button->width())
         << "no focus frame";
   }
 }
@@ -202,7 +213,8 @@ TEST_F(FocusAndLookTest, RadioAndPushButtonFocusFramesAreYellow) {
     const int plain = YellowPixels(Grab(button), button->rect());
     Form1().setAttribute(Qt::WA_KeyboardFocusChange);
     button->setFocus(Qt::TabFocusReason);
-    EXPECT_GT(YellowPixels(Grab(button), button->rect()), plain + 10);
+    EXPECT_GT(YellowPixels(Grab(button, QString::fromLatin1(name) + "_focus"), button->rect()),
+              plain + 10);
   }
 }
 

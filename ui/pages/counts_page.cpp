@@ -89,12 +89,11 @@ void CountsPage::BuildDrivingTime() {
     ++row;
   }
   grid->setRowMinimumHeight(row++, 6);
-  auto* city = new QRadioButton(ToQt(karbex::Caption(karbex::TransportKind::City)), drivingTime_);
+  auto* city = new BoxRadioButton(ToQt(karbex::Caption(karbex::TransportKind::City)), drivingTime_);
   city->setObjectName(QStringLiteral("TransportKind[City]"));
-  auto* rural = new QRadioButton(ToQt(karbex::Caption(karbex::TransportKind::Rural)), drivingTime_);
+  auto* rural =
+      new BoxRadioButton(ToQt(karbex::Caption(karbex::TransportKind::Rural)), drivingTime_);
   rural->setObjectName(QStringLiteral("TransportKind[Rural]"));
-  ShowFocusOnBlack(city);
-  ShowFocusOnBlack(rural);
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(24);
   kinds->addWidget(city);

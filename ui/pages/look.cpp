@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -55,6 +56,17 @@ void ShowFocusOnBlack(QWidget* button) {
   QPalette p = button->palette();
   p.setColor(QPalette::Highlight, kCaptionYellow);
   button->setPalette(p);
+}
+
+void BoxRadioButton::paintEvent(QPaintEvent* event) {
+  QRadioButton::paintEvent(event);
+  if (!hasFocus()) return;
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QPainter painter(this);
+  painter.setPen(QPen(kCaptionYellow, 1));
+  const QRect frame = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this);
+  painter.drawRect(frame.adjusted(0, 0, -1, -1) & rect().adjusted(0, 0, -1, -1));
 }
 
 QToolButton* MakePictureButton(const QString& picture, const QString& caption, QWidget* parent) {

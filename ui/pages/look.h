@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace karbex::ui {
@@ -40,9 +41,18 @@ class BoxButton : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A radio or push button of a black box: the style draws its focus frame in the highlight
-// colour, dark blue by default and invisible on black; yellow instead.
+// A push button of a black box: the style draws its focus frame in the highlight colour, dark
+// blue by default and invisible on black; yellow instead.
 void ShowFocusOnBlack(QWidget* button);
+
+// A radio button of a black box: with the focus, its caption is framed in yellow (1 pixel).
+class BoxRadioButton : public QRadioButton {
+ public:
+  BoxRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // A flat button showing one of the window's pictures; the caption stands in when the picture
 // is missing, so the button is never blank.

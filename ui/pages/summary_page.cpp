@@ -89,10 +89,9 @@ void SummaryPage::BuildExport() {
   const QPoint places[] = {{13, 16}, {13, 37}, {13, 58}, {104, 16}, {104, 37}};
   std::vector<std::pair<std::string, QAbstractButton*>> options;
   for (int i = 0; i < 5; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(captions[i]), choice);
+    auto* radio = new karbex::ui::BoxRadioButton(QString::fromUtf8(captions[i]), choice);
     const std::string value(1, static_cast<char>('1' + i));
     radio->setObjectName(QStringLiteral("TemplateChoice[%1]").arg(i + 1));
-    karbex::ui::ShowFocusOnBlack(radio);
     radio->setGeometry(QRect(places[i], QSize(std::max(76, radio->sizeHint().width()), 17)));
     options.emplace_back(value, radio);
   }

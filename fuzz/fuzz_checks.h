@@ -1,0 +1,45 @@
+// What every fuzz target checks: a failed check aborts, so libFuzzer keeps the input.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "export/application_number.h"
+#include "export/export_results.h"
+#include "export/recording_session.h"
+#include "export/results_placeholders.h"
+#include "worksheet/fields.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex::fuzz {
+
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+inline std::vector<std::string> Texts(const Worksheet& sheet) {
+  std::vector<std::string> texts;
+  texts.reserve(field::kCount);
+  for (FieldId id = 0; id < field::kCount; ++id) texts.push_back(sheet.Text(id));
+  return texts;
+}
+
+// Both walks into a word processor that keeps the commands: every step sent, the walks
+// bracketed and closed, and the Worksheet read only.
+inline void CheckBothWalks(const Worksheet& sheet) {
+  const std::vector<std::string> before = Texts(sheet);
+  RecordingProcessor word;
+  ExportResults(word, sheet);
+  ExportApplicationNumber(word, sheet);
+  std::size_t inserts = 0;
+  for (const WordCommand& c : word.Commands()) inserts += c.name == "Insert";
+  Check(inserts ==
+        ResultsPlaceholders().size() +
+            static_cast<std::size_t>(ApplicationNumberSearches(sheet.TemplateChoiceValue())));
+  Check(word.OpenSessions() == 0 && !word.WalkBracketsBroken() &&
+        word.WalksBegun() == word.WalksEnded());
+  Check(Texts(sheet) == before);
+}
+
+}  // namespace karbex::fuzz

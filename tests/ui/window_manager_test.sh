@@ -1,0 +1,138 @@
+#!/bin/bash
+# The window on a real X server (Xvfb), with a window manager (openbox) or without one:
+#   window_manager_test.sh KARBEX [openbox|none] [SCREENSHOT_DIR]
+# Checks what only a real window system shows: a drag of the title bar with each mouse button
+# ends at its release, the dialogs are windows of their own (no WM_TRANSIENT_FOR, the main
+# window can come in front of them), and an error box is wide enough for its title. With a
+# folder given, leaves screenshots of the screen there.
+set -u
+karbex=$1
+wm=${2:-openbox}
+shots=${3:-}
+for tool in Xvfb xdotool xprop; do
+  command -v "$tool" > /dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+[ "$wm" = none ] || command -v "$wm" > /dev/null || { echo "SKIP: $wm missing"; exit 77; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2> /dev/null; done
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A display of our own: Xvfb names the first free one.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+[ "$DISPLAY" != ":" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+if [ "$wm" != none ]; then
+  HOME=$work "$wm" --sm-disable > "$work/wm.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window && break; sleep 0.1; done
+  sleep 0.5
+fi
+
+shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$wm-$1.png" 2> /dev/null; }
+geometry() { # x y of a window
+  xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
+}
+find_window() { # id of the visible window with this exact title, waiting for it
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+echo '{"VehicleCount[Truck][Kerosene]": "1"}' > "$work/broken.karbex"
+HOME=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$karbex" "$work/broken.karbex" > "$work/karbex.log" 2>&1 &
+pids+=($!)
+
+# The error box of the broken file comes first, after the first activation.
+box=$(find_window "Karbex 2004") || {
+  cat "$work/karbex.log" "$work"/wm.log 2> /dev/null
+  xwininfo -root -tree | head
+  echo "FAIL: no window"
+  exit 1
+}
+sleep 1
+shot error-box
+box=""
+for id in $(xdotool search --onlyvisible --name '^Karbex 2004$'); do
+  read -r w _ < <(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
+  [ "$w" -ne 702 ] && box=$id
+done
+if [ -z "$box" ]; then
+  fail "no error box for the broken file"
+else
+  width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
+  [ "$width" -ge 220 ] || fail "error box $width pixels wide, too narrow for its title"
+  xdotool windowactivate --sync "$box" key Return > /dev/null 2>&1 || xdotool key --window "$box" Return 2> /dev/null
+  sleep 0.5
+fi
+main=$(find_window "Karbex 2004") || { echo "FAIL: main window gone"; exit 1; }
+shot title-page
+
+# A drag on the band (away from the organisation label) with each button.
+for button in 1 3 2; do
+  xdotool windowactivate "$main" > /dev/null 2>&1
+  read -r x0 y0 < <(geometry "$main")
+  px=$((x0 + 400)) py=$((y0 + 12))
+  xdotool mousemove --sync $px $py
+  sleep 0.2
+  xdotool mousedown $button
+  for step in 1 2 3 4 5; do xdotool mousemove --sync $((px + step * 12)) $((py + step * 6)); sleep 0.05; done
+  sleep 0.2
+  xdotool mouseup $button
+  sleep 0.3
+  read -r x1 y1 < <(geometry "$main")
+  # After the release the pointer goes on alone.
+  xdotool mousemove --sync $((px + 160)) $((py + 120))
+  sleep 0.5
+  read -r x2 y2 < <(geometry "$main")
+  [ "$x1,$y1" != "$x0,$y0" ] || fail "button $button: the window did not move"
+  [ "$x2,$y2" = "$x1,$y1" ] || fail "button $button: the window follows the pointer after the release ($x1,$y1 -> $x2,$y2)"
+  # Park the pointer on the page so the next press starts fresh.
+  xdotool mousemove --sync $((x2 + 350)) $((y2 + 300))
+done
+
+# The methods dialog (F1) is a window of its own, and the main window can come in front of it.
+xdotool windowactivate --sync "$main" > /dev/null 2>&1
+xdotool key F1
+methods=$(find_window "Методики расчёта") || fail "F1 did not show the methods dialog"
+sleep 0.5
+shot methods-dialog
+if [ -n "$methods" ]; then
+  xprop -id "$methods" WM_TRANSIENT_FOR | grep -q "window id" && fail "methods dialog is transient for another window"
+  if [ "$wm" != none ]; then
+    read -r mx my < <(geometry "$main")
+    read -r dx dy < <(geometry "$methods")
+    read -r dw dh < <(xdotool getwindowgeometry "$methods" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
+    # A point of the main window's page that the dialog does not cover.
+    for spot in "20 460" "680 460" "20 60" "680 60" "350 460"; do
+      read -r sx sy <<< "$spot"
+      cx=$((mx + sx)) cy=$((my + sy))
+      if [ $cx -lt $((dx - 10)) ] || [ $cx -gt $((dx + dw + 10)) ] ||
+        [ $cy -lt $((dy - 40)) ] || [ $cy -gt $((dy + dh + 10)) ]; then break; fi
+    done
+    xdotool mousemove --sync $cx $cy click 1
+    for _ in $(seq 30); do
+      stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{ print $NF }')
+      [ "$((stacking))" = "$((main))" ] && break
+      sleep 0.1
+    done
+    [ "$((stacking))" = "$((main))" ] || fail "the main window does not come in front of the methods dialog"
+    shot main-in-front
+  fi
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS ($wm)"
+exit $((failures > 0))
