@@ -151,9 +151,9 @@ def cover(form):
     doc.table(Table(
         (2.0, 4.4, 4.4, 2.0, 2.0, 2.2),
         [[cell(head, "CellHead") for head in COVER_HEAD]]
-        + [[label(f"Гараж № {d}"), cell(""), cell(""), cell(""), cell(""), cell("ist")]
-           for d in range(1, form.depots + 1)],
-        header_rows=1))
+        + [[label(f"Гараж № {d}")] + [cell("", "CellText") for _ in range(4)]
+           + [cell("ist", "CellText")] for d in range(1, form.depots + 1)],
+        header_rows=1, row_height_cm=0.9))
 
 
 def counts_and_time(form):
