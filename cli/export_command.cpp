@@ -14,6 +14,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/save_format.h"
 #include "export/libreoffice/template_location.h"
+#include "export/libreoffice/temporary_folder.h"
 #include "export/template_paths.h"
 
 namespace karbex::cli {
@@ -26,7 +27,7 @@ constexpr const char* kPrefix = "karbex-cli export: ";
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karbex-cli-XXXXXX").string();
+    std::string pattern = (TemporaryFolder() / "karbex-cli-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw WordError("Нет временной папки для LibreOffice.");
     path_ = pattern;
   }
@@ -58,7 +59,8 @@ int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& t
   LibreOfficeOptions options;
   options.pipeName = "karbex-cli-" + std::to_string(getpid());
   options.headless = true;
-  options.profileFolder = scratch.Path() / "profile";
+  // The whole folder is the profile: should the command die, the instance's watcher removes it.
+  options.profileFolder = scratch.Path();
   LibreOfficeProcessor office(options);
   const Depot* current = nullptr;
   try {
