@@ -11,7 +11,8 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libreoffice-dev libreoffice-dev-common python3-uno python3
-  fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils qt6-translations-l10n"
+  fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils
+  qt6-translations-l10n poppler-utils"
 
 # The window shows the report in Writer; the tests drive a headless one.
 install_packages() {

@@ -5,6 +5,15 @@
 
 namespace karbex::cli {
 
+InputError UsageError(const std::string& message) {
+  return InputError(message + ". Справка: karbex-cli --help");
+}
+
+std::string Quoted(std::string_view s) {
+  const std::string json = JsonQuoted(s);
+  return "«" + json.substr(1, json.size() - 2) + "»";
+}
+
 int ExitCodeOf(RunStatus status) {
   switch (status) {
     case RunStatus::Completed:
@@ -25,14 +34,14 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
     const std::string& a = args[i];
     const bool takesValue = a == "--decimal-separator" || accepted.options.count(a) != 0;
     if (takesValue) {
-      if (i + 1 >= args.size()) throw InputError(a + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError("после " + Quoted(a) + " не указано значение");
       const std::string& value = args[++i];
       if (a == "--decimal-separator") {
         if (!ValidDecimalSeparator(value)) {
-          throw InputError(
-              "--decimal-separator takes one ASCII character that is not a digit, "
-              "a sign, E or a blank, not " +
-              JsonQuoted(value));
+          throw UsageError(
+              "«--decimal-separator»: один знак ASCII, не цифра, не знак числа, не E и "
+              "не пробел, а не " +
+              Quoted(value));
         }
         out.decimalSeparator = value[0];
       } else {
@@ -41,14 +50,14 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
     } else if (accepted.flags.count(a) != 0) {
       out.flags.insert(a);
     } else if (a.size() > 1 && a[0] == '-') {
-      throw InputError("unknown option " + JsonQuoted(a));
+      throw UsageError("неизвестный параметр " + Quoted(a));
     } else if (!out.inputPaths.empty() && !accepted.manyInputs) {
-      throw InputError("only one input file may be given, got also " + JsonQuoted(a));
+      throw UsageError("можно указать только один файл депо, а дан ещё и " + Quoted(a));
     } else {
       out.inputPaths.push_back(a);
     }
   }
-  if (out.inputPaths.empty()) throw InputError("no input file given");
+  if (out.inputPaths.empty()) throw UsageError("не указан файл депо");
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/scenario.h"
@@ -16,6 +17,12 @@ class InputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A fault of the command line itself: the message, then where the usage is.
+InputError UsageError(const std::string& message);
+
+// `s` in «», control and non-UTF-8 bytes escaped, so a name cannot garble the terminal.
+std::string Quoted(std::string_view s);
 
 inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitStopped = 1;

@@ -14,6 +14,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/save_format.h"
 #include "export/libreoffice/template_location.h"
+#include "export/libreoffice/temporary_folder.h"
 #include "export/template_paths.h"
 
 namespace karbex::cli {
@@ -26,7 +27,7 @@ constexpr const char* kPrefix = "karbex-cli export: ";
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karbex-cli-XXXXXX").string();
+    std::string pattern = (TemporaryFolder() / "karbex-cli-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw WordError("Нет временной папки для LibreOffice.");
     path_ = pattern;
   }
@@ -44,7 +45,7 @@ class ScratchFolder {
 };
 
 int Failed(const std::string& message) {
-  std::cerr << kPrefix << "error: " << WithFullStop(message) << '\n';
+  std::cerr << kPrefix << "ошибка: " << WithFullStop(message) << '\n';
   return kExitStopped;
 }
 
@@ -58,7 +59,8 @@ int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& t
   LibreOfficeOptions options;
   options.pipeName = "karbex-cli-" + std::to_string(getpid());
   options.headless = true;
-  options.profileFolder = scratch.Path() / "profile";
+  // The whole folder is the profile: should the command die, the instance's watcher removes it.
+  options.profileFolder = scratch.Path();
   LibreOfficeProcessor office(options);
   const Depot* current = nullptr;
   try {
@@ -90,10 +92,11 @@ int RunExport(const std::vector<std::string>& args) {
     const CommandArgs parsed =
         ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}, true});
     const auto out = parsed.options.find("--out");
-    if (out == parsed.options.end()) throw InputError("--out FILE is required");
+    if (out == parsed.options.end())
+      throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
     if (!SaveFilterFor(out->second))
-      throw InputError("--out " + out->second +
-                       ": the name must end in .odt, .fodt, .doc, .docx or .pdf");
+      throw UsageError("--out " + Quoted(out->second) +
+                       ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
     int exitCode = kExitCompleted;
     const std::vector<Depot> depots = RunDepots(parsed, kPrefix, exitCode);
     if (exitCode != kExitCompleted) return exitCode;
@@ -104,11 +107,10 @@ int RunExport(const std::vector<std::string>& args) {
     // a results walk that finds no part left is refused by the walk itself.
     if (given == parsed.options.end() &&
         depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
-      throw InputError(std::to_string(depots.size()) + " depots given, but the template of " +
-                       depots.front().path + " (TemplateChoice " +
-                       std::to_string(first.TemplateChoiceValue()) + ") holds " +
-                       std::to_string(first.TemplateChoiceValue()) +
-                       (first.TemplateChoiceValue() == 1 ? " part" : " parts"));
+      const std::string choice = std::to_string(first.TemplateChoiceValue());
+      throw InputError("дано депо: " + std::to_string(depots.size()) + ", а шаблон первого файла " +
+                       Quoted(depots.front().path) + " (TemplateChoice " + choice +
+                       ") вмещает депо: " + choice + "; ничего не записано");
     }
     const std::string templatePath =
         given != parsed.options.end() ? given->second : std::string(TemplatePath(first));

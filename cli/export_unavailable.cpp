@@ -7,7 +7,8 @@
 namespace karbex::cli {
 
 int RunExport(const std::vector<std::string>&) {
-  std::cerr << "karbex-cli export: this build has no LibreOffice bridge (KARBEX_BUILD_UNO=OFF)\n";
+  std::cerr << "karbex-cli export: экспорт недоступен: программа собрана без связи с LibreOffice "
+               "(KARBEX_BUILD_UNO=OFF)\n";
   return kExitInputError;
 }
 

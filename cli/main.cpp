@@ -11,25 +11,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: karbex-cli calc [--json] [--decimal-separator C] DEPOT\n"
-    "       karbex-cli walk [--decimal-separator C] DEPOT\n"
-    "       karbex-cli export [--decimal-separator C] DEPOT... [--template FILE] --out FILE\n"
-    "       karbex-cli inventory [--decimal-separator C] DEPOT... [--out FILE.csv]\n"
-
-    "       karbex-cli --help | --version\n"
+    "Использование: karbex-cli calc [--json] [--decimal-separator C] ДЕПО\n"
+    "               karbex-cli walk [--decimal-separator C] ДЕПО\n"
+    "               karbex-cli export [--decimal-separator C] ДЕПО... [--template ФАЙЛ] "
+    "--out ФАЙЛ\n"
+    "               karbex-cli inventory [--decimal-separator C] ДЕПО... [--out ФАЙЛ.csv]\n"
+    "               karbex-cli --help | --version\n"
     "\n"
-    "DEPOT is a depot file (.karbex) or any JSON object of field names and typed texts.\n"
-    "calc       the summary table, or every field with --json\n"
-    "walk       the commands both exports would send to the word processor\n"
-    "export     one report of all depots, saved as .odt, .fodt, .doc, .docx or .pdf: the\n"
-    "           template of the first depot's TemplateChoice N (N depots at most) or\n"
-    "           --template; each depot's results in its own part, in the order given\n"
-    "inventory  the summary rows of all depots and their totals as CSV (stdout without --out)\n"
-
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "calc       сводная таблица, с --json — все поля и все сообщения\n"
+    "walk       команды, которые оба экспорта послали бы текстовому процессору\n"
+    "export     один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
+    "           шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
+    "           результаты каждого депо — в своей части, в порядке перечисления\n"
+    "inventory  итоговые строки всех депо и суммы по кодам в CSV (без --out — на экран)\n"
     "\n"
-    "--decimal-separator C  the separator of the number texts (default: the locale's)\n"
-    "Exit codes: 0 completed, 1 stopped by a message box or a failed write or export,\n"
-    "2 usage or input-file error.\n";
+    "--decimal-separator C  десятичный разделитель чисел (по умолчанию — из локали)\n"
+    "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
+    "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
 
 int Usage(bool asked) {
   try {
@@ -45,13 +44,22 @@ int Usage(bool asked) {
   return karbex::cli::kExitInputError;
 }
 
+// A command line without a known command: what is wrong, then the usage.
+int NoCommand(const std::string& given) {
+  std::cerr << "karbex-cli: "
+            << (given.empty() ? "не указана команда"
+                              : "неизвестная команда " + karbex::cli::Quoted(given))
+            << " (calc, walk, export или inventory)\n\n";
+  return Usage(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace karbex::cli;
   // A closed pipe is reported as a failed write, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
-  if (argc < 2) return Usage(false);
+  if (argc < 2) return NoCommand("");
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h") return Usage(true);
@@ -74,8 +82,8 @@ int main(int argc, char** argv) {
     if (command == "inventory") return RunInventory(args);
   } catch (const std::exception& e) {
     // Nothing the input does should get here; say so rather than abort.
-    std::cerr << "karbex-cli: internal error: " << e.what() << '\n';
+    std::cerr << "karbex-cli: внутренняя ошибка программы, расчёт прерван (" << e.what() << ")\n";
     return kExitInputError;
   }
-  return Usage(false);
+  return NoCommand(command);
 }

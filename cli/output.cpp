@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "cli/args.h"
 #include "flow/depot_input.h"
 #include "worksheet/summary_rows.h"
 
@@ -37,6 +37,19 @@ std::string TimesText(std::size_t n) {
   return std::to_string(n) + (few ? " раза" : " раз");
 }
 
+// How a message box is named in the text output; --json keeps KindName.
+std::string_view KindLabel(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Info:
+      return "Сообщение";
+    case MessageKind::Error:
+      return "Ошибка";
+    case MessageKind::Warning:
+      return "Предупреждение";
+  }
+  return "Сообщение";
+}
+
 // The first `end` messages, a run of equal ones as one line with its count.
 void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messages, std::size_t end,
                     std::string_view prefix = {}) {
@@ -44,12 +57,43 @@ void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messag
     std::size_t j = i + 1;
     while (j < end && messages[j] == messages[i]) ++j;
     out += prefix;
-    out += KindName(messages[i].kind);
+    out += KindLabel(messages[i].kind);
     out += ": ";
     out += messages[i].text;
     if (j - i > 1) out += " (" + TimesText(j - i) + ")";
     out += '\n';
     i = j;
+  }
+}
+
+// The cause of a failed write or create, as a user of this program reads it.
+std::string Cause(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "нет места на диске";
+    case EPIPE:
+      return "читающая сторона канала закрыта";
+    case EFBIG:
+      return "файл слишком велик";
+    case EACCES:
+    case EPERM:
+      return "нет прав на запись";
+    case EROFS:
+      return "диск только для чтения";
+    case ENOENT:
+    case ENOTDIR:
+      return "нет такой папки";
+    case EISDIR:
+      return "это папка, а не файл";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case EBADF:
+      return "вывод закрыт";
+    default:
+      return "системная ошибка № " + std::to_string(error);
   }
 }
 
@@ -59,7 +103,7 @@ void WriteAll(int fd, std::string_view text, const std::string& what) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = n == 0 ? ENOSPC : errno;
-      throw OutputError("cannot write " + what + ": " + std::strerror(error));
+      throw OutputError("не удалось записать " + what + ": " + Cause(error));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -144,16 +188,16 @@ std::string MessageLines(const std::vector<RecordedMessage>& messages, std::stri
   return out;
 }
 
-void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "the output"); }
+void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "стандартный вывод"); }
 
 void WriteFile(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw OutputError("cannot create " + path + ": " + std::strerror(errno));
+  if (fd < 0) throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(errno));
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   // A file cut short is removed: half a table must not pass for the table.
   try {
-    WriteAll(fd, text, path);
+    WriteAll(fd, text, Quoted(path));
   } catch (...) {
     ::close(fd);
     if (regular) ::unlink(path.c_str());
@@ -162,7 +206,7 @@ void WriteFile(const std::string& path, std::string_view text) {
   if (::close(fd) != 0) {
     const int error = errno;
     if (regular) ::unlink(path.c_str());
-    throw OutputError("cannot write " + path + ": " + std::strerror(error));
+    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(error));
   }
 }
 

@@ -13,7 +13,8 @@ inline constexpr std::string_view kWordRunningWarning =
     "Обнаружена работающая программа Word. Перед экспортированнием данных нужно закрыть все "
     "работающие Word.";
 
-// A running word processor gets the warning and nothing else. Otherwise a new one is started
+// A running word processor, the program's or the user's own, gets the warning and nothing else;
+// a way to it blocked by something else gets a WordError. Otherwise a new one is started
 // with a document from the template of the current choice, maximised and shown. Failures of
 // StartNew and of the commands throw WordError.
 void OpenTemplate(WordProcessor& processor, const Worksheet& worksheet, Messenger& messenger);

@@ -2,6 +2,7 @@
 // obtain a session. The word processor is outside the program; no command returns a result.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,16 @@ class WordSession {
 class WordProcessor {
  public:
   virtual ~WordProcessor() = default;
+  // Whether a word processor of this user runs, one AttachRunning reaches or one the user
+  // started. Throws WordError when something else blocks the way (then nothing may be started).
+  virtual bool InstanceRunning() {
+    try {
+      AttachRunning();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   // The instance already running; throws WordError when none answers.
   virtual std::unique_ptr<WordSession> AttachRunning() = 0;
   // A new instance; throws WordError when it cannot be started.

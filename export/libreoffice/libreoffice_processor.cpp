@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "export/libreoffice/pipe_guard.h"
 #include "export/libreoffice/profile_seed.h"
 #include "export/libreoffice/template_location.h"
+#include "export/libreoffice/temporary_folder.h"
+#include "export/libreoffice/user_instance.h"
 #include "export/libreoffice/writer_session.h"
 
 namespace karbex {
@@ -51,6 +54,20 @@ std::vector<std::string> OwnInstanceEnvironment() {
   return {"LC_ALL=C.UTF-8"};
 }
 
+// An instance of our own keeps its temporary files in its profile folder, so they go with it
+// even when it is killed. Any other gets /tmp when TMPDIR names no usable folder: every save
+// would fail otherwise.
+std::vector<std::string> InstanceEnvironment(const LibreOfficeOptions& options) {
+  if (!options.profileFolder.empty()) {
+    auto env = OwnInstanceEnvironment();
+    env.push_back("TMPDIR=" + (options.profileFolder / "tmp").string());
+    return env;
+  }
+  if (const char* given = std::getenv("TMPDIR"); given != nullptr && TemporaryFolder() != given)
+    return {"TMPDIR=" + TemporaryFolder().string()};
+  return {};
+}
+
 }  // namespace
 
 std::string DefaultPipeName() { return "karbex-" + std::to_string(geteuid()); }
@@ -60,21 +77,29 @@ std::filesystem::path DefaultSofficePath() {
 }
 
 struct LibreOfficeProcessor::Impl {
-  std::shared_ptr<uno::WriterState> state = std::make_shared<uno::WriterState>();
-  OfficeProcess process;
+  explicit Impl(const LibreOfficeOptions& options)
+      : state(std::make_shared<uno::WriterState>(
+            options.pipeName, !options.profileFolder.empty(),
+            uno::CallLimits{options.callTimeout, options.loadTimeout, options.saveTimeout,
+                            options.walkTimeout})) {}
 
-  std::unique_ptr<uno::WriterSession> TryAttach(const std::string& pipeName) {
-    auto remote = uno::Connect(pipeName);
+  std::shared_ptr<uno::WriterState> state;
+  bool launched = false;  // an instance of our own was started; its pipe is ours to remove
+
+  std::unique_ptr<uno::WriterSession> TryAttach() {
+    auto remote = state->Bounded("подключение", state->limits.call,
+                                 [&] { return uno::Connect(state->pipeName); });
     if (!remote.is()) return nullptr;
     return std::make_unique<uno::WriterSession>(remote, state);
   }
 };
 
 LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
-    : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    : options_(std::move(options)) {
   if (!IsValidPipeName(options_.pipeName))
     throw WordError(InvalidPipeNameMessage(options_.pipeName));
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
+  impl_ = std::make_unique<Impl>(options_);
   impl_->state->templateFolders = options_.templateFolders;
   impl_->state->walkInOffice = options_.walkInOffice && !options_.profileFolder.empty();
 }
@@ -87,39 +112,64 @@ LibreOfficeProcessor::~LibreOfficeProcessor() {
   }
 }
 
+bool LibreOfficeProcessor::InstanceRunning() {
+  impl_->state->ThrowIfAborted();
+  switch (CheckPipe(options_.pipeName)) {
+    case PipeState::Foreign:
+      throw WordError(ForeignPipeMessage(options_.pipeName));
+    case PipeState::Ours:
+      if (impl_->TryAttach()) return true;
+      break;
+    case PipeState::Absent:
+      break;
+  }
+  return DefaultProfileInUse();
+}
+
 std::unique_ptr<WordSession> LibreOfficeProcessor::AttachRunning() {
-  auto session = impl_->TryAttach(options_.pipeName);
+  auto session = impl_->TryAttach();
   if (!session) throw WordError(std::string(kNotRunning));
   return session;
 }
 
+void LibreOfficeProcessor::Abort() noexcept {
+  impl_->state->aborted = true;
+  impl_->state->GiveUp();
+}
+
 std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
+  auto& state = *impl_->state;
+  state.ThrowIfAborted();
   if (access(options_.soffice.c_str(), X_OK) != 0)
     throw WordError(NotInstalledMessage(options_.soffice));
-  const bool ours = !options_.profileFolder.empty();
+  // An instance started beside a pipe held by someone else would wait for it forever.
+  if (CheckPipe(options_.pipeName) == PipeState::Foreign)
+    throw WordError(ForeignPipeMessage(options_.pipeName));
+  const bool ours = state.ownInstance;
   if (ours) {
     std::error_code error;
-    std::filesystem::create_directories(options_.profileFolder, error);
+    std::filesystem::create_directories(options_.profileFolder / "tmp", error);
     if (error) throw WordError(StartFailedMessage(error.message()));
     SeedProfile(options_.profileFolder, options_.soffice);
   }
   const auto args = SofficeArguments(options_);
-  const auto env = ours ? OwnInstanceEnvironment() : std::vector<std::string>();
-  if (const auto failure = impl_->process.Launch(options_.soffice, args, env); !failure.empty())
+  const auto env = InstanceEnvironment(options_);
+  auto& process = state.process;
+  if (const auto failure = process.Launch(options_.soffice, args, env, ours); !failure.empty())
     throw WordError(StartFailedMessage(failure));
-  if (ours) impl_->process.EndWithProgram();
+  impl_->launched = ours;
+  if (ours) process.CleanUpAfterProgram(options_.profileFolder, PipeSocketPath(options_.pipeName));
 
   const auto deadline = std::chrono::steady_clock::now() + options_.startTimeout;
   int restarts = 0;
   while (true) {
-    if (auto session = impl_->TryAttach(options_.pipeName)) return session;
-    if (const auto code = impl_->process.Poll()) {
+    if (auto session = impl_->TryAttach()) return session;
+    if (const auto code = process.Poll()) {
       if (*code == kRestartCode && restarts < kMaxRestarts) {
         ++restarts;
-        if (const auto failure = impl_->process.Launch(options_.soffice, args, env);
+        if (const auto failure = process.Launch(options_.soffice, args, env, ours);
             !failure.empty())
           throw WordError(StartFailedMessage(failure));
-        if (ours) impl_->process.EndWithProgram();
         continue;
       }
       // Exit 0 without a pipe: the arguments went to an instance already running on the same
@@ -127,7 +177,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
       if (*code != 0) throw WordError(ExitedAtStartMessage(*code));
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (ours) impl_->process.Kill(kKillGrace);
+      if (ours) process.Kill(kKillGrace);
       throw WordError(StartTimeoutMessage(options_.startTimeout));
     }
     std::this_thread::sleep_for(kPollInterval);
@@ -135,42 +185,43 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
 }
 
 void LibreOfficeProcessor::SaveActiveDocument(const std::filesystem::path& file) {
-  auto session = impl_->TryAttach(options_.pipeName);
+  auto session = impl_->TryAttach();
   if (!session) throw WordError(std::string(kNotRunning));
   session->SaveDocument(file);
 }
 
 void LibreOfficeProcessor::CloseActiveDocument() {
-  auto session = impl_->TryAttach(options_.pipeName);
+  auto session = impl_->TryAttach();
   if (!session) throw WordError(std::string(kNotRunning));
   session->CloseDocument();
 }
 
 std::string LibreOfficeProcessor::ActiveDocumentText() {
-  auto session = impl_->TryAttach(options_.pipeName);
+  auto session = impl_->TryAttach();
   if (!session) throw WordError(std::string(kNotRunning));
   return session->DocumentText();
 }
 
 void LibreOfficeProcessor::ShutDown() {
-  if (options_.profileFolder.empty() || !impl_->process.Started()) return;
-  if (impl_->process.Poll()) {
-    RemoveStalePipe(options_.pipeName);
-    return;
+  auto& process = impl_->state->process;
+  if (!impl_->launched) return;
+  if (process.Started() && !process.Poll()) {
+    try {
+      if (auto session = impl_->TryAttach()) session->TerminateOffice();
+    } catch (const WordError&) {
+      // Not answering any more: the signals below end it.
+    }
+    uno::Disconnect(options_.pipeName);
+    if (!process.WaitFor(kShutdownGrace)) process.Kill(kKillGrace);
   }
-  try {
-    if (auto session = impl_->TryAttach(options_.pipeName)) session->TerminateOffice();
-  } catch (const WordError&) {
-    // Not answering any more: the signals below end it.
-  }
-  uno::Disconnect(options_.pipeName);
-  if (!impl_->process.WaitFor(kShutdownGrace)) impl_->process.Kill(kKillGrace);
   RemoveStalePipe(options_.pipeName);
+  process.ReleaseCleanUp();
 }
 
 int LibreOfficeProcessor::StartedProcessId() {
-  impl_->process.Poll();
-  return impl_->process.Started() ? static_cast<int>(impl_->process.Pid()) : 0;
+  auto& process = impl_->state->process;
+  process.Poll();
+  return process.Started() ? static_cast<int>(process.Pid()) : 0;
 }
 
 std::size_t LibreOfficeProcessor::WalksInOffice() const { return impl_->state->walksInOffice; }

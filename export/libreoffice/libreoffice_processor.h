@@ -26,6 +26,12 @@ struct LibreOfficeOptions {
   // instance is ever shut down by this program.
   std::filesystem::path profileFolder;
   std::chrono::milliseconds startTimeout{30000};
+  // Past these an instance counts as not answering: the call fails, the connection is
+  // dropped and an instance on a profile of our own is killed.
+  std::chrono::milliseconds callTimeout{10000};  // a command, the connection, a shutdown
+  std::chrono::milliseconds loadTimeout{30000};  // a template load
+  std::chrono::milliseconds saveTimeout{30000};  // a save
+  std::chrono::milliseconds walkTimeout{30000};  // a walk run inside the instance, one call
   // On a profile of our own, the fill steps of a walk run inside the instance as one call;
   // elsewhere, and with false, each command goes over the pipe.
   bool walkInOffice = true;
@@ -40,8 +46,15 @@ class LibreOfficeProcessor : public WordProcessor {
   // Shuts down the instance it started on a profile of its own; leaves any other running.
   ~LibreOfficeProcessor() override;
 
+  // Also true for an instance the user started on the default profile, which this processor
+  // never attaches to. Throws WordError for a pipe held by someone else or an instance of ours
+  // that does not answer.
+  bool InstanceRunning() override;
   std::unique_ptr<WordSession> AttachRunning() override;
+  // Starts nothing when the pipe is held by someone else. An instance on a profile of our own
+  // dies with the program, however the program ends; its profile and socket go with it.
   std::unique_ptr<WordSession> StartNew() override;
+  void Abort() noexcept override;
 
   // On the active document of the instance on the pipe. The format follows the extension
   // (.odt, .fodt, .doc, .docx, .pdf); a template this processor opened is never written.

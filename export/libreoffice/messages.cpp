@@ -19,6 +19,15 @@ std::string StartTimeoutMessage(std::chrono::milliseconds timeout) {
   return "LibreOffice не ответил за " + std::to_string(seconds) + " с.";
 }
 
+std::string NotAnsweringMessage(std::string_view what, std::chrono::milliseconds waited,
+                                bool killed) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+  std::string message = "LibreOffice не отвечает (" + std::string(what) + ", ждали " +
+                        std::to_string(seconds) + " с).";
+  if (killed) message += " Запущенный программой LibreOffice остановлен.";
+  return message;
+}
+
 std::string ForeignPipeMessage(std::string_view pipeName) {
   return "Канал LibreOffice «" + std::string(pipeName) +
          "» открыт не этим пользователем или доступен другим: соединение отклонено.";

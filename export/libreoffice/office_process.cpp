@@ -2,16 +2,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -22,13 +23,28 @@ namespace karbex {
 
 namespace {
 
-// Only async-signal-safe calls between fork and exec: the parent may run other threads.
-[[noreturn]] void ExecChild(const char* program, char* const* argv, char* const* envp) {
+struct ChildSetup {
+  const char* program;
+  char* const* argv;
+  char* const* envp;
+  int stdinFd = -1;        // /dev/null when negative
+  bool tied = false;       // SIGKILL when the program ends
+  pid_t parent = 0;        // the program, to notice that it ended before the tie was made
+  bool socketMask = true;  // the UNO socket takes its mode from the umask
+};
+
+// Only async-signal-safe calls between fork and exec: the parent runs other threads.
+[[noreturn]] void ExecChild(const ChildSetup& setup) {
   setpgid(0, 0);
-  // The UNO socket takes its mode from the umask: nobody else may write to it, so nobody else
-  // may connect.
-  const mode_t mask = umask(0);
-  umask(mask | S_IWGRP | S_IWOTH);
+  if (setup.tied) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != setup.parent) _exit(127);  // the program ended before the tie
+  }
+  if (setup.socketMask) {
+    // Nobody else may write to the UNO socket, so nobody else may connect.
+    const mode_t mask = umask(0);
+    umask(mask | S_IWGRP | S_IWOTH);
+  }
   sigset_t all;
   sigemptyset(&all);
   sigprocmask(SIG_SETMASK, &all, nullptr);
@@ -38,73 +54,78 @@ namespace {
     sigaction(sig, &standard, nullptr);
   const int null = open("/dev/null", O_RDWR);
   if (null >= 0) {
-    dup2(null, 0);
+    dup2(setup.stdinFd >= 0 ? setup.stdinFd : null, 0);
     dup2(null, 1);
     dup2(null, 2);
   }
   // Our own descriptors (sockets, the UNO connections) are none of the child's business.
   syscall(SYS_close_range, 3U, ~0U, 0U);
-  execve(program, argv, envp);
+  execve(setup.program, setup.argv, setup.envp);
   _exit(127);
 }
 
-// Process groups to take along when a signal ends the program.
-std::array<std::atomic<pid_t>, 8> tiedGroups{};
-constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
-
-void KillTiedGroupsAndEnd(int sig) {
-  for (auto& group : tiedGroups) {
-    if (const pid_t g = group.load(); g > 0) kill(-g, SIGKILL);
+// A child's parent-death signal fires when the thread that forked it ends, not the program: a
+// walk's worker thread must not take the instance with it. So every fork happens on this
+// thread, which lives as long as the program.
+class Forker {
+ public:
+  static Forker& Get() {
+    static auto* const forker = new Forker;  // never torn down: children rely on its thread
+    return *forker;
   }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
 
-void InstallEndingHandlers() {
-  static std::once_flag installed;
-  std::call_once(installed, [] {
-    for (const int sig : kEndingSignals) {
-      struct sigaction current {};
-      // A program that handles the signal itself keeps its handler.
-      if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-      struct sigaction action {};
-      action.sa_handler = KillTiedGroupsAndEnd;
-      sigemptyset(&action.sa_mask);
-      sigaction(sig, &action, nullptr);
+  // The child's pid, or -errno.
+  pid_t Fork(const ChildSetup& setup) {
+    std::unique_lock lock(mutex_);
+    served_.wait(lock, [&] { return pending_ == nullptr; });
+    Request request{&setup};
+    pending_ = &request;
+    waiting_.notify_all();
+    served_.wait(lock, [&] { return request.done; });
+    return request.result;
+  }
+
+ private:
+  struct Request {
+    const ChildSetup* setup;
+    pid_t result = 0;
+    bool done = false;
+  };
+
+  Forker() {
+    std::thread([this] { Serve(); }).detach();
+  }
+
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      waiting_.wait(lock, [&] { return pending_ != nullptr; });
+      Request& request = *pending_;
+      const pid_t pid = fork();
+      if (pid == 0) ExecChild(*request.setup);
+      request.result = pid < 0 ? -errno : pid;
+      // Set the group from this side too, so a signal sent at once already finds it.
+      if (pid > 0) setpgid(pid, pid);
+      request.done = true;
+      pending_ = nullptr;
+      served_.notify_all();
     }
-  });
-}
-
-void Untie(pid_t group) {
-  for (auto& slot : tiedGroups) {
-    pid_t expected = group;
-    slot.compare_exchange_strong(expected, 0);
   }
+
+  std::mutex mutex_;
+  std::condition_variable waiting_;
+  std::condition_variable served_;
+  Request* pending_ = nullptr;
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
-}  // namespace
-
-OfficeProcess::~OfficeProcess() { Poll(); }
-
-void OfficeProcess::EndWithProgram() {
-  if (!Started()) return;
-  InstallEndingHandlers();
-  for (auto& slot : tiedGroups) {
-    pid_t expected = 0;
-    if (slot.compare_exchange_strong(expected, pid_)) return;
-  }
-}
-
-std::string OfficeProcess::Launch(const std::filesystem::path& program,
-                                  const std::vector<std::string>& args,
-                                  const std::vector<std::string>& env) {
-  const std::string file = program.string();
-  std::vector<std::string> all{file};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
+std::vector<std::string> Environment(const std::vector<std::string>& env) {
   std::vector<std::string> variables = env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view inherited(*entry);
@@ -113,54 +134,145 @@ std::string OfficeProcess::Launch(const std::filesystem::path& program,
                                       [&](const std::string& e) { return e.starts_with(name); });
     if (!replaced) variables.emplace_back(inherited);
   }
-  std::vector<char*> envp;
-  for (auto& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-
-  if (access(file.c_str(), X_OK) != 0) return std::strerror(errno);
-  const pid_t pid = fork();
-  if (pid < 0) return std::strerror(errno);
-  if (pid == 0) ExecChild(file.c_str(), argv.data(), envp.data());
-  // Set the group from this side too, so a signal sent at once already finds it.
-  setpgid(pid, pid);
-  pid_ = pid;
-  return {};
+  return variables;
 }
 
-std::optional<int> OfficeProcess::Poll() {
-  if (pid_ <= 0) return std::nullopt;
-  int status = 0;
-  const pid_t done = waitpid(pid_, &status, WNOHANG);
-  if (done == 0) return std::nullopt;
-  Untie(pid_);
-  pid_ = -1;
-  if (done < 0) return -1;  // not our child any more (SIGCHLD ignored elsewhere)
+int ExitCode(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);
 }
 
-std::optional<int> OfficeProcess::WaitFor(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (Started()) {
-    if (auto code = Poll()) return code;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// Reads the groups to kill line by line; "done" ends it quietly. End of input means the
+// program is gone: kill the last group, remove the profile and the socket.
+constexpr const char* kWatcherScript =
+    "group=\n"
+    "while read -r line; do\n"
+    "  [ \"$line\" = done ] && exit 0\n"
+    "  group=$line\n"
+    "done\n"
+    "[ -n \"$group\" ] && kill -KILL \"-$group\" 2>/dev/null\n"
+    "rm -rf -- \"$1\"\n"
+    "[ -S \"$2\" ] && rm -f -- \"$2\"\n"
+    "exit 0\n";
+
+void WriteLine(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const ssize_t n = write(fd, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
   }
-  return std::nullopt;
+}
+
+}  // namespace
+
+struct OfficeProcess::Exit {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::optional<int> code;
+};
+
+OfficeProcess::~OfficeProcess() {
+  // A watched instance still running is ended by its watcher when the descriptor closes.
+  if (watcher_ >= 0) {
+    if (!Started() || Poll()) WriteLine(watcher_, "done");
+    close(watcher_);
+  }
+}
+
+std::string OfficeProcess::Launch(const std::filesystem::path& program,
+                                  const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env, bool tied) {
+  const std::string file = program.string();
+  std::vector<std::string> all{file};
+  all.insert(all.end(), args.begin(), args.end());
+  auto argv = Pointers(all);
+  auto variables = Environment(env);
+  auto envp = Pointers(variables);
+
+  if (access(file.c_str(), X_OK) != 0) return std::strerror(errno);
+  ChildSetup setup{file.c_str(), argv.data(), envp.data()};
+  setup.tied = tied;
+  setup.parent = getpid();
+  const pid_t pid = Forker::Get().Fork(setup);
+  if (pid < 0) return std::strerror(-pid);
+
+  auto exit = std::make_shared<Exit>();
+  std::thread([pid, exit] {
+    int status = 0;
+    pid_t done;
+    do {
+      done = waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    std::lock_guard lock(exit->mutex);
+    exit->code = done < 0 ? -1 : ExitCode(status);  // -1: reaped elsewhere (SIGCHLD ignored)
+    exit->ended.notify_all();
+  }).detach();
+  exit_ = std::move(exit);
+  pid_ = pid;
+  if (watcher_ >= 0) WriteLine(watcher_, std::to_string(pid));
+  return {};
+}
+
+std::optional<int> OfficeProcess::Poll() { return WaitFor(std::chrono::milliseconds(0)); }
+
+std::optional<int> OfficeProcess::WaitFor(std::chrono::milliseconds timeout) {
+  if (!Started() || !exit_) return std::nullopt;
+  std::unique_lock lock(exit_->mutex);
+  if (!exit_->ended.wait_for(lock, timeout, [&] { return exit_->code.has_value(); }))
+    return std::nullopt;
+  pid_ = -1;
+  return exit_->code;
 }
 
 void OfficeProcess::Kill(std::chrono::milliseconds grace) {
   if (!Started()) return;
   const pid_t group = pid_;
   kill(-group, SIGTERM);
-  if (WaitFor(grace)) {
-    kill(-group, SIGKILL);  // helpers of the group that outlived the leader
+  if (!WaitFor(grace)) {
+    kill(-group, SIGKILL);
+    WaitFor(std::chrono::hours(1));  // SIGKILL cannot be refused; even a stopped process ends
+  }
+  kill(-group, SIGKILL);  // helpers of the group that outlived the leader
+}
+
+void OfficeProcess::KillNow() noexcept {
+  if (const pid_t group = pid_; group > 0) kill(-group, SIGKILL);
+}
+
+void OfficeProcess::CleanUpAfterProgram(const std::filesystem::path& profileFolder,
+                                        const std::filesystem::path& socket) {
+  if (watcher_ >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  std::vector<std::string> all{
+      "/bin/sh", "-c", kWatcherScript, "karbex-watcher", profileFolder.string(), socket.string()};
+  auto argv = Pointers(all);
+  ChildSetup setup{"/bin/sh", argv.data(), environ};
+  setup.stdinFd = fds[0];
+  setup.socketMask = false;
+  const pid_t pid = Forker::Get().Fork(setup);
+  close(fds[0]);
+  if (pid < 0) {
+    close(fds[1]);
     return;
   }
-  kill(-group, SIGKILL);
-  waitpid(group, nullptr, 0);
-  Untie(group);
-  pid_ = -1;
+  // The watcher ends only when told or when the program is gone; nobody waits for it then.
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  watcher_ = fds[1];
+  if (Started()) WriteLine(watcher_, std::to_string(pid_));
+}
+
+void OfficeProcess::ReleaseCleanUp() {
+  if (watcher_ < 0) return;
+  WriteLine(watcher_, "done");
+  close(watcher_);
+  watcher_ = -1;
 }
 
 }  // namespace karbex

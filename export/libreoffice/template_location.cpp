@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -85,6 +86,26 @@ std::optional<std::filesystem::path> LocateTemplate(
     if (IsRegularFile(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+bool LooksLikeDocument(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  constexpr std::string_view kMagics[] = {
+      std::string_view("PK\x03\x04", 4),                        // ODF, OOXML
+      std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),  // Word 97
+  };
+  for (const auto magic : kMagics) {
+    if (head.starts_with(magic)) return true;
+  }
+  // RTF, XML, HTML and plain text in any 8-bit or UTF-8 encoding have no control characters.
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') return false;
+  }
+  return true;
 }
 
 }  // namespace karbex

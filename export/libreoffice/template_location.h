@@ -22,4 +22,9 @@ std::optional<std::filesystem::path> LocateTemplate(
 std::vector<std::filesystem::path> TemplateCandidates(
     std::string_view path, const std::vector<std::filesystem::path>& folders);
 
+// Whether the file can be a document for Writer: an ODF or OOXML package, a Word 97 file, RTF,
+// XML or HTML, or text without control characters. Anything else (random bytes) may keep
+// LibreOffice's type detection busy for minutes; such a file is refused before loading.
+bool LooksLikeDocument(const std::filesystem::path& file);
+
 }  // namespace karbex

@@ -2,12 +2,16 @@
 
 #include <signal.h>
 
-#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -53,10 +57,19 @@ std::string ToUtf8(const rtl::OUString& text) {
 
 namespace {
 
-// Left alive until the process ends, like the runtime itself.
-std::mutex connectionsMutex;
-auto* const connections =
-    new std::map<std::string, css::uno::Reference<css::uno::XComponentContext>, std::less<>>();
+// One bridge to an instance. Registered before its first call, so Dispose can end that call.
+struct Link {
+  std::string pipeName;
+  css::uno::Reference<css::lang::XComponent> bridge;
+  css::uno::Reference<css::uno::XComponentContext> remote;  // empty while being made
+};
+
+// Left alive until the process ends, like the runtime itself. linksMutex guards the list only
+// and is never held over a remote call, so a disposal always gets through; connectMutex keeps
+// two threads from making two bridges to one instance.
+std::mutex linksMutex;
+std::mutex connectMutex;
+auto* const links = new std::vector<std::shared_ptr<Link>>();
 
 bool Answers(const css::uno::Reference<css::uno::XComponentContext>& remote) {
   try {
@@ -64,6 +77,36 @@ bool Answers(const css::uno::Reference<css::uno::XComponentContext>& remote) {
   } catch (const css::uno::RuntimeException&) {
     return false;
   }
+}
+
+void DisposeBridges(const std::vector<std::shared_ptr<Link>>& ended) {
+  for (const auto& link : ended) {
+    try {
+      link->bridge->dispose();
+    } catch (...) {
+      // Already gone.
+    }
+  }
+}
+
+// Takes the links of the pipe (or just `only`) out of the list.
+std::vector<std::shared_ptr<Link>> Unlink(std::string_view pipeName, const Link* only = nullptr) {
+  std::vector<std::shared_ptr<Link>> ended;
+  std::lock_guard lock(linksMutex);
+  std::erase_if(*links, [&](const std::shared_ptr<Link>& link) {
+    const bool match = only != nullptr ? link.get() == only : link->pipeName == pipeName;
+    if (match) ended.push_back(link);
+    return match;
+  });
+  return ended;
+}
+
+std::shared_ptr<Link> Known(std::string_view pipeName) {
+  std::lock_guard lock(linksMutex);
+  for (const auto& link : *links) {
+    if (link->pipeName == pipeName && link->remote.is()) return link;
+  }
+  return nullptr;
 }
 
 css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeName) {
@@ -76,13 +119,32 @@ css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeNa
       break;
   }
   return Guarded([&] {
-    const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
+    const auto local = LocalContext();
+    css::uno::Reference<css::connection::XConnection> connection;
     try {
-      const auto remote = resolver->resolve("uno:pipe,name=" + ToOUString(pipeName) +
-                                            ";urp;StarOffice.ComponentContext");
-      return css::uno::Reference<css::uno::XComponentContext>(remote, css::uno::UNO_QUERY_THROW);
+      connection =
+          css::connection::Connector::create(local)->connect("pipe,name=" + ToOUString(pipeName));
     } catch (const css::connection::NoConnectException&) {
       return css::uno::Reference<css::uno::XComponentContext>();
+    }
+    const auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+        rtl::OUString(), "urp", connection, nullptr);
+    auto link = std::make_shared<Link>();
+    link->pipeName = std::string(pipeName);
+    link->bridge.set(bridge, css::uno::UNO_QUERY_THROW);
+    {
+      std::lock_guard lock(linksMutex);
+      links->push_back(link);
+    }
+    try {
+      css::uno::Reference<css::uno::XComponentContext> remote(
+          bridge->getInstance("StarOffice.ComponentContext"), css::uno::UNO_QUERY_THROW);
+      std::lock_guard lock(linksMutex);
+      link->remote = remote;
+      return remote;
+    } catch (...) {
+      DisposeBridges(Unlink(pipeName, link.get()));
+      throw;
     }
   });
 }
@@ -90,21 +152,15 @@ css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeNa
 }  // namespace
 
 css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName) {
-  std::lock_guard lock(connectionsMutex);
-  if (const auto known = connections->find(pipeName); known != connections->end()) {
-    if (Answers(known->second)) return known->second;
-    connections->erase(known);
+  std::lock_guard lock(connectMutex);
+  if (const auto known = Known(pipeName)) {
+    if (Answers(known->remote)) return known->remote;
+    DisposeBridges(Unlink(pipeName, known.get()));
   }
-  auto remote = Resolve(pipeName);
-  if (remote.is()) connections->emplace(std::string(pipeName), remote);
-  return remote;
+  return Resolve(pipeName);
 }
 
-void Disconnect(std::string_view pipeName) {
-  std::lock_guard lock(connectionsMutex);
-  if (const auto known = connections->find(pipeName); known != connections->end())
-    connections->erase(known);
-}
+void Disconnect(std::string_view pipeName) noexcept { DisposeBridges(Unlink(pipeName)); }
 
 void RethrowAsWordError() {
   try {

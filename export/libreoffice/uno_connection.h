@@ -19,8 +19,9 @@ std::string ToUtf8(const rtl::OUString& text);
 // per pipe serves the whole program while it lasts: a second bridge to the same instance would
 // receive the same object ids, and the proxies of a bridge being torn down would answer for it.
 css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName);
-// Forgets the connection to an instance that was told to end.
-void Disconnect(std::string_view pipeName);
+// Ends the connection to the pipe's instance: calls in progress on it, on any thread, throw
+// DisposedException. For an instance that was told to end or that does not answer.
+void Disconnect(std::string_view pipeName) noexcept;
 
 // Inside a catch block: rethrows the current exception, a UNO one as WordError.
 [[noreturn]] void RethrowAsWordError();

@@ -52,10 +52,27 @@ constexpr int kMaxTableNesting = 8;
 
 }  // namespace
 
+WriterState::WriterState(std::string pipe, bool own, CallLimits callLimits)
+    : pipeName(std::move(pipe)), ownInstance(own), limits(callLimits) {}
+
+void WriterState::ThrowIfAborted() const {
+  if (aborted) throw WordError(std::string(kAborted));
+}
+
+void WriterState::GiveUp() noexcept {
+  Disconnect(pipeName);
+  if (ownInstance) process.KillNow();
+}
+
+void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds limit) const {
+  throw WordError(NotAnsweringMessage(what, limit, ownInstance && process.Started()));
+}
+
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
                              std::shared_ptr<WriterState> state)
     : remote_(std::move(remote)), state_(std::move(state)) {
-  desktop_ = Guarded([&] { return css::frame::Desktop::create(remote_); });
+  desktop_ = state_->Bounded("подключение", state_->limits.call,
+                             [&] { return css::frame::Desktop::create(remote_); });
 }
 
 WriterSession::~WriterSession() {
@@ -96,7 +113,9 @@ void WriterSession::FileNew(const std::string& templatePath) {
     throw WordError(TemplateMissingMessage(
         templatePath, TemplateCandidates(templatePath, state_->templateFolders)));
   }
-  Guarded([&] {
+  if (!LooksLikeDocument(*file))
+    throw WordError(TemplateNotOpenedMessage(templatePath, "это не текстовый документ."));
+  state_->Bounded("загрузка шаблона " + templatePath, state_->limits.load, [&] {
     // A new untitled document from the template; templates never run macros.
     const css::beans::PropertyValue arguments[] = {
         Property("AsTemplate", css::uno::Any(true)),
@@ -124,7 +143,7 @@ void WriterSession::FileNew(const std::string& templatePath) {
 }
 
 void WriterSession::AppMaximize() {
-  Guarded([&] {
+  state_->Bounded("развёртывание окна", state_->limits.call, [&] {
     Reference<css::frame::XModel> model(Document(), UNO_QUERY_THROW);
     const auto controller = model->getCurrentController();
     if (!controller.is()) return;
@@ -135,7 +154,7 @@ void WriterSession::AppMaximize() {
 }
 
 void WriterSession::AppShow() {
-  Guarded([&] {
+  state_->Bounded("показ окна", state_->limits.call, [&] {
     // With no document there is no window to show.
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
     if (!model.is()) return;
@@ -176,7 +195,7 @@ Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
 }
 
 void WriterSession::StartOfDocument() {
-  Guarded([&] {
+  state_->Bounded("переход в начало документа", state_->limits.call, [&] {
     PrepareSearch();
     selection_ = CursorAtStart();
     selectionIsInsert_ = false;
@@ -198,7 +217,7 @@ bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
 }
 
 void WriterSession::EditFind(const std::string& text) {
-  Guarded([&] {
+  state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     search_->setSearchString(ToOUString(text));
@@ -212,7 +231,7 @@ void WriterSession::EditFind(const std::string& text) {
 }
 
 bool WriterSession::Contains(const std::string& text) {
-  return Guarded([&] {
+  return state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
     PrepareSearch();
     search_->setSearchString(ToOUString(text));
     Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
@@ -222,7 +241,7 @@ bool WriterSession::Contains(const std::string& text) {
 }
 
 void WriterSession::Insert(const std::string& text) {
-  Guarded([&] {
+  state_->Bounded("вставка текста", state_->limits.call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     // After an insert the insertion point stands behind the text, not around it.
@@ -237,7 +256,7 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   std::vector<std::pair<std::string, std::string>> sent;
   sent.reserve(steps.size());
   for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
-  const auto end = Guarded([&] {
+  const auto end = state_->Bounded("заполнение документа", state_->limits.walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
@@ -251,7 +270,7 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 }
 
 void WriterSession::BeginWalk() {
-  Guarded([&] {
+  state_->Bounded("начало экспорта", state_->limits.call, [&] {
     if (locked_.is()) return;
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
     if (!model.is()) return;  // the first command reports the missing document
@@ -264,7 +283,7 @@ void WriterSession::EndWalk() {
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();
-  Guarded([&] { model->unlockControllers(); });
+  state_->Bounded("конец экспорта", state_->limits.call, [&] { model->unlockControllers(); });
 }
 
 void WriterSession::SaveDocument(const std::filesystem::path& file) {
@@ -276,7 +295,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
     if (std::filesystem::equivalent(target, opened, error))
       throw WordError(WouldOverwriteTemplateMessage(file));
   }
-  Guarded([&] {
+  state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
     Reference<css::frame::XStorable> storable(Document(), UNO_QUERY_THROW);
     const css::beans::PropertyValue arguments[] = {
         Property("FilterName", css::uno::Any(ToOUString(*filter))),
@@ -293,7 +312,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
 }
 
 void WriterSession::CloseDocument() {
-  Guarded([&] {
+  state_->Bounded("закрытие документа", state_->limits.call, [&] {
     Reference<css::util::XCloseable> closeable(Document(), UNO_QUERY_THROW);
     EndWalk();
     UseDocument({});
@@ -328,7 +347,7 @@ void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& ou
 }  // namespace
 
 std::string WriterSession::DocumentText() {
-  return Guarded([&] {
+  return state_->Bounded("чтение текста документа", state_->limits.call, [&] {
     rtl::OUStringBuffer out;
     AppendText(Document()->getText(), out);
     return ToUtf8(out.makeStringAndClear());
@@ -336,7 +355,7 @@ std::string WriterSession::DocumentText() {
 }
 
 void WriterSession::TerminateOffice() {
-  Guarded([&] {
+  state_->Bounded("завершение работы", state_->limits.call, [&] {
     EndWalk();
     UseDocument({});
     const auto components = desktop_->getComponents()->createEnumeration();

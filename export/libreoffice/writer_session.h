@@ -2,6 +2,8 @@
 // document model: the view cursor drops text set inside table cells.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -13,23 +15,75 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "export/libreoffice/office_process.h"
 #include "export/libreoffice/uno_connection.h"
+#include "export/libreoffice/watchdog.h"
 #include "export/word_session.h"
 
 namespace karbex::uno {
 
-// Shared by a processor and the sessions it hands out.
+// How long one call into the instance may take before it counts as not answering.
+struct CallLimits {
+  std::chrono::milliseconds call{10000};  // one command, the connection, a shutdown request
+  std::chrono::milliseconds load{30000};  // a template load
+  std::chrono::milliseconds save{30000};  // a save
+  std::chrono::milliseconds walk{30000};  // a walk run inside the instance as one call
+};
+
+// Shared by a processor and the sessions it hands out; one thread at a time uses them, except
+// for Abort and the watchdog.
 struct WriterState {
+  WriterState(std::string pipe, bool own, CallLimits callLimits);
+
+  // Every call into the instance goes through here: past its limit the connection is disposed,
+  // an instance of our own is killed, and the call fails with "LibreOffice не отвечает".
+  template <typename F>
+  auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
+      -> decltype(calls());
+  void ThrowIfAborted() const;
+  // Disposes the connection and kills an instance of our own. Safe from any thread.
+  void GiveUp() noexcept;
+  [[noreturn]] void NotAnswering(std::string_view what, std::chrono::milliseconds limit) const;
+
+  const std::string pipeName;
+  const bool ownInstance;  // on a profile of our own: the program may kill it
+  const CallLimits limits;
   std::vector<std::filesystem::path> templateFolders;
   // Templates opened so far, as canonical paths: never a target of a save.
   std::vector<std::filesystem::path> openedTemplates;
+  OfficeProcess process;  // the instance the processor started
+  std::atomic<bool> aborted{false};
+  Watchdog watchdog{[this] { GiveUp(); }};  // last: stopped before the rest goes
   // The fill steps of a walk run inside the instance (an instance on a profile of our own).
   bool walkInOffice = false;
   std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
 };
+
+template <typename F>
+auto WriterState::Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
+    -> decltype(calls()) {
+  ThrowIfAborted();
+  Watchdog::Scope deadline(watchdog, limit);
+  try {
+    if constexpr (std::is_void_v<decltype(calls())>) {
+      calls();
+      if (deadline.Expired()) NotAnswering(what, limit);
+    } else {
+      auto result = calls();
+      if (deadline.Expired()) NotAnswering(what, limit);
+      return result;
+    }
+  } catch (...) {
+    if (deadline.Expired()) NotAnswering(what, limit);
+    ThrowIfAborted();
+    RethrowAsWordError();
+  }
+}
 
 class WriterSession : public WordSession {
  public:

@@ -154,7 +154,7 @@ TEST(CalcTable, NamesTheRowsAndListsRepeatedMessagesOnceAfterTheTable) {
   EXPECT_NE(r.out.find("337   Углерода окись"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2754  Углеводороды предельные С12-С19"), std::string::npos) << r.out;
   const std::string message =
-      "info: Время внутригаражных разъездов превышает годовое рабочее время.";
+      "Сообщение: Время внутригаражных разъездов превышает годовое рабочее время.";
   const std::size_t first = r.out.find(message + " (2 раза)\n");
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_GT(first, r.out.find("2754"));

@@ -81,24 +81,44 @@ INSTANTIATE_TEST_SUITE_P(Inputs, InputFaultTest, ::testing::ValuesIn(kInputFault
 struct UsageFault {
   const char* name;
   std::vector<std::string> args;  // "@" stands for a valid input file
-  std::string stderrHas;
+  std::vector<std::string> stderrHas;
 };
 
+constexpr const char* kUsage = "Использование: karbex-cli calc";
+constexpr const char* kHelp = ". Справка: karbex-cli --help";
+constexpr const char* kSeparator =
+    "karbex-cli calc: «--decimal-separator»: один знак ASCII, не цифра, не знак числа, не E и "
+    "не пробел, а не ";
+
 const UsageFault kUsageFaults[] = {
-    {"NoCommand", {}, "usage: karbex-cli calc"},
-    {"UnknownCommand", {"frobnicate", "@"}, "usage: karbex-cli calc"},
-    {"NoInput", {"calc", "--json"}, "no input file"},
-    {"TwoInputs", {"calc", "@", "@"}, "only one input file"},
-    {"UnknownOption", {"calc", "--bogus", "@"}, "--bogus"},
-    {"SeparatorWithoutValue", {"calc", "@", "--decimal-separator"}, "needs a value"},
-    {"SeparatorOfTwoCharacters", {"calc", "--decimal-separator", ",,", "@"}, "one ASCII"},
-    {"SeparatorDigit", {"calc", "--decimal-separator", "7", "@"}, "one ASCII"},
-    {"SeparatorEmpty", {"calc", "--decimal-separator", "", "@"}, "one ASCII"},
-    {"SeparatorNotAscii", {"calc", "--decimal-separator", "\xd9\xab", "@"}, "one ASCII"},
-    {"MissingFile", {"calc", "/nonexistent/depot.json"}, "файл не найден"},
-    {"Folder", {"calc", "/tmp"}, "/tmp: является папкой"},
+    {"NoCommand", {}, {"karbex-cli: не указана команда", kUsage}},
+    {"UnknownCommand", {"frobnicate", "@"}, {"неизвестная команда «frobnicate»", kUsage}},
+    {"NoInput", {"calc", "--json"}, {"karbex-cli calc: не указан файл депо", kHelp}},
+    {"TwoInputs", {"calc", "@", "@"}, {"можно указать только один файл депо, а дан ещё и «"}},
+    {"UnknownOption",
+     {"calc", "--bogus", "@"},
+     {std::string("karbex-cli calc: неизвестный параметр «--bogus»") + kHelp}},
+    {"SeparatorWithoutValue",
+     {"calc", "@", "--decimal-separator"},
+     {std::string("после «--decimal-separator» не указано значение") + kHelp}},
+    {"SeparatorOfTwoCharacters",
+     {"calc", "--decimal-separator", ",,", "@"},
+     {std::string(kSeparator) + "«,,»" + kHelp}},
+    {"SeparatorDigit",
+     {"calc", "--decimal-separator", "7", "@"},
+     {std::string(kSeparator) + "«7»"}},
+    {"SeparatorEmpty", {"calc", "--decimal-separator", "", "@"}, {std::string(kSeparator) + "«»"}},
+    {"SeparatorNotAscii",
+     {"calc", "--decimal-separator", "\xd9\xab", "@"},
+     {std::string(kSeparator) + "«\xd9\xab»"}},
+    // Shown escaped: a control character must not reach the terminal.
+    {"SeparatorEscape",
+     {"calc", "--decimal-separator", "\x1b", "@"},
+     {std::string(kSeparator) + "«\\u001b»"}},
+    {"MissingFile", {"calc", "/nonexistent/depot.json"}, {"файл не найден"}},
+    {"Folder", {"calc", "/tmp"}, {"/tmp: является папкой"}},
     // Read with a cap: an endless device ends in a message, not in the kernel's OOM killer.
-    {"EndlessDevice", {"calc", "/dev/zero"}, "64 МиБ"},
+    {"EndlessDevice", {"calc", "/dev/zero"}, {"64 МиБ"}},
 };
 
 void PrintTo(const UsageFault& c, std::ostream* os) { *os << c.name; }
@@ -114,7 +134,8 @@ TEST_P(UsageFaultTest, ExitsWithTwo) {
   const CliResult r = RunCli(args);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(GetParam().stderrHas), std::string::npos) << r.err;
+  for (const std::string& part : GetParam().stderrHas)
+    EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, UsageFaultTest, ::testing::ValuesIn(kUsageFaults),

@@ -23,7 +23,7 @@ TEST(Conventions, HelpGoesToStdoutAndSucceeds) {
     SCOPED_TRACE(args.back());
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("usage: karbex-cli calc"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Использование: karbex-cli calc"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("karbex-cli inventory"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
   }
@@ -72,7 +72,9 @@ TEST(Conventions, AFailedWriteOfTheOutputFails) {
     const CliResult r = RunCliWithStdout(args, full);
     ::close(full);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("не удалось записать стандартный вывод: нет места на диске"),
+              std::string::npos)
+        << r.err;
 
     int pipeEnds[2];
     ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
@@ -80,11 +82,21 @@ TEST(Conventions, AFailedWriteOfTheOutputFails) {
     const CliResult closed = RunCliWithStdout(args, pipeEnds[1]);
     ::close(pipeEnds[1]);
     EXPECT_EQ(closed.exitCode, 1) << "not killed by SIGPIPE, not a success";
-    EXPECT_NE(closed.err.find("Broken pipe"), std::string::npos) << closed.err;
+    EXPECT_NE(
+        closed.err.find("не удалось записать стандартный вывод: читающая сторона канала закрыта"),
+        std::string::npos)
+        << closed.err;
   }
   const CliResult out = RunCli({"inventory", depot, "--out", "/dev/full"});
   EXPECT_EQ(out.exitCode, 1);
-  EXPECT_NE(out.err.find("/dev/full"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find("не удалось записать «/dev/full»: нет места на диске"), std::string::npos)
+      << out.err;
+  const std::string nowhere = ::testing::TempDir() + "no_such_folder/inventory.csv";
+  const CliResult create = RunCli({"inventory", depot, "--out", nowhere});
+  EXPECT_EQ(create.exitCode, 1);
+  EXPECT_NE(create.err.find("не удалось создать «" + nowhere + "»: нет такой папки"),
+            std::string::npos)
+      << create.err;
 }
 
 }  // namespace

@@ -87,15 +87,17 @@ TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
 
   const CliResult tooMany = RunCli({"export", one, one, "--out", out});
   EXPECT_EQ(tooMany.exitCode, 2);
-  EXPECT_NE(tooMany.err.find("2 depots given"), std::string::npos) << tooMany.err;
-  EXPECT_NE(tooMany.err.find("holds 1 part"), std::string::npos) << tooMany.err;
+  EXPECT_NE(tooMany.err.find("дано депо: 2, а шаблон первого файла «" + one +
+                             "» (TemplateChoice 1) вмещает депо: 1"),
+            std::string::npos)
+      << tooMany.err;
 
   const std::string three =
       WriteTempFile("three.json", R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "3"})");
   const CliResult four = RunCli({"export", three, one, one, one, "--out", out});
   EXPECT_EQ(four.exitCode, 2);
-  EXPECT_NE(four.err.find("4 depots given"), std::string::npos) << four.err;
-  EXPECT_NE(four.err.find("holds 3 parts"), std::string::npos) << four.err;
+  EXPECT_NE(four.err.find("дано депо: 4"), std::string::npos) << four.err;
+  EXPECT_NE(four.err.find("(TemplateChoice 3) вмещает депо: 3"), std::string::npos) << four.err;
 
   const std::string stopped = WriteTempFile("export_stopped.json", R"({"TemplateChoice": "3"})");
   const CliResult r = RunCli({"export", three, stopped, "--out", out});

@@ -90,43 +90,76 @@ TEST_F(DepotActionsTest, TitleBarButtonsSitBetweenTheOrganisationAndBack) {
   EXPECT_LT(left, bar.backButton()->x());
 }
 
-// What one window saves, another opens: every cell, every box, and the widgets showing them.
+// Every cell, every box and the export box of `want` in `got`, and `got`'s widgets showing
+// them.
+void ExpectSameWindow(ui::Program& got, ui::Program& want) {
+  for (FieldId id = 0; id < field::kCount; ++id)
+    EXPECT_EQ(got.workbench().Sheet().Text(id), want.workbench().Sheet().Text(id)) << FieldName(id);
+  for (Stage stage : kAllStages) EXPECT_EQ(got.workbench().Box(stage), want.workbench().Box(stage));
+  EXPECT_EQ(got.workbench().ExportBoxVisible(), want.workbench().ExportBoxVisible());
+  for (QWidget* window : {static_cast<QWidget*>(&got.form1()), static_cast<QWidget*>(&got.form3())})
+    for (auto* edit : window->findChildren<QLineEdit*>()) {
+      const std::string name = edit->objectName().toStdString();
+      if (const auto id = FindField(name)) {
+        EXPECT_EQ(edit->text().toStdString(), got.workbench().Sheet().Text(*id)) << name;
+      }
+    }
+}
+
+// What one window saves, another opens equal: a depot typed in the window, then each example.
 TEST_F(DepotActionsTest, SavedByOneWindowOpensEqualInAFreshOne) {
   ShowMainWindow();
   TypeDepot();
-  answer_ = Path("depot");  // no suffix: the dialog adds .karbex
-  PressKey(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_EQ(asked_[0].dialog, ui::DepotDialog::Save);
-  ASSERT_TRUE(QFile::exists(Path("depot.karbex")))
-      << (messenger_.shown.empty() ? "" : messenger_.shown[0].text);
-
-  AnsweringMessenger freshMessages;
-  ui::Program fresh(freshMessages, ',');
-  std::vector<Asked> freshAsked;
-  UseChooser(fresh, freshAsked, [this] { return Path("depot.karbex"); });
-  fresh.form1().show();
-  ASSERT_TRUE(MakeActive(fresh.form1()));
-  QTest::keyClick(&fresh.form1(), Qt::Key_O, Qt::ControlModifier);
-  ProcessEvents();
-  ASSERT_EQ(freshAsked.size(), 1u);
-  EXPECT_EQ(freshAsked[0].dialog, ui::DepotDialog::Open);
-  EXPECT_TRUE(freshMessages.shown.empty());
-
-  const Workbench& got = fresh.workbench();
-  for (FieldId id = 0; id < field::kCount; ++id)
-    EXPECT_EQ(got.Sheet().Text(id), Sheet().Text(id)) << FieldName(id);
-  for (Stage stage : kAllStages) EXPECT_EQ(got.Box(stage), Bench().Box(stage));
-  EXPECT_EQ(got.ExportBoxVisible(), Bench().ExportBoxVisible());
-  // The new window shows what it adopted, on the page of the open stage.
-  for (auto* edit : fresh.form1().findChildren<QLineEdit*>()) {
-    const std::string name = edit->objectName().toStdString();
-    if (const auto id = FindField(name)) {
-      EXPECT_EQ(edit->text().toStdString(), got.Sheet().Text(*id)) << name;
-    }
+  std::vector<std::pair<std::string, std::unique_ptr<ui::Program>>> sources;
+  std::vector<std::unique_ptr<AnsweringMessenger>> messengers;
+  const QDir examples(QStringLiteral(KARBEX_EXAMPLES_DIR));
+  for (const QString& example :
+       {QStringLiteral("depot.json"), QStringLiteral("diesel-only.json"),
+        QStringLiteral("enterprise/garage-1.karbex"), QStringLiteral("enterprise/garage-2.karbex"),
+        QStringLiteral("enterprise/garage-3.karbex")}) {
+    messengers.push_back(std::make_unique<AnsweringMessenger>());
+    auto program = std::make_unique<ui::Program>(*messengers.back(), ',');
+    program->form1().show();
+    ASSERT_TRUE(MakeActive(program->form1()));
+    ASSERT_TRUE(program->depotActions().OpenFrom(examples.filePath(example)))
+        << example.toStdString();
+    sources.emplace_back(example.toStdString(), std::move(program));
   }
-  EXPECT_EQ(fresh.form1().pages()->currentIndex(), static_cast<int>(Page::Summary));
-  EXPECT_FALSE(fresh.form1().findChild<QTimer*>("AutoAdvanceTimer")->isActive());
+
+  int n = 0;
+  const auto roundTrip = [&](ui::Program& source, const std::string& name) {
+    SCOPED_TRACE(name);
+    const QString file = Path("depot") + QString::number(n++);  // the dialog adds .karbex
+    std::vector<Asked> asked;
+    UseChooser(source, asked, [&] { return file; });
+    ASSERT_TRUE(MakeActive(source.form1()));
+    QTest::keyClick(&source.form1(), Qt::Key_S, Qt::ControlModifier);
+    ProcessEvents();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].dialog, ui::DepotDialog::Save);
+    ASSERT_TRUE(QFile::exists(file + ".karbex"));
+
+    AnsweringMessenger freshMessages;
+    ui::Program fresh(freshMessages, ',');
+    std::vector<Asked> freshAsked;
+    UseChooser(fresh, freshAsked, [&] { return file + ".karbex"; });
+    fresh.form1().show();
+    ASSERT_TRUE(MakeActive(fresh.form1()));
+    QTest::keyClick(&fresh.form1(), Qt::Key_O, Qt::ControlModifier);
+    ProcessEvents();
+    ASSERT_EQ(freshAsked.size(), 1u);
+    EXPECT_EQ(freshAsked[0].dialog, ui::DepotDialog::Open);
+    ExpectSameWindow(fresh, source);
+    // The page of the first open stage, and no move of the title page any more.
+    const int page = fresh.form1().pages()->currentIndex();
+    EXPECT_EQ(page, static_cast<int>(source.workbench().Nav().page == Page::Title
+                                         ? Page::Summary
+                                         : source.workbench().Nav().page));
+    EXPECT_FALSE(fresh.form1().findChild<QTimer*>("AutoAdvanceTimer")->isActive());
+  };
+  roundTrip(*program_, "typed in the window");
+  EXPECT_TRUE(messenger_.shown.empty());
+  for (auto& [name, program] : sources) roundTrip(*program, name);
 }
 
 // A file that cannot be used shows one box naming it and changes nothing of the window's.

@@ -49,6 +49,7 @@ PARAGRAPH_STYLES = {
     "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"',
              'fo:font-size="7.5pt" style:text-scale="90%"'),
     "CellLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
+    "CellText": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="10pt"'),
     "CellHead": ('fo:text-align="center" fo:margin-bottom="0cm"',
                  'fo:font-size="9pt" fo:font-weight="bold"'),
     "CellBlock": ('fo:text-align="center" fo:margin-bottom="0cm"',

@@ -151,9 +151,9 @@ def cover(form):
     doc.table(Table(
         (2.0, 4.4, 4.4, 2.0, 2.0, 2.2),
         [[cell(head, "CellHead") for head in COVER_HEAD]]
-        + [[label(f"Гараж № {d}"), cell(""), cell(""), cell(""), cell(""), cell("ist")]
-           for d in range(1, form.depots + 1)],
-        header_rows=1))
+        + [[label(f"Гараж № {d}")] + [cell("", "CellText") for _ in range(4)]
+           + [cell("ist", "CellText")] for d in range(1, form.depots + 1)],
+        header_rows=1, row_height_cm=0.9))
 
 
 def counts_and_time(form):
@@ -312,7 +312,15 @@ def form_for(depots):
                          f"{target} wanted")
     doc = build(depots, target - fixed)
     check_scripts(doc)
+    check_widths(doc)
     return doc
+
+
+def check_widths(doc):
+    """A table wider than the text would push its value columns off their planned widths."""
+    for kind, table in doc.body:
+        if kind == "table" and sum(table.widths) > TEXT_WIDTH + 0.005:
+            raise SystemExit(f"a table of {sum(table.widths):.2f} cm on a text of {TEXT_WIDTH} cm")
 
 
 def check_scripts(doc):

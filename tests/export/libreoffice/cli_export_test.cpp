@@ -1,16 +1,23 @@
 // karbex-cli export as a user runs it: a LibreOffice of its own, started and shut down per run.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_run.h"
+#include "export/libreoffice/pipe_guard.h"
 #include "export/results_placeholders.h"
 #include "office_fixture.h"
+
+extern char** environ;
 
 namespace karbex::test {
 namespace {
@@ -24,10 +31,10 @@ std::string DepotInput(int templateChoice) {
   return json;
 }
 
-CliResult Export(const std::vector<std::string>& extra) {
+CliResult Export(const std::vector<std::string>& extra, const std::vector<std::string>& env = {}) {
   std::vector<std::string> args{"export", "--decimal-separator", ","};
   args.insert(args.end(), extra.begin(), extra.end());
-  return RunCli(args);
+  return RunCli(args, env);
 }
 
 // Processes of LibreOffice the command line started, by their pipe's name.
@@ -107,7 +114,7 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
        1,
        "Не найден файл шаблона"},
       {"unknown format", {input.string(), "--out", (TestFolder() / "x.txt").string()}, 2, ".txt"},
-      {"no --out", {input.string()}, 2, "--out FILE is required"},
+      {"no --out", {input.string()}, 2, "нужен параметр «--out ФАЙЛ»"},
       {"template as output",
        {input.string(), "--template", templateCopy.string(), "--out", templateCopy.string()},
        1,
@@ -121,6 +128,69 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
   }
   EXPECT_EQ(ReadFile(templateCopy), original);
   EXPECT_EQ(CliInstancesRunning(), 0);
+}
+
+// Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
+// watcher notices the end of the program however it ended.
+TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
+  const auto input = WriteFile("depot5.json", DepotInput(5));
+  const auto scratch = TestFolder() / "killed-tmp";
+  std::filesystem::create_directories(scratch);
+  const auto out = TestFolder() / "killed.odt";
+  std::vector<std::string> argStore{KARBEX_CLI_PATH, "export", "--decimal-separator", ",",
+                                    input.string(),  "--out",  out.string()};
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!std::string_view(*e).starts_with("TMPDIR=")) envStore.emplace_back(*e);
+  }
+  envStore.push_back("TMPDIR=" + scratch.string());
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t cli = 0;
+  ASSERT_EQ(posix_spawn(&cli, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+
+  const std::string pipe = "karbex-cli-" + std::to_string(cli);
+  const auto socket = PipeSocketPath(pipe);
+  const auto running = [&] {
+    int count = 0;
+    DIR* proc = opendir("/proc");
+    while (const dirent* entry = readdir(proc)) {
+      if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+      if (ReadFile(std::string("/proc/") + entry->d_name + "/cmdline").find("name=" + pipe + ";") !=
+          std::string::npos)
+        ++count;
+    }
+    closedir(proc);
+    return count;
+  };
+  // Once the instance answers on its pipe, the template loads and the walk runs.
+  ASSERT_TRUE(
+      Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_GT(running(), 0);
+  ASSERT_EQ(kill(cli, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(cli, &status, 0), cli);
+
+  EXPECT_TRUE(Eventually([&] { return running() == 0; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
+}
+
+// A TMPDIR naming a folder that is gone falls back to /tmp instead of failing the export.
+TEST(CliExport, AMissingTmpdirFallsBackToTmp) {
+  const auto input = WriteFile("depot1m.json", DepotInput(1));
+  const auto out = TestFolder() / "tmpdir-gone.odt";
+  const CliResult run = Export({input.string(), "--out", out.string()},
+                               {"LC_ALL=C", "TMPDIR=" + (TestFolder() / "gone").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
 }
 
 }  // namespace

@@ -58,56 +58,6 @@ TEST(MissingTemplate, FileNewSaysWhichAndWhereItLooked) {
   EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
 }
 
-// Forwards every command and kills the instance's whole process group after a number of them.
-class KillingProcessor : public WordProcessor {
- public:
-  KillingProcessor(LibreOfficeProcessor& office, int after) : office_(office), left_(after) {}
-  std::unique_ptr<WordSession> AttachRunning() override {
-    return std::make_unique<Session>(*this, office_.AttachRunning());
-  }
-  std::unique_ptr<WordSession> StartNew() override { return office_.StartNew(); }
-
- private:
-  class Session : public WordSession {
-   public:
-    Session(KillingProcessor& owner, std::unique_ptr<WordSession> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    void FileNew(const std::string& path) override {
-      Count([&] { inner_->FileNew(path); });
-    }
-    void AppMaximize() override {
-      Count([&] { inner_->AppMaximize(); });
-    }
-    void AppShow() override {
-      Count([&] { inner_->AppShow(); });
-    }
-    void StartOfDocument() override {
-      Count([&] { inner_->StartOfDocument(); });
-    }
-    void EditFind(const std::string& text) override {
-      Count([&] { inner_->EditFind(text); });
-    }
-    void Insert(const std::string& text) override {
-      Count([&] { inner_->Insert(text); });
-    }
-    bool Contains(const std::string& text) override { return inner_->Contains(text); }
-    void BeginWalk() override { inner_->BeginWalk(); }
-    void EndWalk() override { inner_->EndWalk(); }
-
-   private:
-    template <typename F>
-    void Count(F&& command) {
-      command();
-      if (--owner_.left_ == 0) kill(-owner_.office_.StartedProcessId(), SIGKILL);
-    }
-    KillingProcessor& owner_;
-    std::unique_ptr<WordSession> inner_;
-  };
-
-  LibreOfficeProcessor& office_;
-  int left_;
-};
-
 TEST(KilledInstance, TheWalkStopsWithTheErrorBoxAndTheProgramGoesOn) {
   LibreOfficeProcessor office(PrivateOfficeOptions("killed"));
   office.StartNew()->FileNew(std::string(TemplatePath(5)));
@@ -117,12 +67,14 @@ TEST(KilledInstance, TheWalkStopsWithTheErrorBoxAndTheProgramGoesOn) {
   sheet.SetText(field::SourceNumber, "77");
   const auto texts = Texts(sheet);
   ListMessenger messenger;
-  KillingProcessor killing(office, 400);
+  InterruptingProcessor killing(office, 400, [&] { kill(-office.StartedProcessId(), SIGKILL); });
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(killing, sheet); }));
   ASSERT_EQ(messenger.shown.size(), 1u);
   EXPECT_EQ(messenger.shown[0].kind, MessageKind::Error);
   EXPECT_EQ(messenger.shown[0].text, kConnectionLost);
   EXPECT_EQ(Texts(sheet), texts);
+  // Its launcher is reaped at once, not at the next call into the processor.
+  EXPECT_TRUE(Eventually([] { return ZombieChildren().empty(); }, std::chrono::seconds(5)));
 
   // The next export finds nothing running and says so; the dead instance is reaped.
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));

@@ -1,5 +1,6 @@
 #include "office_fixture.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace karbex::test {
 
@@ -115,6 +117,122 @@ std::string FlatDocument(std::string_view body, std::string_view header, std::st
   doc += body;
   doc += "</office:text></office:body></office:document>\n";
   return doc;
+}
+
+namespace {
+
+struct ProcessStat {
+  int pid = 0;
+  std::string name;
+  char state = '?';
+  int parent = 0;
+  int group = 0;
+};
+
+std::vector<ProcessStat> Processes() {
+  std::vector<ProcessStat> all;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return all;
+  while (const dirent* entry = readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    const std::string stat = ReadFile(std::string("/proc/") + entry->d_name + "/stat");
+    const auto open = stat.find('(');
+    const auto close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    ProcessStat p;
+    p.pid = std::atoi(entry->d_name);
+    p.name = stat.substr(open + 1, close - open - 1);
+    std::istringstream rest(stat.substr(close + 1));
+    rest >> p.state >> p.parent >> p.group;
+    all.push_back(p);
+  }
+  closedir(proc);
+  return all;
+}
+
+}  // namespace
+
+// A killed process shows as a zombie while its other threads still exit and hold its files.
+bool StillHoldsFiles(const ProcessStat& p) {
+  if (p.state != 'Z') return true;
+  std::size_t tasks = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(p.pid) + "/task", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    ++tasks;
+  return tasks > 1;
+}
+
+std::vector<int> ProcessGroup(int group) {
+  std::vector<int> members;
+  for (const auto& p : Processes()) {
+    if (p.group == group && StillHoldsFiles(p)) members.push_back(p.pid);
+  }
+  return members;
+}
+
+int SofficeBinOf(int group) {
+  for (const auto& p : Processes()) {
+    if (p.group == group && p.name == "soffice.bin") return p.pid;
+  }
+  return 0;
+}
+
+std::vector<int> ZombieChildren() {
+  std::vector<int> zombies;
+  for (const auto& p : Processes()) {
+    if (p.parent == getpid() && p.state == 'Z') zombies.push_back(p.pid);
+  }
+  return zombies;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+class InterruptingProcessor::Session : public WordSession {
+ public:
+  Session(InterruptingProcessor& owner, std::unique_ptr<WordSession> inner)
+      : owner_(owner), inner_(std::move(inner)) {}
+  void FileNew(const std::string& path) override {
+    Count([&] { inner_->FileNew(path); });
+  }
+  void AppMaximize() override {
+    Count([&] { inner_->AppMaximize(); });
+  }
+  void AppShow() override {
+    Count([&] { inner_->AppShow(); });
+  }
+  void StartOfDocument() override {
+    Count([&] { inner_->StartOfDocument(); });
+  }
+  void EditFind(const std::string& text) override {
+    Count([&] { inner_->EditFind(text); });
+  }
+  void Insert(const std::string& text) override {
+    Count([&] { inner_->Insert(text); });
+  }
+  bool Contains(const std::string& text) override { return inner_->Contains(text); }
+  void BeginWalk() override { inner_->BeginWalk(); }
+  void EndWalk() override { inner_->EndWalk(); }
+
+ private:
+  template <typename F>
+  void Count(F&& command) {
+    command();
+    if (--owner_.left_ == 0) owner_.action_();
+  }
+  InterruptingProcessor& owner_;
+  std::unique_ptr<WordSession> inner_;
+};
+
+std::unique_ptr<WordSession> InterruptingProcessor::AttachRunning() {
+  return std::make_unique<Session>(*this, office_.AttachRunning());
 }
 
 std::string WalkText(std::string text, const Steps& steps, std::vector<std::string>* missing) {

@@ -2,7 +2,10 @@
 // always shut down; plus the helpers the bridge tests share.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +29,31 @@ std::string ReadFile(const std::filesystem::path& path);
 // A flat ODF text document: `body` goes into office:text, `header` into the page header.
 std::string FlatDocument(std::string_view body, std::string_view header = {},
                          std::string_view footer = {});
+
+// Processes of the process group that still hold their files, from /proc.
+std::vector<int> ProcessGroup(int group);
+// The soffice.bin in the group, or 0.
+int SofficeBinOf(int group);
+// Children of this test program that have ended but were never reaped.
+std::vector<int> ZombieChildren();
+// Polls the condition every 50 ms until it holds or the time is up.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within);
+
+// Forwards every command to the office and runs `action` once, right after the command number
+// `after` (counted from 1) has returned.
+class InterruptingProcessor : public WordProcessor {
+ public:
+  InterruptingProcessor(LibreOfficeProcessor& office, int after, std::function<void()> action)
+      : office_(office), left_(after), action_(std::move(action)) {}
+  std::unique_ptr<WordSession> AttachRunning() override;
+  std::unique_ptr<WordSession> StartNew() override { return office_.StartNew(); }
+
+ private:
+  class Session;
+  LibreOfficeProcessor& office_;
+  int left_;
+  std::function<void()> action_;
+};
 
 using Steps = std::vector<std::pair<std::string, std::string>>;
 

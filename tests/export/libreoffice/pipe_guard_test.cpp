@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
+#include "export/open_template.h"
 
 namespace karbex {
 namespace {
@@ -105,6 +108,44 @@ TEST_F(PipeFile, AStaleSocketOfOursIsRemoved) {
   Bind(0700);
   RemoveStalePipe(name_);
   EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
+}
+
+// The window's "Открыть шаблон" with the pipe's name held by a symlink or by another user's
+// socket: the message, and no LibreOffice started (it would wait for that pipe forever).
+TEST_F(PipeFile, HeldBySomeoneElseOpenTemplateStartsNothing) {
+  const std::string started = path_ + "-started";
+  auto options = OnPipe(name_);
+  options.soffice = path_ + "-soffice";
+  std::ofstream(options.soffice) << "#!/bin/sh\ntouch " << started << "\n";
+  chmod(options.soffice.c_str(), 0700);
+  const struct {
+    const char* name;
+    std::function<bool()> hold;  // false: cannot be made here
+  } kHolders[] = {
+      {"symlink", [&] { return symlink("/tmp", path_.c_str()) == 0; }},
+      {"another user's socket",
+       [&] {
+         // Giving the socket away needs root.
+         Bind(0700);
+         return chown(path_.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const auto& holder : kHolders) {
+    SCOPED_TRACE(holder.name);
+    unlink(path_.c_str());
+    if (!holder.hold()) continue;
+    struct Last : Messenger {
+      void Show(MessageKind, const std::string& t) override { texts.push_back(t); }
+      std::vector<std::string> texts;
+    } messenger;
+    LibreOfficeProcessor office(options);
+    Worksheet sheet;
+    EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
+    EXPECT_EQ(messenger.texts, std::vector<std::string>{WithFullStop(ForeignPipeMessage(name_))});
+    EXPECT_THROW(office.StartNew(), WordError);
+    EXPECT_NE(access(started.c_str(), F_OK), 0) << "a LibreOffice was started";
+  }
+  unlink(options.soffice.c_str());
 }
 
 // Both exports fail at their first step when nothing runs, with the error box's text.

@@ -1,0 +1,180 @@
+// An instance that stops answering (SIGSTOP) costs one bounded error, never a hang: the call's
+// deadline passes, an instance of our own is killed and reaped, and the program goes on.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "export/export_results.h"
+#include "export/libreoffice/messages.h"
+#include "export/libreoffice/pipe_guard.h"
+#include "export/open_template.h"
+#include "export/template_paths.h"
+#include "office_fixture.h"
+
+namespace karbex::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kNotAnswering = "LibreOffice не отвечает";
+
+struct LastMessage : Messenger {
+  void Show(MessageKind, const std::string& text) override { last = text, ++count; }
+  std::string last;
+  int count = 0;
+};
+
+LibreOfficeOptions Impatient(const std::string& tag) {
+  auto options = PrivateOfficeOptions(tag);
+  options.callTimeout = seconds(2);
+  options.loadTimeout = seconds(3);
+  return options;
+}
+
+// The instance is stopped; a stopped process can still be killed.
+void Stop(LibreOfficeProcessor& office) {
+  const int bin = SofficeBinOf(office.StartedProcessId());
+  ASSERT_NE(bin, 0);
+  ASSERT_EQ(kill(bin, SIGSTOP), 0);
+  // The signal reaches the threads one by one; one still running could answer a call.
+  const auto allStopped = [&] {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc/" + std::to_string(bin) + "/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      const std::string stat = ReadFile(it->path() / "stat");
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos || stat.substr(close + 2, 1) != "T") return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(Eventually(allStopped, seconds(5)));
+}
+
+void ExpectGoneAndReaped(LibreOfficeProcessor& office, int group) {
+  EXPECT_TRUE(Eventually([&] { return ProcessGroup(group).empty(); }, seconds(5)));
+  EXPECT_TRUE(Eventually([&] { return ZombieChildren().empty(); }, seconds(5)));
+  EXPECT_EQ(office.StartedProcessId(), 0);
+}
+
+TEST(StoppedInstance, AWalkEndsInTheErrorWithinTheCallDeadline) {
+  LibreOfficeProcessor office(Impatient("stopped-walk"));
+  office.StartNew()->FileNew(std::string(TemplatePath(5)));
+  const int group = office.StartedProcessId();
+  Worksheet sheet;
+  LastMessage messenger;
+  InterruptingProcessor stopping(office, 252, [&] { Stop(office); });
+  const auto start = Clock::now();
+  EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(stopping, sheet); }));
+  const auto took = Clock::now() - start;
+  EXPECT_LT(took, seconds(8));
+  EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
+  EXPECT_NE(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
+  ExpectGoneAndReaped(office, group);
+
+  // Afterwards nothing answers and nothing blocks.
+  EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
+  EXPECT_EQ(messenger.last, WithFullStop(kNotRunning));
+  office.ShutDown();
+  EXPECT_EQ(CheckPipe(office.Options().pipeName), PipeState::Absent);
+}
+
+TEST(StoppedInstance, LoadingATemplateEndsInTheErrorWithinTheLoadDeadline) {
+  LibreOfficeProcessor office(Impatient("stopped-load"));
+  auto session = office.StartNew();
+  const int group = office.StartedProcessId();
+  Stop(office);
+  const auto start = Clock::now();
+  try {
+    session->FileNew(std::string(TemplatePath(1)));
+    FAIL() << "loaded into a stopped instance";
+  } catch (const WordError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(kNotAnswering)) << e.what();
+    EXPECT_NE(std::string(e.what()).find("загрузка шаблона"), std::string::npos) << e.what();
+  }
+  EXPECT_LT(Clock::now() - start, seconds(8));
+  ExpectGoneAndReaped(office, group);
+}
+
+// The window's probe before "Открыть шаблон" meets an instance that holds the pipe but does not
+// answer: an error, nothing started, and an instance not on a profile of ours is left alone.
+TEST(StoppedInstance, OpenTemplateStartsNothingAndLeavesAnInstanceNotOfOursAlone) {
+  LibreOfficeProcessor office(Impatient("stopped-probe"));
+  office.StartNew();
+  const int group = office.StartedProcessId();
+  Stop(office);
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.soffice = TestFolder() / "must-not-start";
+  LibreOfficeProcessor window(options);
+  Worksheet sheet;
+  LastMessage messenger;
+  const auto start = Clock::now();
+  EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
+  EXPECT_LT(Clock::now() - start, seconds(8));
+  EXPECT_EQ(messenger.count, 1);
+  EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
+  EXPECT_EQ(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
+  EXPECT_FALSE(ProcessGroup(group).empty());
+  kill(SofficeBinOf(group), SIGCONT);
+  office.ShutDown();
+  ExpectGoneAndReaped(office, group);
+}
+
+// Abort from another thread ends a call that would otherwise wait for its (long) deadline, and
+// every later call fails at once.
+TEST(StoppedInstance, AbortFromAnotherThreadEndsTheCallAtOnce) {
+  auto options = PrivateOfficeOptions("aborted");
+  LibreOfficeProcessor office(options);
+  auto session = office.StartNew();
+  session->FileNew(std::string(TemplatePath(1)));
+  const int group = office.StartedProcessId();
+  Stop(office);
+  std::thread aborter([&] {
+    std::this_thread::sleep_for(milliseconds(300));
+    office.Abort();
+  });
+  const auto start = Clock::now();
+  try {
+    session->EditFind("ist");
+    FAIL() << "a stopped instance answered";
+  } catch (const WordError& e) {
+    EXPECT_EQ(std::string(e.what()), kAborted);
+  }
+  aborter.join();
+  EXPECT_LT(Clock::now() - start, seconds(5));
+  try {
+    office.AttachRunning();
+    FAIL() << "attached after Abort";
+  } catch (const WordError& e) {
+    EXPECT_EQ(std::string(e.what()), kAborted);
+  }
+  ExpectGoneAndReaped(office, group);
+}
+
+// Random bytes kept LibreOffice's type detection busy for minutes: refused before loading.
+TEST(RandomBytesTemplate, IsRefusedAtOnceAndTheInstanceStaysUsable) {
+  std::string bytes(3 * 1024 * 1024, '\0');
+  std::mt19937 random(7);
+  for (auto& b : bytes) b = static_cast<char>(random());
+  const auto file = WriteFile("random.dot", bytes);
+  const auto start = Clock::now();
+  try {
+    SharedOffice().AttachRunning()->FileNew(file.string());
+    FAIL() << "loaded random bytes";
+  } catch (const WordError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
+  }
+  EXPECT_LT(Clock::now() - start, seconds(2));
+  EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
+}
+
+}  // namespace
+}  // namespace karbex::test
