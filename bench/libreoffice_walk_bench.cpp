@@ -1,6 +1,12 @@
-// The results walk (1,213 commands) into the five-depot template through a headless LibreOffice,
-// driven by the C++ bridge and, side by side on the same instance and document, by
-// LibreOffice's own Python bridge; then `karbex-cli export` as a whole process.
+// LibreOffice in one run, so every ratio compares figures taken under the same load.
+//
+// 1. The results walk (1,213 commands) into the five-depot template on one headless instance,
+//    round by round: inside the instance (the program's one Basic call), over the pipe from
+//    C++, over the pipe from python3-uno, and the floor of a walk inside the instance (a bare
+//    Basic search-and-insert loop, bench/libreoffice_floor.py).
+// 2. `karbex-cli export` of the example depot to .odt, interleaved with its peer operation:
+//    `soffice --headless --convert-to odt` of the same template on a fresh profile (start, load,
+//    save), and the same on a seeded profile for comparison.
 //
 // usage: libreoffice_walk_bench [ROUNDS] [CLI_RUNS]
 #include <stdlib.h>
@@ -18,7 +24,9 @@
 #include <vector>
 
 #include "export/export_results.h"
+#include "export/libreoffice/file_url.h"
 #include "export/libreoffice/libreoffice_processor.h"
+#include "export/libreoffice/profile_seed.h"
 #include "export/results_placeholders.h"
 #include "export/template_paths.h"
 #include "flow/scenario.h"
@@ -54,10 +62,31 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
 void Report(const char* what, const std::vector<double>& seconds) {
-  std::printf("%-44s median %.3f s  min %.3f s  max %.3f s  (%zu runs)\n", what, Median(seconds),
+  std::printf("  %-52s median %.3f s  min %.3f s  max %.3f s  (%zu runs)\n", what, Median(seconds),
               *std::min_element(seconds.begin(), seconds.end()),
               *std::max_element(seconds.begin(), seconds.end()), seconds.size());
+}
+
+double Min(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+// Of the medians, and of the fastest runs, which the load of the machine disturbs least.
+void Ratio(const char* what, const std::vector<double>& a, const std::vector<double>& b,
+           const char* target) {
+  std::printf("  %-52s %.2f (fastest runs %.2f)%s%s\n", what, Median(a) / Median(b),
+              Min(a) / Min(b), *target != 0 ? "  target " : "", target);
+}
+
+// Runs the command and returns the seconds it took, or a negative number when it failed.
+double Timed(const std::string& command) {
+  const auto begin = Clock::now();
+  const int status = std::system(command.c_str());
+  const double took = Seconds(Clock::now() - begin);
+  return status == 0 ? took : -1;
 }
 
 int Run(int rounds, int cliRuns) {
@@ -84,63 +113,103 @@ int Run(int rounds, int cliRuns) {
   options.profileFolder = folder / "profile";
   options.templateFolders = {KARBEX_SOURCE_TEMPLATES};
   LibreOfficeProcessor office(options);
+  auto bridgeOptions = options;
+  bridgeOptions.walkInOffice = false;
+  LibreOfficeProcessor bridge(bridgeOptions);  // the same instance, every command over the pipe
   const auto started = Clock::now();
   office.StartNew();
-  std::printf("headless start on a new profile: %.2f s\n", Seconds(Clock::now() - started));
+  std::printf("headless start on a new (seeded) profile: %.2f s\n",
+              Seconds(Clock::now() - started));
 
   const std::string fiveDepots(TemplatePath(5));
-  std::vector<double> cpp;
-  std::vector<double> python;
-  std::string cppText;
-  std::string pythonText;
-  for (int round = 0; round <= rounds; ++round) {  // round 0 warms both up
+  std::vector<double> inOffice, overPipe, python, floor;
+  std::string inOfficeText, overPipeText, pythonText;
+  const auto pythonWalk = [&](const char* script, const std::string& extra) {
     office.AttachRunning()->FileNew(fiveDepots);
-    const auto begin = Clock::now();
-    ExportResults(office, sheet);
-    const double took = Seconds(Clock::now() - begin);
-    if (round == 0) cppText = office.ActiveDocumentText();
+    const std::string seconds = Output(std::string(KARBEX_UNO_PYTHON) + " " + script + " " +
+                                       options.pipeName + " " + Quoted(steps) + extra);
     office.CloseActiveDocument();
-    if (round > 0) cpp.push_back(took);
-
-    office.AttachRunning()->FileNew(fiveDepots);
-    const fs::path text = folder / "python.txt";
-    const std::string seconds =
-        Output(std::string(KARBEX_UNO_PYTHON) + " " + KARBEX_PYTHON_WALK + " " + options.pipeName +
-               " " + steps.string() + (round == 0 ? " " + text.string() : ""));
-    if (round == 0) pythonText = ReadFile(text);
-    office.CloseActiveDocument();
-    if (seconds.empty()) {
-      std::cerr << "the Python walk failed\n";
-      return 1;
+    if (seconds.empty()) throw std::runtime_error(std::string(script) + " failed");
+    return std::stod(seconds);
+  };
+  for (int round = 0; round <= rounds; ++round) {  // round 0 warms everything up
+    for (LibreOfficeProcessor* walker : {&office, &bridge}) {
+      walker->AttachRunning()->FileNew(fiveDepots);
+      const auto begin = Clock::now();
+      ExportResults(*walker, sheet);
+      const double took = Seconds(Clock::now() - begin);
+      if (round == 0)
+        (walker == &office ? inOfficeText : overPipeText) = office.ActiveDocumentText();
+      office.CloseActiveDocument();
+      if (round > 0) (walker == &office ? inOffice : overPipe).push_back(took);
     }
-    if (round > 0) python.push_back(std::stod(seconds));
+    const fs::path text = folder / "python.txt";
+    const double py =
+        pythonWalk(KARBEX_PYTHON_WALK, round == 0 ? " " + Quoted(text) : std::string());
+    if (round == 0) pythonText = ReadFile(text);
+    const double bare = pythonWalk(KARBEX_FLOOR_WALK, "");
+    if (round > 0) {
+      python.push_back(py);
+      floor.push_back(bare);
+    }
   }
+  const auto walksInOffice = office.WalksInOffice();
   office.ShutDown();
-  if (cppText.empty() || cppText != pythonText) {
-    std::cerr << "the two walks left different texts\n";
+  if (walksInOffice != static_cast<std::size_t>(rounds + 1) || bridge.WalksInOffice() != 0) {
+    std::cerr << "the walks did not run where they were meant to\n";
+    return 1;
+  }
+  if (inOfficeText.empty() || inOfficeText != overPipeText || overPipeText != pythonText) {
+    std::cerr << "the walks left different texts\n";
     return 1;
   }
 
-  std::puts("results walk, 1,213 commands, five-depot template (same text left by both):");
-  Report("  C++ bridge (karbex_uno)", cpp);
-  Report("  Python bridge (python3-uno)", python);
-  std::printf("  C++ / Python median: %.2f\n", Median(cpp) / Median(python));
+  std::puts("results walk, 605 steps, five-depot template (same text left by all three):");
+  Report("inside the instance (one Basic call)", inOffice);
+  Report("C++ over the pipe (karbex_uno)", overPipe);
+  Report("python3-uno over the pipe", python);
+  Report("floor: bare Basic search-and-insert loop", floor);
+  Ratio("inside the instance / floor", inOffice, floor, "<= 1.5");
+  Ratio("inside the instance / C++ over the pipe", inOffice, overPipe, "");
+  Ratio("inside the instance / python3-uno", inOffice, python, "");
 
   if (cliRuns > 0) {
-    std::vector<double> cliSeconds;
-    const std::string command = std::string(KARBEX_CLI_PATH) +
-                                " export --decimal-separator , " KARBEX_EXAMPLES_DIR
-                                "/depot.json --out " +
-                                (folder / "depot.odt").string() + " 2>/dev/null";
+    const fs::path templateFile = fs::path(KARBEX_SOURCE_TEMPLATES) /
+                                  ("avto" + std::to_string(sheet.TemplateChoiceValue()) + ".dot");
+    const std::string cli =
+        std::string(KARBEX_CLI_PATH) +
+        " export --decimal-separator , " KARBEX_EXAMPLES_DIR "/depot.json --template " +
+        Quoted(templateFile) + " --out " + Quoted(folder / "depot.odt") + " >/dev/null 2>&1";
+    const auto convert = [&](const fs::path& profile) {
+      return DefaultSofficePath().string() + " -env:UserInstallation=" + FileUrl(profile) +
+             " --headless --norestore --convert-to odt --outdir " + Quoted(folder / "converted") +
+             " " + Quoted(templateFile) + " >/dev/null 2>&1";
+    };
+    std::vector<double> cliSeconds, freshSeconds, seededSeconds;
     for (int i = 0; i < cliRuns; ++i) {
-      const auto begin = Clock::now();
-      if (std::system(command.c_str()) != 0) {
-        std::cerr << "karbex-cli export failed\n";
+      const double c = Timed(cli);
+      const fs::path fresh = folder / ("fresh-" + std::to_string(i));
+      const double f = Timed(convert(fresh));
+      const fs::path seeded = folder / ("seeded-" + std::to_string(i));
+      fs::create_directories(seeded);
+      SeedProfile(seeded, DefaultSofficePath());
+      const double s = Timed(convert(seeded));
+      if (c < 0 || f < 0 || s < 0) {
+        std::cerr << "karbex-cli export or soffice --convert-to failed\n";
         return 1;
       }
-      cliSeconds.push_back(Seconds(Clock::now() - begin));
+      cliSeconds.push_back(c);
+      freshSeconds.push_back(f);
+      seededSeconds.push_back(s);
+      fs::remove_all(fresh);
+      fs::remove_all(seeded);
     }
-    Report("karbex-cli export, start to shutdown", cliSeconds);
+    std::printf("%s to .odt, interleaved:\n", templateFile.filename().c_str());
+    Report("karbex-cli export of examples/depot.json", cliSeconds);
+    Report("soffice --convert-to odt, fresh profile", freshSeconds);
+    Report("soffice --convert-to odt, seeded profile", seededSeconds);
+    Ratio("karbex-cli export / convert-to on a fresh profile", cliSeconds, freshSeconds, "<= 0.8");
+    Ratio("karbex-cli export / convert-to on a seeded profile", cliSeconds, seededSeconds, "");
   }
   fs::remove_all(folder);
   return 0;
@@ -151,7 +220,7 @@ int Run(int rounds, int cliRuns) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-  const int cliRuns = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int cliRuns = argc > 2 ? std::atoi(argv[2]) : 7;
   try {
     return karbex::Run(std::max(rounds, 1), cliRuns);
   } catch (const std::exception& e) {

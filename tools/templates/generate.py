@@ -312,7 +312,15 @@ def form_for(depots):
                          f"{target} wanted")
     doc = build(depots, target - fixed)
     check_scripts(doc)
+    check_widths(doc)
     return doc
+
+
+def check_widths(doc):
+    """A table wider than the text would push its value columns off their planned widths."""
+    for kind, table in doc.body:
+        if kind == "table" and sum(table.widths) > TEXT_WIDTH + 0.005:
+            raise SystemExit(f"a table of {sum(table.widths):.2f} cm on a text of {TEXT_WIDTH} cm")
 
 
 def check_scripts(doc):

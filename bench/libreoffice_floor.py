@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""The floor of the results walk inside LibreOffice: the least a walk in the instance can do,
+one search and one insert a step from a Basic routine in a single call, with no check of where
+the hit lies and no handling of refusals. Prints the seconds the call took.
+
+usage: libreoffice_floor.py PIPE STEPS.tsv
+"""
+import os
+import sys
+import time
+
+import uno
+
+BASIC = """Function Floor(oDoc As Object, aFind As Variant, aText As Variant) As Long
+	Dim oSearch As Object, oSel As Object, oHit As Variant, i As Long
+	oSearch = oDoc.createSearchDescriptor()
+	oSel = oDoc.getText().createTextCursor()
+	For i = 0 To UBound(aFind)
+		oSearch.setSearchString(aFind(i))
+		oHit = oDoc.findNext(oSel, oSearch)
+		If Not IsNull(oHit) Then oSel = oHit
+		oSel.setString(aText(i))
+	Next i
+	Floor = i
+End Function
+"""
+
+
+def main():
+    pipe, steps_file = sys.argv[1], sys.argv[2]
+    with open(steps_file, encoding="utf-8") as f:
+        steps = [line.rstrip("\n").split("\t", 1) for line in f if line.strip("\n")]
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+    doc = desktop.getCurrentComponent()
+    libraries = remote.ServiceManager.createInstanceWithContext(
+        "com.sun.star.script.ApplicationScriptLibraryContainer", remote)
+    name = "KarbexFloor%d" % os.getpid()
+    libraries.createLibrary(name).insertByName("Floor", BASIC)
+    try:
+        factory = remote.getValueByName(
+            "/singletons/com.sun.star.script.provider.theMasterScriptProviderFactory")
+        script = factory.createScriptProvider("").getScript(
+            "vnd.sun.star.script:%s.Floor.Floor?language=Basic&location=application" % name)
+        find = tuple(p for p, _ in steps)
+        text = tuple(v if v else " " for _, v in steps)
+        doc.lockControllers()
+        try:
+            start = time.perf_counter()
+            done, _, _ = script.invoke((doc, find, text),
+                                       (), ())
+            elapsed = time.perf_counter() - start
+        finally:
+            doc.unlockControllers()
+    finally:
+        libraries.removeLibrary(name)
+    if done != len(steps):
+        sys.exit("the floor walk did %s of %d steps" % (done, len(steps)))
+    print("%.6f" % elapsed)
+
+
+if __name__ == "__main__":
+    main()
