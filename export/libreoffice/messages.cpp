@@ -28,6 +28,11 @@ std::string NotAnsweringMessage(std::string_view what, std::chrono::milliseconds
   return message;
 }
 
+std::string LockFailedMessage(std::string_view path, std::string_view reason) {
+  return "Не удалось занять блокировку экспорта " + std::string(path) + ": " + std::string(reason) +
+         ".";
+}
+
 std::string ForeignPipeMessage(std::string_view pipeName) {
   return "Канал LibreOffice «" + std::string(pipeName) +
          "» открыт не этим пользователем или доступен другим: соединение отклонено.";

@@ -14,6 +14,8 @@ inline constexpr std::string_view kNotRunning =
 inline constexpr std::string_view kConnectionLost = "Связь с LibreOffice прервана.";
 inline constexpr std::string_view kNoDocument = "В LibreOffice нет открытого текстового документа.";
 inline constexpr std::string_view kAborted = "Работа с LibreOffice прервана.";
+inline constexpr std::string_view kExportBusy =
+    "Уже выполняется экспорт в LibreOffice из другого окна программы.";
 
 std::string NotInstalledMessage(const std::filesystem::path& soffice);
 std::string StartFailedMessage(std::string_view reason);
@@ -22,6 +24,7 @@ std::string StartTimeoutMessage(std::chrono::milliseconds timeout);
 // `what` was being done; `killed`: the instance of the program's own was ended for it.
 std::string NotAnsweringMessage(std::string_view what, std::chrono::milliseconds waited,
                                 bool killed);
+std::string LockFailedMessage(std::string_view path, std::string_view reason);
 std::string ForeignPipeMessage(std::string_view pipeName);
 std::string InvalidPipeNameMessage(std::string_view pipeName);
 std::string RejectedMessage(std::string_view detail);

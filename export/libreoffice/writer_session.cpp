@@ -20,6 +20,7 @@
 #include <rtl/ustrbuf.hxx>
 #include <system_error>
 
+#include "export/libreoffice/export_lock.h"
 #include "export/libreoffice/file_url.h"
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_walk.h"
@@ -78,7 +79,7 @@ WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
 WriterSession::~WriterSession() {
   if (!locked_.is()) return;
   try {
-    locked_->unlockControllers();
+    state_->Bounded("конец экспорта", state_->limits.call, [&] { locked_->unlockControllers(); });
   } catch (...) {
     // The instance is gone; so is its lock.
   }
@@ -270,6 +271,10 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 }
 
 void WriterSession::BeginWalk() {
+  if (!walkLock_) {
+    walkLock_ = ExportLock::TryTake(state_->pipeName);
+    if (!walkLock_) throw WordError(std::string(kExportBusy));
+  }
   state_->Bounded("начало экспорта", state_->limits.call, [&] {
     if (locked_.is()) return;
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
@@ -280,6 +285,7 @@ void WriterSession::BeginWalk() {
 }
 
 void WriterSession::EndWalk() {
+  const auto lock = std::move(walkLock_);  // released whatever the unlock does
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();
