@@ -31,20 +31,32 @@ std::string DepotInput(int templateChoice) {
   return json;
 }
 
-CliResult Export(const std::vector<std::string>& extra, const std::vector<std::string>& env = {}) {
+// The command line's scratch folders (and so its instances' profiles) go here, apart from those
+// of any other test program running at the same time.
+std::filesystem::path CliTemporaryFolder() {
+  const auto folder = TestFolder() / "cli-tmp";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+CliResult Export(const std::vector<std::string>& extra, std::vector<std::string> env = {}) {
   std::vector<std::string> args{"export", "--decimal-separator", ","};
   args.insert(args.end(), extra.begin(), extra.end());
+  if (env.empty()) env = {"LC_ALL=C", "TMPDIR=" + CliTemporaryFolder().string()};
   return RunCli(args, env);
 }
 
-// Processes of LibreOffice the command line started, by their pipe's name.
+// Processes of LibreOffice the command line started for this test program.
 int CliInstancesRunning() {
+  const std::string profile = "-env:UserInstallation=file://" + CliTemporaryFolder().string();
   int count = 0;
   DIR* proc = opendir("/proc");
   while (const dirent* entry = readdir(proc)) {
     if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
     const std::string cmdline = ReadFile(std::string("/proc/") + entry->d_name + "/cmdline");
-    if (cmdline.find("name=karbex-cli-") != std::string::npos) ++count;
+    if (cmdline.find("name=karbex-cli-") != std::string::npos &&
+        cmdline.find(profile) != std::string::npos)
+      ++count;
   }
   closedir(proc);
   return count;
