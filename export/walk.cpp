@@ -49,6 +49,7 @@ void SendWalk(WordSession& session, std::size_t steps,
     std::vector<std::pair<std::string, std::string>> all;
     all.reserve(steps);
     for (std::size_t i = 0; i < steps; ++i) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
       WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
       all.emplace_back(std::string(step.placeholder), std::move(step.text));
     }
@@ -56,6 +57,7 @@ void SendWalk(WordSession& session, std::size_t steps,
     if (progress && steps > 0) progress(steps, steps);
   } else {
     for (std::size_t i = 0; i < steps; ++i) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
       const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
       session.FillNext(std::string(step.placeholder), step.text);
       if (progress) progress(i + 1, steps);
