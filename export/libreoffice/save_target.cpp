@@ -69,12 +69,15 @@ std::string SaveFailureCause(const std::filesystem::path& file) {
 SaveLeftovers::SaveLeftovers(const std::filesystem::path& file)
     : folder_(FolderOf(file)),
       lockName_(".~lock." + file.filename().string() + "#"),
+      target_(std::filesystem::absolute(file)),
+      targetExisted_(access(target_.c_str(), F_OK) == 0),
       before_(LeftoversIn(folder_, lockName_)) {}
 
 void SaveLeftovers::RemoveNew() const {
+  std::error_code ignored;
+  if (!targetExisted_) std::filesystem::remove(target_, ignored);
   for (const auto& name : LeftoversIn(folder_, lockName_)) {
     if (before_.count(name) != 0) continue;
-    std::error_code ignored;
     std::filesystem::remove_all(folder_ / name, ignored);
   }
 }

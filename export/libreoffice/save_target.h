@@ -17,8 +17,9 @@ std::string SaveTargetProblem(const std::filesystem::path& file);
 // one when none can.
 std::string SaveFailureCause(const std::filesystem::path& file);
 
-// The files a save may leave beside its target when it fails: the lock file ".~lock.<name>#"
-// and temporary "lu*.tmp" files. Those that appeared since the snapshot are removed.
+// The files a save may leave beside its target when it fails: the lock file ".~lock.<name>#",
+// temporary "lu*.tmp" files and a target cut short. Those that appeared since the snapshot are
+// removed; a target that was there before stays.
 class SaveLeftovers {
  public:
   explicit SaveLeftovers(const std::filesystem::path& file);
@@ -27,6 +28,8 @@ class SaveLeftovers {
  private:
   std::filesystem::path folder_;
   std::string lockName_;
+  std::filesystem::path target_;
+  bool targetExisted_;
   std::set<std::string> before_;
 };
 
