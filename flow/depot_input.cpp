@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -43,11 +44,7 @@ std::size_t Utf8Length(std::string_view s) {
 }
 
 // The parser echoes the bytes it stopped at; those that are not UTF-8 are shown as \xNN.
-std::string ParseErrorText(const std::string& what) {
-  std::string_view rest = what;
-  if (rest.rfind("[json.exception.", 0) == 0 && rest.find("] ") != std::string_view::npos) {
-    rest.remove_prefix(rest.find("] ") + 2);
-  }
+std::string Printable(std::string_view rest) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   while (!rest.empty()) {
@@ -79,6 +76,7 @@ struct Entry {
 // reported with its key and nothing nested is ever built.
 class TopLevelReader : public nlohmann::json_sax<json> {
  public:
+  explicit TopLevelReader(std::string_view text) : text_(text) {}
   std::vector<Entry> entries;
   bool isObject = false;
 
@@ -110,15 +108,32 @@ class TopLevelReader : public nlohmann::json_sax<json> {
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override { return Open(false); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) override {
     // 406: a number beyond the range of double, which no cell could hold anyway.
     if (e.id == 406 && depth_ == 1 && !entries.empty()) {
       throw DepotInputError("значение " + JsonQuoted(entries.back().key) + " не строка");
     }
-    throw DepotInputError("текст не является JSON: " + ParseErrorText(e.what()));
+    // The parser's own detail is English; the place and the text there say enough.
+    std::string where = "текст не является JSON: " + Place(position);
+    if (!token.empty())
+      where += ", рядом с «" + Printable(std::string_view(token).substr(0, 40)) + "»";
+    throw DepotInputError(where);
   }
 
  private:
+  // Line and character (from 1) of the parser's last read character.
+  std::string Place(std::size_t position) const {
+    const std::string_view before = text_.substr(0, std::min(position, text_.size()));
+    const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is 0
+    const auto line = std::count(before.begin(), before.end(), '\n');
+    // Characters, not bytes: continuation bytes of UTF-8 do not count.
+    const auto column = std::count_if(before.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                      before.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return "строка " + std::to_string(line + 1) + ", знак " +
+           std::to_string(std::max<long>(column, 1));
+  }
+
   bool Value(ValueKind kind) {
     if (depth_ == 0) throw DepotInputError("файл должен содержать один объект JSON");
     if (depth_ == 1) entries.back().kind = kind;
@@ -141,6 +156,7 @@ class TopLevelReader : public nlohmann::json_sax<json> {
     return true;
   }
 
+  std::string_view text_;
   std::size_t depth_ = 0;
   std::set<std::string> seen_;
 };
@@ -267,7 +283,7 @@ std::string JsonQuoted(std::string_view s) {
 }
 
 DepotInput ParseDepotInput(std::string_view text) {
-  TopLevelReader reader;
+  TopLevelReader reader(text);
   json::sax_parse(text.begin(), text.end(), &reader);
   if (!reader.isObject) throw DepotInputError("файл должен содержать один объект JSON");
 

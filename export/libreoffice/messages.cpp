@@ -28,6 +28,11 @@ std::string NotAnsweringMessage(std::string_view what, std::chrono::milliseconds
   return message;
 }
 
+std::string LockFailedMessage(std::string_view path, std::string_view reason) {
+  return "Не удалось занять блокировку экспорта " + std::string(path) + ": " + std::string(reason) +
+         ".";
+}
+
 std::string ForeignPipeMessage(std::string_view pipeName) {
   return "Канал LibreOffice «" + std::string(pipeName) +
          "» открыт не этим пользователем или доступен другим: соединение отклонено.";
@@ -59,8 +64,8 @@ std::string TemplateNotOpenedMessage(std::string_view path, std::string_view det
   return "LibreOffice не открыл шаблон " + std::string(path) + ": " + std::string(detail);
 }
 
-std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view detail) {
-  return "LibreOffice не сохранил документ " + file.string() + ": " + std::string(detail);
+std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause) {
+  return "Не удалось сохранить документ " + file.string() + ": " + std::string(cause) + ".";
 }
 
 std::string UnknownFormatMessage(const std::filesystem::path& file) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/libreoffice/export_lock.h"
 #include "export/libreoffice/office_process.h"
 #include "export/libreoffice/uno_connection.h"
 #include "export/libreoffice/watchdog.h"
@@ -98,7 +99,8 @@ class WriterSession : public WordSession {
   void EditFind(const std::string& text) override;
   void Insert(const std::string& text) override;
   bool Contains(const std::string& text) override;
-  // The document's views are locked for the walk: no repaint after each change.
+  // The document's views are locked for the walk: no repaint after each change. A walk of
+  // another session into the same instance meanwhile fails at its BeginWalk, having sent nothing.
   void BeginWalk() override;
   void EndWalk() override;
   bool FillsInOneCall() const override { return state_->walkInOffice; }
@@ -131,6 +133,7 @@ class WriterSession : public WordSession {
   // The selection spans the text just inserted; the insertion point is at its end.
   bool selectionIsInsert_ = false;
   css::uno::Reference<css::frame::XModel> locked_;
+  std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
 };
 
 }  // namespace karbex::uno

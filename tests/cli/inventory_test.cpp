@@ -81,6 +81,7 @@ TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
 
 // Checked before any word processor starts: these need no LibreOffice.
 TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
+  if (!KARBEX_CLI_EXPORTS) GTEST_SKIP() << "karbex-cli is built without the LibreOffice bridge";
   const std::string one = Example("diesel-only.json");  // TemplateChoice 1
   const std::string out = ::testing::TempDir() + "export_not_written.odt";
   std::remove(out.c_str());

@@ -31,20 +31,32 @@ std::string DepotInput(int templateChoice) {
   return json;
 }
 
-CliResult Export(const std::vector<std::string>& extra, const std::vector<std::string>& env = {}) {
+// The command line's scratch folders (and so its instances' profiles) go here, apart from those
+// of any other test program running at the same time.
+std::filesystem::path CliTemporaryFolder() {
+  const auto folder = TestFolder() / "cli-tmp";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+CliResult Export(const std::vector<std::string>& extra, std::vector<std::string> env = {}) {
   std::vector<std::string> args{"export", "--decimal-separator", ","};
   args.insert(args.end(), extra.begin(), extra.end());
+  if (env.empty()) env = {"LC_ALL=C", "TMPDIR=" + CliTemporaryFolder().string()};
   return RunCli(args, env);
 }
 
-// Processes of LibreOffice the command line started, by their pipe's name.
+// Processes of LibreOffice the command line started for this test program.
 int CliInstancesRunning() {
+  const std::string profile = "-env:UserInstallation=file://" + CliTemporaryFolder().string();
   int count = 0;
   DIR* proc = opendir("/proc");
   while (const dirent* entry = readdir(proc)) {
     if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
     const std::string cmdline = ReadFile(std::string("/proc/") + entry->d_name + "/cmdline");
-    if (cmdline.find("name=karbex-cli-") != std::string::npos) ++count;
+    if (cmdline.find("name=karbex-cli-") != std::string::npos &&
+        cmdline.find(profile) != std::string::npos)
+      ++count;
   }
   closedir(proc);
   return count;
@@ -181,6 +193,40 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
       Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
   EXPECT_TRUE(
       Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
+}
+
+// A template from elsewhere with a Basic module bound to the document's opening: the report
+// carries neither the module nor the binding, in the flat and in the packed format.
+TEST(CliExport, TheReportCarriesNoMacrosOrEventBindings) {
+  const std::string scripts =
+      R"(<office:scripts xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
+ xmlns:ooo="http://openoffice.org/2004/office" xmlns:xlink="http://www.w3.org/1999/xlink">
+<office:script script:language="ooo:Basic"><ooo:libraries>
+<ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="TrapModule">
+<ooo:source-code>Sub TrapOnOpen
+  Shell "touch /tmp/karbex-trap"
+End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
+<ooo:library-embedded ooo:name="TrapLibrary"><ooo:module ooo:name="More">
+<ooo:source-code>Sub Nothing
+End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
+</ooo:libraries></office:script>
+<office:event-listeners><script:event-listener script:language="ooo:script" script:event-name="dom:load"
+ xlink:href="vnd.sun.star.script:Standard.TrapModule.TrapOnOpen?language=Basic&amp;location=document"
+ xlink:type="simple"/></office:event-listeners></office:scripts>)";
+  std::string document = FlatDocument("<text:p>ist pr</text:p>");
+  document.insert(document.find("<office:automatic-styles>"), scripts);
+  const auto trapped = WriteFile("trapped.fodt", document);
+  const auto input = WriteFile("depot-trap.json", DepotInput(1));
+  for (const char* name : {"clean.fodt", "clean.odt"}) {
+    SCOPED_TRACE(name);
+    const auto out = TestFolder() / name;
+    const CliResult run =
+        Export({input.string(), "--template", trapped.string(), "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string saved = ReadFile(out);
+    for (const char* trace : {"TrapModule", "TrapLibrary", "TrapOnOpen", "vnd.sun.star.script"})
+      EXPECT_EQ(saved.find(trace), std::string::npos) << trace;
+  }
 }
 
 // A TMPDIR naming a folder that is gone falls back to /tmp instead of failing the export.

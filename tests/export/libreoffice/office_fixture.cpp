@@ -27,6 +27,11 @@ std::unique_ptr<LibreOfficeProcessor>& Office() {
 class OfficeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // Locks and runtime files of this program apart from any other test program's.
+    const auto runtime = TestFolder() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     Office() = std::make_unique<LibreOfficeProcessor>(PrivateOfficeOptions("shared"));
     // The first start on a new profile may take a restart; the processor copes with that.
     Office()->StartNew();

@@ -1,0 +1,30 @@
+// One walk at a time into one instance, across every window and program of this user: a lock
+// file per pipe in the user's runtime folder, held from BeginWalk to EndWalk. Two walks into one
+// document would interleave their values.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace karbex {
+
+// $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else
+// /tmp/karbex-<uid>, made with mode 0700. Throws WordError when neither can be had safely.
+std::filesystem::path ExportLockFolder();
+
+class ExportLock {
+ public:
+  // Null when another walk into the instance on the pipe holds the lock; throws WordError when
+  // the lock file cannot be opened.
+  static std::unique_ptr<ExportLock> TryTake(std::string_view pipeName);
+  ~ExportLock();
+  ExportLock(const ExportLock&) = delete;
+  ExportLock& operator=(const ExportLock&) = delete;
+
+ private:
+  explicit ExportLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+}  // namespace karbex
