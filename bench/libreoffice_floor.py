@@ -59,8 +59,10 @@ def main():
         libraries.removeLibrary(name)
     if done != len(steps):
         sys.exit("the floor walk did %s of %d steps" % (done, len(steps)))
-    print("%.6f" % elapsed)
+    print("%.6f" % elapsed, flush=True)
 
 
 if __name__ == "__main__":
     main()
+    # The interpreter's teardown next to the bridge's threads now and then crashes.
+    os._exit(0)

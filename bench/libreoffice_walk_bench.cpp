@@ -21,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export/export_results.h"
@@ -124,8 +125,15 @@ int Run(int rounds, int cliRuns) {
   const std::string fiveDepots(TemplatePath(5));
   std::vector<double> inOffice, overPipe, python, floor;
   std::string inOfficeText, overPipeText, pythonText;
+  // A new document is laid out while the instance is idle after loading it; a walk that starts
+  // at once waits for that first. Each walk starts on a document at rest, so the figures are of
+  // the walks alone.
+  const auto newDocument = [&](LibreOfficeProcessor& walker) {
+    walker.AttachRunning()->FileNew(fiveDepots);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  };
   const auto pythonWalk = [&](const char* script, const std::string& extra) {
-    office.AttachRunning()->FileNew(fiveDepots);
+    newDocument(office);
     const std::string seconds = Output(std::string(KARBEX_UNO_PYTHON) + " " + script + " " +
                                        options.pipeName + " " + Quoted(steps) + extra);
     office.CloseActiveDocument();
@@ -134,7 +142,7 @@ int Run(int rounds, int cliRuns) {
   };
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms everything up
     for (LibreOfficeProcessor* walker : {&office, &bridge}) {
-      walker->AttachRunning()->FileNew(fiveDepots);
+      newDocument(*walker);
       const auto begin = Clock::now();
       ExportResults(*walker, sheet);
       const double took = Seconds(Clock::now() - begin);

@@ -64,8 +64,8 @@ std::string TemplateNotOpenedMessage(std::string_view path, std::string_view det
   return "LibreOffice не открыл шаблон " + std::string(path) + ": " + std::string(detail);
 }
 
-std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view detail) {
-  return "LibreOffice не сохранил документ " + file.string() + ": " + std::string(detail);
+std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause) {
+  return "Не удалось сохранить документ " + file.string() + ": " + std::string(cause) + ".";
 }
 
 std::string UnknownFormatMessage(const std::filesystem::path& file) {

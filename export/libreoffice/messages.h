@@ -31,7 +31,7 @@ std::string RejectedMessage(std::string_view detail);
 std::string TemplateMissingMessage(std::string_view path,
                                    const std::vector<std::filesystem::path>& lookedAt);
 std::string TemplateNotOpenedMessage(std::string_view path, std::string_view detail);
-std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view detail);
+std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause);
 std::string UnknownFormatMessage(const std::filesystem::path& file);
 std::string WouldOverwriteTemplateMessage(const std::filesystem::path& file);
 

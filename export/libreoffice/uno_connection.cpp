@@ -118,7 +118,7 @@ css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeNa
     case PipeState::Ours:
       break;
   }
-  return Guarded([&] {
+  return TranslatingUnoErrors([&] {
     const auto local = LocalContext();
     css::uno::Reference<css::connection::XConnection> connection;
     try {

@@ -26,9 +26,10 @@ void Disconnect(std::string_view pipeName) noexcept;
 // Inside a catch block: rethrows the current exception, a UNO one as WordError.
 [[noreturn]] void RethrowAsWordError();
 
-// Runs a block of UNO calls; a lost connection or a rejected call becomes WordError.
+// Runs a block of UNO calls; a lost connection or a rejected call becomes WordError. No bound
+// on time: calls into an instance go through WriterState::Bounded, which also translates.
 template <typename F>
-auto Guarded(F&& calls) -> decltype(calls()) {
+auto TranslatingUnoErrors(F&& calls) -> decltype(calls()) {
   try {
     return calls();
   } catch (...) {

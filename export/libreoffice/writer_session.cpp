@@ -6,13 +6,19 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XEmbeddedScripts.hpp>
+#include <com/sun/star/document/XEventsSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/script/XStorageBasedLibraryContainer.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
@@ -25,6 +31,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_walk.h"
 #include "export/libreoffice/save_format.h"
+#include "export/libreoffice/save_target.h"
 #include "export/libreoffice/template_location.h"
 
 namespace karbex::uno {
@@ -46,6 +53,36 @@ template <std::size_t N>
 css::uno::Sequence<css::beans::PropertyValue> Properties(
     const css::beans::PropertyValue (&list)[N]) {
   return css::uno::Sequence<css::beans::PropertyValue>(list, static_cast<sal_Int32>(N));
+}
+
+void RemoveLibraries(const Reference<css::script::XLibraryContainer>& libraries) {
+  if (!libraries.is()) return;
+  for (const auto& name : libraries->getElementNames()) {
+    if (name != "Standard") {
+      libraries->removeLibrary(name);
+      continue;
+    }
+    // The standard library cannot go; its modules can.
+    if (!libraries->isLibraryLoaded(name)) libraries->loadLibrary(name);
+    Reference<css::container::XNameContainer> modules(libraries->getByName(name), UNO_QUERY);
+    if (!modules.is()) continue;
+    for (const auto& module : modules->getElementNames()) modules->removeByName(module);
+  }
+}
+
+// Basic and dialog libraries out, every document event unbound.
+void StripMacros(const Reference<css::text::XTextDocument>& document) {
+  if (Reference<css::document::XEmbeddedScripts> scripts{document, UNO_QUERY}; scripts.is()) {
+    RemoveLibraries(
+        Reference<css::script::XLibraryContainer>(scripts->getBasicLibraries(), UNO_QUERY));
+    RemoveLibraries(
+        Reference<css::script::XLibraryContainer>(scripts->getDialogLibraries(), UNO_QUERY));
+  }
+  if (Reference<css::document::XEventsSupplier> supplier{document, UNO_QUERY}; supplier.is()) {
+    const auto events = supplier->getEvents();
+    for (const auto& name : events->getElementNames())
+      events->replaceByName(name, css::uno::Any(css::uno::Sequence<css::beans::PropertyValue>()));
+  }
 }
 
 // Tables nest in cells; deeper than this is no form anyone fills in.
@@ -301,20 +338,32 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
     if (std::filesystem::equivalent(target, opened, error))
       throw WordError(WouldOverwriteTemplateMessage(file));
   }
-  state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
-    Reference<css::frame::XStorable> storable(Document(), UNO_QUERY_THROW);
-    const css::beans::PropertyValue arguments[] = {
-        Property("FilterName", css::uno::Any(ToOUString(*filter))),
-        Property("Overwrite", css::uno::Any(true)),
-    };
-    try {
-      storable->storeToURL(ToOUString(FileUrl(target)), Properties(arguments));
-    } catch (const css::lang::DisposedException&) {
-      throw;
-    } catch (const css::uno::Exception& e) {
-      throw WordError(SaveFailedMessage(file, ToUtf8(e.Message)));
-    }
-  });
+  if (const auto problem = SaveTargetProblem(target); !problem.empty())
+    throw WordError(SaveFailedMessage(file, problem));
+  const SaveLeftovers leftovers(target);
+  try {
+    state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
+      const auto document = Document();
+      // A report needs no macros; a template from elsewhere must not leave a trap in it.
+      StripMacros(document);
+      Reference<css::frame::XStorable> storable(document, UNO_QUERY_THROW);
+      const css::beans::PropertyValue arguments[] = {
+          Property("FilterName", css::uno::Any(ToOUString(*filter))),
+          Property("Overwrite", css::uno::Any(true)),
+      };
+      try {
+        storable->storeToURL(ToOUString(FileUrl(target)), Properties(arguments));
+      } catch (const css::lang::DisposedException&) {
+        throw;
+      } catch (const css::uno::Exception&) {
+        // Its text is an internal error code; what can be seen of the target says more.
+        throw WordError(SaveFailedMessage(file, SaveFailureCause(target)));
+      }
+    });
+  } catch (...) {
+    leftovers.RemoveNew();
+    throw;
+  }
 }
 
 void WriterSession::CloseDocument() {

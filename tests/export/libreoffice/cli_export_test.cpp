@@ -195,6 +195,40 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
       Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
 }
 
+// A template from elsewhere with a Basic module bound to the document's opening: the report
+// carries neither the module nor the binding, in the flat and in the packed format.
+TEST(CliExport, TheReportCarriesNoMacrosOrEventBindings) {
+  const std::string scripts =
+      R"(<office:scripts xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
+ xmlns:ooo="http://openoffice.org/2004/office" xmlns:xlink="http://www.w3.org/1999/xlink">
+<office:script script:language="ooo:Basic"><ooo:libraries>
+<ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="TrapModule">
+<ooo:source-code>Sub TrapOnOpen
+  Shell "touch /tmp/karbex-trap"
+End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
+<ooo:library-embedded ooo:name="TrapLibrary"><ooo:module ooo:name="More">
+<ooo:source-code>Sub Nothing
+End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
+</ooo:libraries></office:script>
+<office:event-listeners><script:event-listener script:language="ooo:script" script:event-name="dom:load"
+ xlink:href="vnd.sun.star.script:Standard.TrapModule.TrapOnOpen?language=Basic&amp;location=document"
+ xlink:type="simple"/></office:event-listeners></office:scripts>)";
+  std::string document = FlatDocument("<text:p>ist pr</text:p>");
+  document.insert(document.find("<office:automatic-styles>"), scripts);
+  const auto trapped = WriteFile("trapped.fodt", document);
+  const auto input = WriteFile("depot-trap.json", DepotInput(1));
+  for (const char* name : {"clean.fodt", "clean.odt"}) {
+    SCOPED_TRACE(name);
+    const auto out = TestFolder() / name;
+    const CliResult run =
+        Export({input.string(), "--template", trapped.string(), "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string saved = ReadFile(out);
+    for (const char* trace : {"TrapModule", "TrapLibrary", "TrapOnOpen", "vnd.sun.star.script"})
+      EXPECT_EQ(saved.find(trace), std::string::npos) << trace;
+  }
+}
+
 // A TMPDIR naming a folder that is gone falls back to /tmp instead of failing the export.
 TEST(CliExport, AMissingTmpdirFallsBackToTmp) {
   const auto input = WriteFile("depot1m.json", DepotInput(1));

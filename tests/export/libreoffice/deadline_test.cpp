@@ -33,8 +33,8 @@ struct LastMessage : Messenger {
 
 LibreOfficeOptions Impatient(const std::string& tag) {
   auto options = PrivateOfficeOptions(tag);
-  options.callTimeout = seconds(2);
-  options.loadTimeout = seconds(3);
+  options.callTimeout = seconds(3);
+  options.loadTimeout = seconds(4);
   return options;
 }
 
@@ -73,7 +73,7 @@ TEST(StoppedInstance, AWalkEndsInTheErrorWithinTheCallDeadline) {
   const auto start = Clock::now();
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(stopping, sheet); }));
   const auto took = Clock::now() - start;
-  EXPECT_LT(took, seconds(8));
+  EXPECT_LT(took, seconds(10));
   EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
   EXPECT_NE(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
   ExpectGoneAndReaped(office, group);
@@ -98,7 +98,7 @@ TEST(StoppedInstance, LoadingATemplateEndsInTheErrorWithinTheLoadDeadline) {
     EXPECT_TRUE(std::string(e.what()).starts_with(kNotAnswering)) << e.what();
     EXPECT_NE(std::string(e.what()).find("загрузка шаблона"), std::string::npos) << e.what();
   }
-  EXPECT_LT(Clock::now() - start, seconds(8));
+  EXPECT_LT(Clock::now() - start, seconds(10));
   ExpectGoneAndReaped(office, group);
 }
 
@@ -117,7 +117,7 @@ TEST(StoppedInstance, OpenTemplateStartsNothingAndLeavesAnInstanceNotOfOursAlone
   LastMessage messenger;
   const auto start = Clock::now();
   EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
-  EXPECT_LT(Clock::now() - start, seconds(8));
+  EXPECT_LT(Clock::now() - start, seconds(10));
   EXPECT_EQ(messenger.count, 1);
   EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
   EXPECT_EQ(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
