@@ -54,6 +54,10 @@ for program in karbex karbex-cli; do
   [ "$runpath" = /usr/lib/libreoffice/program ] || fail "$program searches '$runpath'"
 done
 
+# One version: the package's is the program's.
+[ "$("$scratch/root/usr/bin/karbex-cli" --version)" = "karbex-cli $version" ] ||
+  fail "karbex-cli --version says '$("$scratch/root/usr/bin/karbex-cli" --version)'"
+
 # The unpacked command line computes what the build tree's does.
 HOME="$scratch/home" "$scratch/root/usr/bin/karbex-cli" calc --decimal-separator , \
   "$source/examples/depot.json" >"$scratch/calc.txt" || fail "unpacked karbex-cli calc failed"
