@@ -10,7 +10,12 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF \
   -DKARBEX_BUILD_BENCH=OFF >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" --target $targets -j"$(nproc)" >/dev/null
+# Quiet unless the build fails, then its output says why.
+if ! cmake --build "$build" --target $targets -j"$(nproc)" >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log" >&2
+  echo "fuzz targets did not build (log: $build/build.log)" >&2
+  exit 1
+fi
 
 seed() {  # seed DIR TEXT
   printf '%s' "$2" >"$1/$(printf '%s' "$2" | md5sum | cut -c1-8)"
