@@ -51,12 +51,12 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Holds the program apart from a walk while it lives. User input is dropped, including what
-// queued up before the end, so nothing typed or clicked during a walk acts once it is over. A
-// close of the main window (from the desktop, or a click of its close button) aborts the walk
-// and is carried out after it. The main window's
-// activation changes wait for the end: their reaction writes into the Worksheet and may open a
-// box that no input could close.
+// Holds the program apart from the work with the word processor (a walk, the opening of a
+// template) while it lives. User input is dropped, including what queued up before the end, so
+// nothing typed or clicked meanwhile acts once it is over. A close of the main window (from the
+// desktop, or a click of its close button) aborts the work and is carried out after it. The main
+// window's activation changes wait for the end: their reaction writes into the Worksheet and may
+// open a box that no input could close.
 class WalkGate : public QObject {
  public:
   WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor)
