@@ -158,6 +158,19 @@ class ExportActionsTest : public WindowTest {
     word_->OnCommand({});
   }
 
+  // After a close that aborted the word processor: no wait cursor is left and the window is
+  // gone; the close button's way takes its closing sequence (lights out, then the close) first.
+  void ExpectClosed(bool closingSequence) {
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (closingSequence) {
+      EXPECT_TRUE(Form1().isVisible());
+      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
+      Fire(Timer("LightsOutTimer"));
+      Fire(Timer("CloseTimer"));
+    }
+    EXPECT_FALSE(Form1().isVisible());
+  }
+
   ScriptedWordProcessor* word_ = nullptr;
 };
 
@@ -431,14 +444,7 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
     EXPECT_EQ(word_->WalksBegun(), word_->WalksEnded());
     EXPECT_TRUE(messenger_.shown.empty());
     EXPECT_EQ(VisibleProgress(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    if (c.closingSequence) {
-      EXPECT_TRUE(Form1().isVisible());
-      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
-      Fire(Timer("LightsOutTimer"));
-      Fire(Timer("CloseTimer"));
-    }
-    EXPECT_FALSE(Form1().isVisible());
+    ExpectClosed(c.closingSequence);
   }
 }
 
@@ -564,14 +570,7 @@ TEST_F(ExportActionsTest, CloseWhileOpeningATemplateAbortsAndCloses) {
     EXPECT_EQ(word_->Aborts(), abortsBefore + 1);
     EXPECT_TRUE(word_->Commands().empty());
     EXPECT_TRUE(messenger_.shown.empty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    if (c.closingSequence) {
-      EXPECT_TRUE(Form1().isVisible());
-      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
-      Fire(Timer("LightsOutTimer"));
-      Fire(Timer("CloseTimer"));
-    }
-    EXPECT_FALSE(Form1().isVisible());
+    ExpectClosed(c.closingSequence);
   }
 }
 
