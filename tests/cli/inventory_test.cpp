@@ -2,6 +2,9 @@
 // and no table at all when one depot does not complete.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +16,13 @@ namespace karbex::test {
 namespace {
 
 std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::vector<std::string> Lines(const std::string& csv) {
   std::vector<std::string> lines;
@@ -77,6 +87,23 @@ TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
     EXPECT_EQ(toStdout.exitCode, 1);
     EXPECT_EQ(toStdout.out, "");
   }
+}
+
+// An --out that names an input depot (tab completion picks the .karbex) leaves it as it was.
+TEST(Inventory, OutputOverAnInputDepotIsRefused) {
+  const std::string depot = WriteTempFile("overwritten.karbex", ReadAll(Example("depot.json")));
+  const std::string link = ::testing::TempDir() + "overwritten-link.karbex";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(depot.c_str(), link.c_str()), 0);
+  for (const std::string& out : {depot, link}) {
+    SCOPED_TRACE(out);
+    const CliResult r = RunCli(
+        {"inventory", "--decimal-separator", ",", Example("depot.json"), depot, "--out", out});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("это входной файл депо «" + depot + "»"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(depot), ReadAll(Example("depot.json")));
+  }
+  std::remove(link.c_str());
 }
 
 // Checked before any word processor starts: these need no LibreOffice.
