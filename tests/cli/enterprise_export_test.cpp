@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,6 @@ namespace karbex::test {
 namespace {
 
 const std::string kDir = KARBEX_EXAMPLES_DIR "/enterprise/";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The document's text: the body of a flat ODF file without its markup.
 std::string BodyText(const std::string& fodt) {

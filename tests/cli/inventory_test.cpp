@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,6 @@ namespace karbex::test {
 namespace {
 
 std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& csv) {
   std::vector<std::string> lines;
@@ -146,10 +138,7 @@ TEST(Inventory, TheEnterpriseExampleIsWhatItsDepotFilesGive) {
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", dir + "garage-1.karbex",
                               dir + "garage-2.karbex", dir + "garage-3.karbex"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::ifstream in(dir + "inventory.csv", std::ios::binary);
-  std::ostringstream saved;
-  saved << in.rdbuf();
-  EXPECT_EQ(r.out, saved.str());
+  EXPECT_EQ(r.out, ReadAll(dir + "inventory.csv"));
 }
 
 }  // namespace
