@@ -229,6 +229,14 @@ void TForm1::NoteShown(const SeenLayout& before, const SeenLayout& now) {
   QTimer::singleShot(0, this, &TForm1::PlaceFocus);
 }
 
+void TForm1::FocusShownPage() {
+  auto* exportBox = pages_->findChild<QWidget*>(QStringLiteral("ExportBox"));
+  focusTarget_ = exportBox && wb_.ExportBoxVisible() ? exportBox : nullptr;
+  if (focusPending_) return;
+  focusPending_ = true;
+  QTimer::singleShot(0, this, &TForm1::PlaceFocus);
+}
+
 void TForm1::PlaceFocus() {
   focusPending_ = false;
   QWidget* page = pages_->currentWidget();

@@ -2,7 +2,11 @@
 // and no table at all when one depot does not complete.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -96,6 +100,35 @@ TEST(Inventory, OutputOverAnInputDepotIsRefused) {
     EXPECT_EQ(ReadAll(depot), ReadAll(Example("depot.json")));
   }
   std::remove(link.c_str());
+}
+
+// A write that fails half-way (here the file-size limit, as a full disk would) keeps the table
+// of the last run and leaves no temporary file beside it.
+TEST(Inventory, AFailedWriteKeepsTheOldTable) {
+  const std::string folder = ::testing::TempDir() + "inventory_failed_write";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string out = folder + "/inventory.csv";
+  std::ofstream(out, std::ios::binary) << "the table of the last run\r\n";
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1000;                                  // less than one depot's table
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CliResult r = RunCli({"inventory", Example("diesel-only.json"), "--out", out});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("не удалось записать «" + out + "»: файл слишком велик"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadAll(out), "the table of the last run\r\n");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.exists();
+  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  std::filesystem::remove_all(folder);
 }
 
 // Checked before any word processor starts: these need no LibreOffice.
