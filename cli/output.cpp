@@ -12,6 +12,7 @@
 #include "cli/args.h"
 #include "flow/depot_input.h"
 #include "worksheet/summary_rows.h"
+#include "worksheet/system_cause.h"
 
 namespace karbex::cli {
 
@@ -68,44 +69,14 @@ void AppendMessages(std::string& out, const std::vector<RecordedMessage>& messag
   }
 }
 
-// The cause of a failed write or create, as a user of this program reads it.
-std::string Cause(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "нет места на диске";
-    case EPIPE:
-      return "читающая сторона канала закрыта";
-    case EFBIG:
-      return "файл слишком велик";
-    case EACCES:
-    case EPERM:
-      return "нет прав на запись";
-    case EROFS:
-      return "диск только для чтения";
-    case ENOENT:
-    case ENOTDIR:
-      return "нет такой папки";
-    case EISDIR:
-      return "это папка, а не файл";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    case EIO:
-      return "ошибка ввода-вывода";
-    case EBADF:
-      return "вывод закрыт";
-    default:
-      return "системная ошибка № " + std::to_string(error);
-  }
-}
-
 void WriteAll(int fd, std::string_view text, const std::string& what) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = n == 0 ? ENOSPC : errno;
-      throw OutputError("не удалось записать " + what + ": " + Cause(error));
+      throw OutputError("не удалось записать " + what + ": " +
+                        SystemCause(error, FileAccess::Write));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -197,7 +168,9 @@ namespace {
 // A device, a pipe or a terminal is written where it is; nothing can be put in its place.
 void WriteInPlace(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(errno));
+  if (fd < 0)
+    throw OutputError("не удалось создать " + Quoted(path) + ": " +
+                      SystemCause(errno, FileAccess::Write));
   try {
     WriteAll(fd, text, Quoted(path));
   } catch (...) {
@@ -205,7 +178,8 @@ void WriteInPlace(const std::string& path, std::string_view text) {
     throw;
   }
   if (::close(fd) != 0)
-    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(errno));
+    throw OutputError("не удалось записать " + Quoted(path) + ": " +
+                      SystemCause(errno, FileAccess::Write));
 }
 
 }  // namespace
@@ -223,14 +197,17 @@ void WriteFile(const std::string& path, std::string_view text) {
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(path, text);
   if (exists && S_ISDIR(old.st_mode))
-    throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(EISDIR));
+    throw OutputError("не удалось создать " + Quoted(path) + ": " +
+                      SystemCause(EISDIR, FileAccess::Write));
 
   // A new file beside the old one, renamed over it once complete: a failed write (a full disk)
   // leaves the table of the last run as it was, never half a table.
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(errno));
+  if (fd < 0)
+    throw OutputError("не удалось создать " + Quoted(path) + ": " +
+                      SystemCause(errno, FileAccess::Write));
   mode_t mode = 0;
   if (exists) {
     mode = old.st_mode & 07777;
@@ -250,12 +227,14 @@ void WriteFile(const std::string& path, std::string_view text) {
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(error));
+    throw OutputError("не удалось записать " + Quoted(path) + ": " +
+                      SystemCause(error, FileAccess::Write));
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(error));
+    throw OutputError("не удалось записать " + Quoted(path) + ": " +
+                      SystemCause(error, FileAccess::Write));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "flow/depot_input.h"
+#include "worksheet/system_cause.h"
 
 namespace karbex {
 
@@ -59,28 +60,6 @@ DepotInput InputOf(const Workbench& bench) {
     if (!added) break;
   }
   return input;
-}
-
-std::string WriteProblem(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return "нет прав на запись";
-    case ENOSPC:
-    case EDQUOT:
-      return "на диске нет места";
-    case EROFS:
-      return "диск доступен только для чтения";
-    case ENOENT:
-    case ENOTDIR:
-      return "папка не найдена";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    case EISDIR:
-      return "является папкой";
-    default:
-      return std::strerror(error);
-  }
 }
 
 [[noreturn]] void SaveFailed(const std::string& path, const std::string& problem) {
@@ -139,7 +118,7 @@ void SaveDepotFile(const Workbench& bench, const std::string& path) {
 
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) SaveFailed(path, WriteProblem(errno));
+  if (fd < 0) SaveFailed(path, SystemCause(errno, FileAccess::Write));
   // The new file keeps the permissions of the one it replaces.
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
@@ -150,12 +129,12 @@ void SaveDepotFile(const Workbench& bench, const std::string& path) {
   if (!written || !closed) {
     const int error = written ? errno : writeError;
     ::unlink(temporary.c_str());
-    SaveFailed(path, WriteProblem(error));
+    SaveFailed(path, SystemCause(error, FileAccess::Write));
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    SaveFailed(path, WriteProblem(error));
+    SaveFailed(path, SystemCause(error, FileAccess::Write));
   }
   // The rename itself reaches the disk with the folder.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "worksheet/system_cause.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {
@@ -215,21 +216,6 @@ bool ReadFileKey(const Entry& e, DepotInput& input) {
   return false;
 }
 
-std::string Problem(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "файл не найден";
-    case EACCES:
-    case EPERM:
-      return "нет прав на чтение";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    default:
-      return std::strerror(error);
-  }
-}
-
 // Closes the descriptor whatever happens.
 class Descriptor {
  public:
@@ -306,9 +292,9 @@ DepotInput ParseDepotInput(std::string_view text) {
 std::string ReadDepotText(const std::string& path) {
   // Non-blocking only for the open itself: a FIFO without a writer must not hang it.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.Get() < 0) throw DepotInputError(Problem(errno));
+  if (fd.Get() < 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw DepotInputError(Problem(errno));
+  if (::fstat(fd.Get(), &st) != 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
   if (S_ISDIR(st.st_mode)) throw DepotInputError("является папкой, а не файлом");
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kDepotFileCap)
     throw DepotInputError("файл больше 64 МиБ");
@@ -320,7 +306,7 @@ std::string ReadDepotText(const std::string& path) {
   for (;;) {
     const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw DepotInputError(Problem(errno));
+    if (n < 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
     if (n == 0) break;
     // Devices and pipes have no size: the cap holds while reading too.
     if (text.size() + static_cast<std::size_t>(n) > kDepotFileCap)
