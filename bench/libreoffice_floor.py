@@ -9,7 +9,7 @@ import os
 import sys
 import time
 
-import uno
+from libreoffice_pipe import connect, read_steps
 
 BASIC = """Function Floor(oDoc As Object, aFind As Variant, aText As Variant) As Long
 	Dim oSearch As Object, oSel As Object, oHit As Variant, i As Long
@@ -27,15 +27,8 @@ End Function
 
 
 def main():
-    pipe, steps_file = sys.argv[1], sys.argv[2]
-    with open(steps_file, encoding="utf-8") as f:
-        steps = [line.rstrip("\n").split("\t", 1) for line in f if line.strip("\n")]
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-    desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
-    doc = desktop.getCurrentComponent()
+    steps = read_steps(sys.argv[2])
+    remote, doc = connect(sys.argv[1])
     libraries = remote.ServiceManager.createInstanceWithContext(
         "com.sun.star.script.ApplicationScriptLibraryContainer", remote)
     name = "KarbexFloor%d" % os.getpid()

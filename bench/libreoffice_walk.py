@@ -9,8 +9,10 @@ STEPS.tsv holds one "placeholder<TAB>text" a line; TEXT_OUT receives the main te
 import sys
 import time
 
-import uno
+import uno  # noqa: F401 (makes the com.sun.star imports work)
 from com.sun.star.lang import IllegalArgumentException
+
+from libreoffice_pipe import connect, read_steps
 
 
 def cursor_at_start(body):
@@ -29,12 +31,7 @@ def cursor_at_start(body):
 
 
 def walk(pipe, steps):
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-    desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
-    doc = desktop.getCurrentComponent()
+    _, doc = connect(pipe)
     doc.lockControllers()
     try:
         controller = doc.getCurrentController()  # AppShow
@@ -71,11 +68,9 @@ def walk(pipe, steps):
 
 
 def main():
-    pipe, steps_file = sys.argv[1], sys.argv[2]
-    with open(steps_file, encoding="utf-8") as f:
-        steps = [line.rstrip("\n").split("\t", 1) for line in f if line.strip("\n")]
+    steps = read_steps(sys.argv[2])
     start = time.perf_counter()
-    doc = walk(pipe, steps)
+    doc = walk(sys.argv[1], steps)
     elapsed = time.perf_counter() - start
     if len(sys.argv) > 3:
         with open(sys.argv[3], "w", encoding="utf-8") as out:

@@ -30,12 +30,16 @@ int ExitCodeOf(RunStatus status) {
 CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const AcceptedArgs& accepted) {
   CommandArgs out;
   out.decimalSeparator = LocaleDecimalSeparator();
+  std::set<std::string> given;  // the options with a value seen so far
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue = a == "--decimal-separator" || accepted.options.count(a) != 0;
     if (takesValue) {
       if (i + 1 >= args.size()) throw UsageError("после " + Quoted(a) + " не указано значение");
       const std::string& value = args[++i];
+      // Given twice, one of the two would be dropped without a word: a command edited in the
+      // shell's history would write the old --out.
+      if (!given.insert(a).second) throw UsageError(Quoted(a) + " указан дважды");
       if (a == "--decimal-separator") {
         if (!ValidDecimalSeparator(value)) {
           throw UsageError(

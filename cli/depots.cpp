@@ -1,6 +1,8 @@
 #include "cli/depots.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "cli/output.h"
 
@@ -34,6 +36,15 @@ std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefi
     depots.push_back(std::move(depot));
   }
   return depots;
+}
+
+void RefuseOutputOverInput(const CommandArgs& parsed, const std::string& out) {
+  for (const std::string& path : parsed.inputPaths) {
+    std::error_code ec;  // a missing --out or input is no clash; the input is reported later
+    if (std::filesystem::equivalent(out, path, ec))
+      throw InputError("--out " + Quoted(out) + ": это входной файл депо " + Quoted(path) +
+                       ", он не перезаписывается; ничего не записано");
+  }
 }
 
 }  // namespace karbex::cli

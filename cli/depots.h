@@ -21,4 +21,8 @@ struct Depot {
 // returned in `exitCode`; the result is then empty.
 std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode);
 
+// Throws InputError when `out` is one of the input depot files (by any name or link): a name
+// completed in the shell would otherwise overwrite the depot with the command's output.
+void RefuseOutputOverInput(const CommandArgs& parsed, const std::string& out);
+
 }  // namespace karbex::cli

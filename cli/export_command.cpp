@@ -97,6 +97,7 @@ int RunExport(const std::vector<std::string>& args) {
     if (!SaveFilterFor(out->second))
       throw UsageError("--out " + Quoted(out->second) +
                        ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
+    RefuseOutputOverInput(parsed, out->second);
     int exitCode = kExitCompleted;
     const std::vector<Depot> depots = RunDepots(parsed, kPrefix, exitCode);
     if (exitCode != kExitCompleted) return exitCode;

@@ -14,6 +14,8 @@ int RunInventory(const std::vector<std::string>& args) {
   const std::string prefix = "karbex-cli inventory: ";
   try {
     const CommandArgs parsed = ParseCommandArgs(args, AcceptedArgs{{}, {"--out"}, true});
+    if (const auto out = parsed.options.find("--out"); out != parsed.options.end())
+      RefuseOutputOverInput(parsed, out->second);
     int exitCode = kExitCompleted;
     const std::vector<Depot> depots = RunDepots(parsed, prefix, exitCode);
     if (exitCode != kExitCompleted) return exitCode;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/args.h"
 #include "flow/depot_input.h"
@@ -190,22 +192,69 @@ std::string MessageLines(const std::vector<RecordedMessage>& messages, std::stri
 
 void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "стандартный вывод"); }
 
-void WriteFile(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+// A device, a pipe or a terminal is written where it is; nothing can be put in its place.
+void WriteInPlace(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(errno));
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  // A file cut short is removed: half a table must not pass for the table.
   try {
     WriteAll(fd, text, Quoted(path));
   } catch (...) {
     ::close(fd);
-    if (regular) ::unlink(path.c_str());
+    throw;
+  }
+  if (::close(fd) != 0)
+    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(errno));
+}
+
+}  // namespace
+
+void WriteFile(const std::string& path, std::string_view text) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path);
+  // A link is kept: the file it points to is the one replaced.
+  if (fs::is_symlink(target, ec)) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(path, text);
+  if (exists && S_ISDIR(old.st_mode))
+    throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(EISDIR));
+
+  // A new file beside the old one, renamed over it once complete: a failed write (a full disk)
+  // leaves the table of the last run as it was, never half a table.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw OutputError("не удалось создать " + Quoted(path) + ": " + Cause(errno));
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  try {
+    WriteAll(fd, text, Quoted(path));
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
     throw;
   }
   if (::close(fd) != 0) {
     const int error = errno;
-    if (regular) ::unlink(path.c_str());
+    ::unlink(temporary.c_str());
+    throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(error));
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
     throw OutputError("не удалось записать " + Quoted(path) + ": " + Cause(error));
   }
 }

@@ -32,8 +32,9 @@ class OutputError : public std::runtime_error {
 // a closed pipe is an EPIPE here.
 void WriteStdout(std::string_view text);
 
-// `text` as the whole file `path` (created or truncated), checked to the close; a regular file
-// that could not be written whole is removed.
+// `text` as the whole file `path`, checked to the close. A file is written beside it and renamed
+// over it: one that could not be written whole leaves the old file as it was. A device or a
+// pipe is written in place.
 void WriteFile(const std::string& path, std::string_view text);
 
 }  // namespace karbex::cli

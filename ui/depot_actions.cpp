@@ -9,6 +9,7 @@
 #include "flow/depot_file.h"
 #include "flow/workbench.h"
 #include "ui/error_boundary.h"
+#include "ui/tform1.h"
 
 namespace karbex::ui {
 
@@ -69,6 +70,9 @@ bool DepotActions::OpenFrom(const QString& path) {
         ShowStagePage();
       }))
     return false;
+  // The page may be the one shown before, with other radio buttons checked: the focus must not
+  // stay on one that is no longer the choice (the next Space would pick it again).
+  if (auto* form = qobject_cast<TForm1*>(&window_)) form->FocusShownPage();
   for (const RecordedMessage& message : replay.messages)
     if (!Guarded(wb_.Messages(), [&] { wb_.Messages().Show(message.kind, message.text); })) break;
   return true;

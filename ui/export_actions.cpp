@@ -51,12 +51,12 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Holds the program apart from a walk while it lives. User input is dropped, including what
-// queued up before the end, so nothing typed or clicked during a walk acts once it is over. A
-// close of the main window (from the desktop, or a click of its close button) aborts the walk
-// and is carried out after it. The main window's
-// activation changes wait for the end: their reaction writes into the Worksheet and may open a
-// box that no input could close.
+// Holds the program apart from the work with the word processor (a walk, the opening of a
+// template) while it lives. User input is dropped, including what queued up before the end, so
+// nothing typed or clicked meanwhile acts once it is over. A close of the main window (from the
+// desktop, or a click of its close button) aborts the work and is carried out after it. The main
+// window's activation changes wait for the end: their reaction writes into the Worksheet and may
+// open a box that no input could close.
 class WalkGate : public QObject {
  public:
   WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor)
@@ -240,18 +240,17 @@ class BusyCursor {
   bool set_ = true;
 };
 
-// A box waits for the user, so the busy cursor goes first.
-class CursorFreeMessenger : public Messenger {
+// Keeps the boxes the work asks for, to be shown on the window's thread once it has stopped:
+// a box opened from the work's thread would be one no input reaches.
+class HeldMessages : public Messenger {
  public:
-  CursorFreeMessenger(Messenger& inner, BusyCursor& busy) : inner_(inner), busy_(busy) {}
-  void Show(MessageKind kind, const std::string& text) override {
-    busy_.Release();
-    inner_.Show(kind, text);
+  void Show(MessageKind kind, const std::string& text) override { held_.emplace_back(kind, text); }
+  void ShowThrough(Messenger& messenger) const {
+    for (const auto& [kind, text] : held_) messenger.Show(kind, text);
   }
 
  private:
-  Messenger& inner_;
-  BusyCursor& busy_;
+  std::vector<std::pair<MessageKind, std::string>> held_;
 };
 
 }  // namespace
@@ -265,11 +264,11 @@ ExportActions::ExportActions(Workbench& wb, QWidget& window, TForm3& dialog,
       processor_(std::move(processor)) {}
 
 void ExportActions::OpenTemplate() {
-  // Starting the word processor can take seconds. The warning box must stay usable, so no input
-  // is swallowed here.
-  BusyCursor busy;
-  CursorFreeMessenger messenger(wb_.Messages(), busy);
-  Guarded(messenger, [&] { karbex::OpenTemplate(*processor_, wb_.Sheet(), messenger); });
+  // Starting the word processor and loading the template can take seconds.
+  RunHeld(QString(), false,
+          [this](const Worksheet& sheet, Messenger& messenger, const WalkProgress&) {
+            karbex::OpenTemplate(*processor_, sheet, messenger);
+          });
 }
 
 void ExportActions::ShowExportDialog() {
@@ -287,33 +286,43 @@ void ExportActions::ExportResults() {
 }
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
-  if (walking_) return;
-  walking_ = true;
-  // The walk reads the Worksheet as it stood at the click; the window goes on meanwhile.
+  RunHeld(caption, true, [&](const Worksheet& sheet, Messenger&, const WalkProgress& report) {
+    walk(*processor_, sheet, report);
+  });
+}
+
+void ExportActions::RunHeld(const QString& caption, bool hideDialog, const Work& work) {
+  if (busy_) return;
+  busy_ = true;
+  // The work reads the Worksheet as it stood at the click; the window goes on meanwhile.
   const std::unique_ptr<const Worksheet> sheet = CopyOfTexts(wb_.Sheet());
+  HeldMessages messages;
   std::exception_ptr failure;
   bool closeRequested = false;
   bool closeButtonClicked = false;
   {
     BusyCursor busy;
     WalkGate gate(window_, closeButton_, *processor_);
-    dialog_.hide();
+    // Hidden inside the gate: the main window it activates waits for the end.
+    if (hideDialog) dialog_.hide();
     {
       WalkProgressView progress(window_, caption, progressDelay_);
-      failure = RunOffThread([&](const WalkProgress& report) { walk(*processor_, *sheet, report); },
+      failure = RunOffThread([&](const WalkProgress& report) { work(*sheet, messages, report); },
                              progress);
     }
     gate.Open();
     closeRequested = gate.CloseRequested();
     closeButtonClicked = gate.CloseButtonClicked();
     busy.Release();
-    // The error box comes once the progress dialog is gone and input is back. A walk the
-    // user ended by closing the window needs no box.
-    if (failure && !closeRequested)
-      Guarded(wb_.Messages(), [&] { std::rethrow_exception(failure); });
-    if (!closeRequested) gate.Replay();
+    // The boxes come once the progress dialog is gone and input is back. Work the user ended
+    // by closing the window needs none.
+    if (!closeRequested) {
+      messages.ShowThrough(wb_.Messages());
+      if (failure) Guarded(wb_.Messages(), [&] { std::rethrow_exception(failure); });
+      gate.Replay();
+    }
   }
-  walking_ = false;
+  busy_ = false;
   // The close button closes as it always does, after its closing sequence.
   if (closeButtonClicked && closeButton_)
     closeButton_->click();

@@ -11,6 +11,7 @@
 
 #include "export/walk.h"
 #include "export/word_session.h"
+#include "worksheet/messenger.h"
 #include "worksheet/worksheet.h"
 
 class QAbstractButton;
@@ -36,17 +37,21 @@ class ExportActions : public QObject {
   // The window's own close button: a click on it during a walk is a close of the window.
   void SetCloseButton(QAbstractButton* button) { closeButton_ = button; }
 
+  // Opening a template and a walk run on a thread of their own over a copy of the Worksheet's
+  // texts; the window waits for them, repainting, and takes no input meanwhile. Closing the main
+  // window aborts the work and closes once it has ended. Their boxes come after the work.
   void OpenTemplate();
   void ShowExportDialog();
-  // A walk hides the dialog and runs on a thread of its own over a copy of the Worksheet's texts;
-  // the window waits for it, repainting, and takes no input meanwhile. Closing the main window
-  // aborts the walk and closes once it has ended.
+  // A walk hides the dialog first.
   void ExportApplicationNumber();
   void ExportResults();
 
  private:
   using Walk = std::function<void(WordProcessor&, const Worksheet&, const WalkProgress&)>;
+  using Work = std::function<void(const Worksheet&, Messenger&, const WalkProgress&)>;
   void RunWalk(const QString& caption, const Walk& walk);
+  // `caption` is the progress dialog's, for work that reports progress.
+  void RunHeld(const QString& caption, bool hideDialog, const Work& work);
 
   Workbench& wb_;
   QWidget& window_;
@@ -54,7 +59,7 @@ class ExportActions : public QObject {
   std::unique_ptr<WordProcessor> processor_;
   std::chrono::milliseconds progressDelay_{500};
   QPointer<QAbstractButton> closeButton_;
-  bool walking_ = false;
+  bool busy_ = false;
 };
 
 // Wires the summary page's "Открыть шаблон" and "Экспорт в открытый шаблон" and the dialog's two

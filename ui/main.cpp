@@ -1,10 +1,14 @@
 // Karbex 2004: the main window runs until it closes.
 //   karbex [DEPOT.karbex]   opens the depot file once the window is up
 #include <QApplication>
-#include <QStringList>
+#include <QString>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "flow/decimal_separator.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/program.h"
 #include "ui/qt_messenger.h"
 
@@ -13,6 +17,21 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Read before the toolkit starts: --help needs no display, and a mistyped option must not
+  // open the window only to show a box about a file named like it.
+  const karbex::ui::WindowCommand command = karbex::ui::ParseWindowCommand(
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (command.kind) {
+    case karbex::ui::WindowCommand::Kind::Help:
+      return std::fputs(karbex::ui::WindowUsage().c_str(), stdout) < 0 || std::fflush(stdout) != 0;
+    case karbex::ui::WindowCommand::Kind::Version:
+      return std::fputs("karbex " KARBEX_VERSION "\n", stdout) < 0 || std::fflush(stdout) != 0;
+    case karbex::ui::WindowCommand::Kind::Error:
+      std::fprintf(stderr, "%s\n", command.error.c_str());
+      return 2;
+    case karbex::ui::WindowCommand::Kind::Run:
+      break;
+  }
   karbex::ui::PrepareApplication();
   QApplication app(argc, argv);
   karbex::ui::ConfigureApplication(app);
@@ -23,8 +42,7 @@ int main(int argc, char** argv) {
   karbex::ui::QtMessenger messenger;
   karbex::ui::Program program(messenger, karbex::LocaleDecimalSeparator(), std::move(processor));
   messenger.SetParent(&program.form1());
-  if (const QStringList args = QApplication::arguments(); args.size() > 1)
-    program.OpenAtStart(args.at(1));
+  if (!command.file.empty()) program.OpenAtStart(QString::fromLocal8Bit(command.file));
   program.form1().show();
   // Ask for the focus: without it (no window manager, focus-stealing prevention) the window
   // never becomes active and the title page would not move on by itself.

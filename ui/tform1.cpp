@@ -13,6 +13,7 @@
 
 #include "ui/application.h"
 #include "ui/error_boundary.h"
+#include "ui/pages/box.h"
 #include "ui/tform2.h"
 #include "ui/title_bar.h"
 #include "ui/title_page.h"
@@ -175,20 +176,6 @@ TForm1::SeenLayout TForm1::Seen() const {
 
 namespace {
 
-const char* BoxName(karbex::Stage stage) {
-  switch (stage) {
-    case karbex::Stage::Counts:
-      return "CountsBox";
-    case karbex::Stage::DrivingTime:
-      return "DrivingTimeBox";
-    case karbex::Stage::Fuel:
-      return "FuelBox";
-    case karbex::Stage::Summary:
-      return "SummaryBox";
-  }
-  return "";
-}
-
 bool IsStageButton(const QWidget* w) {
   const QString name = w->objectName();
   return name.startsWith(QLatin1String("Confirm")) || name.startsWith(QLatin1String("Reopen")) ||
@@ -230,8 +217,7 @@ void TForm1::NoteShown(const SeenLayout& before, const SeenLayout& now) {
     const auto i = static_cast<std::size_t>(stage);
     const bool appeared = now.boxes[i].visible && !before.boxes[i].visible;
     const bool reopened = now.boxes[i].visible && before.boxes[i].silver && !now.boxes[i].silver;
-    if (appeared || reopened)
-      shown = pages_->findChild<QWidget*>(QString::fromLatin1(BoxName(stage)));
+    if (appeared || reopened) shown = pages_->findChild<QWidget*>(karbex::ui::StageBoxName(stage));
   }
   if (now.exportBox && !before.exportBox)
     shown = pages_->findChild<QWidget*>(QStringLiteral("ExportBox"));
@@ -240,6 +226,14 @@ void TForm1::NoteShown(const SeenLayout& before, const SeenLayout& now) {
   if (focusPending_) return;
   focusPending_ = true;
   // The pages show the new layout once every observer has been told.
+  QTimer::singleShot(0, this, &TForm1::PlaceFocus);
+}
+
+void TForm1::FocusShownPage() {
+  auto* exportBox = pages_->findChild<QWidget*>(QStringLiteral("ExportBox"));
+  focusTarget_ = exportBox && wb_.ExportBoxVisible() ? exportBox : nullptr;
+  if (focusPending_) return;
+  focusPending_ = true;
   QTimer::singleShot(0, this, &TForm1::PlaceFocus);
 }
 
@@ -253,7 +247,7 @@ void TForm1::PlaceFocus() {
   if (!area) {
     // The page shown: its open stage box, else the page itself.
     for (karbex::Stage stage : karbex::kAllStages) {
-      auto* box = page->findChild<QWidget*>(QString::fromLatin1(BoxName(stage)));
+      auto* box = page->findChild<QWidget*>(karbex::ui::StageBoxName(stage));
       if (box && box->isVisible() && !wb_.Box(stage).silver) area = box;
     }
   }

@@ -48,6 +48,10 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // and it closes with this window.
   void AddForm(QWidget* form);
 
+  // After the whole state changed at once (a depot file opened): the focus goes where a step
+  // would put it, the export box when it is shown, else the open box of the page.
+  void FocusShownPage();
+
   // Close button and Выход: the title page lights up, goes dark after a second, and the
   // window closes a second later.
   void StartClosing();

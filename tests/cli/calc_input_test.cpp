@@ -115,6 +115,13 @@ const UsageFault kUsageFaults[] = {
     {"SeparatorEscape",
      {"calc", "--decimal-separator", "\x1b", "@"},
      {std::string(kSeparator) + "«\\u001b»"}},
+    // An option given twice is refused rather than one of its values dropped.
+    {"SeparatorTwice",
+     {"calc", "--decimal-separator", ",", "@", "--decimal-separator", "."},
+     {std::string("karbex-cli calc: «--decimal-separator» указан дважды") + kHelp}},
+    {"OutTwice",
+     {"inventory", "@", "--out", "/nonexistent/a.csv", "--out", "/nonexistent/b.csv"},
+     {std::string("karbex-cli inventory: «--out» указан дважды") + kHelp}},
     {"MissingFile", {"calc", "/nonexistent/depot.json"}, {"файл не найден"}},
     {"Folder", {"calc", "/tmp"}, {"/tmp: является папкой"}},
     // Read with a cap: an endless device ends in a message, not in the kernel's OOM killer.

@@ -16,14 +16,14 @@ extern char** environ;
 
 namespace karbex::test {
 
-namespace {
-
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+namespace {
 
 std::string FreshPath(const std::string& name) {
   static std::atomic<int> counter{0};

@@ -19,6 +19,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::st
 CliResult RunCliWithStdout(const std::vector<std::string>& args, int stdoutFd,
                            const std::vector<std::string>& env = {});
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadAll(const std::string& path);
+
 // Writes `content` byte for byte to a fresh file under the test's temporary folder.
 std::string WriteTempFile(const std::string& name, const std::string& content);
 

@@ -2,29 +2,20 @@
 // each part carries its own depot, no code is left, and a fourth depot finds no part.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_run.h"
 #include "export/results_placeholders.h"
+#include "tests/support/words.h"
 
 namespace karbex::test {
 namespace {
 
 const std::string kDir = KARBEX_EXAMPLES_DIR "/enterprise/";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The document's text: the body of a flat ODF file without its markup.
 std::string BodyText(const std::string& fodt) {
@@ -32,20 +23,6 @@ std::string BodyText(const std::string& fodt) {
   body = std::regex_replace(body, std::regex("<text:(tab|s|line-break)[^>]*/>"), " ");
   body = std::regex_replace(body, std::regex("</text:(p|h)>"), "\n");
   return std::regex_replace(body, std::regex("<[^>]+>"), "");
-}
-
-std::set<std::string> Words(const std::string& text) {
-  std::set<std::string> words;
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += c;
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
 }
 
 std::string SummaryText(const std::string& depot, const char* field) {
@@ -95,7 +72,7 @@ TEST(EnterpriseExport, EachDepotFillsItsOwnPart) {
     }
   }
 
-  const std::set<std::string> words = Words(text);
+  const auto words = LatinWords(text);
   for (const auto& entry : ResultsPlaceholders())
     EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
   EXPECT_EQ(words.count("pr"), 0u);

@@ -2,8 +2,14 @@
 // and no table at all when one depot does not complete.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +85,52 @@ TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
   }
 }
 
+// An --out that names an input depot (tab completion picks the .karbex) leaves it as it was.
+TEST(Inventory, OutputOverAnInputDepotIsRefused) {
+  const std::string depot = WriteTempFile("overwritten.karbex", ReadAll(Example("depot.json")));
+  const std::string link = ::testing::TempDir() + "overwritten-link.karbex";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(depot.c_str(), link.c_str()), 0);
+  for (const std::string& out : {depot, link}) {
+    SCOPED_TRACE(out);
+    const CliResult r = RunCli(
+        {"inventory", "--decimal-separator", ",", Example("depot.json"), depot, "--out", out});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("это входной файл депо «" + depot + "»"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(depot), ReadAll(Example("depot.json")));
+  }
+  std::remove(link.c_str());
+}
+
+// A write that fails half-way (here the file-size limit, as a full disk would) keeps the table
+// of the last run and leaves no temporary file beside it.
+TEST(Inventory, AFailedWriteKeepsTheOldTable) {
+  const std::string folder = ::testing::TempDir() + "inventory_failed_write";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string out = folder + "/inventory.csv";
+  std::ofstream(out, std::ios::binary) << "the table of the last run\r\n";
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1000;                                  // less than one depot's table
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CliResult r = RunCli({"inventory", Example("diesel-only.json"), "--out", out});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("не удалось записать «" + out + "»: файл слишком велик"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadAll(out), "the table of the last run\r\n");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.exists();
+  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  std::filesystem::remove_all(folder);
+}
+
 // Checked before any word processor starts: these need no LibreOffice.
 TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
   if (!KARBEX_CLI_EXPORTS) GTEST_SKIP() << "karbex-cli is built without the LibreOffice bridge";
@@ -119,10 +171,7 @@ TEST(Inventory, TheEnterpriseExampleIsWhatItsDepotFilesGive) {
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", dir + "garage-1.karbex",
                               dir + "garage-2.karbex", dir + "garage-3.karbex"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::ifstream in(dir + "inventory.csv", std::ios::binary);
-  std::ostringstream saved;
-  saved << in.rdbuf();
-  EXPECT_EQ(r.out, saved.str());
+  EXPECT_EQ(r.out, ReadAll(dir + "inventory.csv"));
 }
 
 }  // namespace

@@ -48,12 +48,14 @@ class ScriptedWordProcessor::Session : public WordSession {
 };
 
 std::unique_ptr<WordSession> ScriptedWordProcessor::AttachRunning() {
+  if (connectHook_) connectHook_("AttachRunning");
   if (aborted_) throw WordError("AttachRunning aborted");
   if (!running_) throw WordError("The word processor is not running");
   return std::make_unique<Session>(*this, RecordingProcessor::AttachRunning());
 }
 
 std::unique_ptr<WordSession> ScriptedWordProcessor::StartNew() {
+  if (connectHook_) connectHook_("StartNew");
   if (aborted_) throw WordError("StartNew aborted");
   if (startFailure_) throw WordError(*startFailure_);
   running_ = true;

@@ -30,13 +30,16 @@ class ScriptedWordProcessor : public RecordingProcessor {
   bool Running() const { return running_; }
   void SetRunning(bool running) { running_ = running; }
 
-  // StartNew throws WordError with this message.
-  void FailStart(std::string message) { startFailure_ = std::move(message); }
+  // StartNew throws WordError with this message; nullopt: it starts again.
+  void FailStart(std::optional<std::string> message) { startFailure_ = std::move(message); }
   // The command that would be number `index` (0-based, counted over Commands()) throws WordError
   // with this message instead of being recorded; later commands are accepted again.
   void FailCommandAt(std::size_t index, std::string message);
   // Called after each accepted command, on the thread of the walk.
   void OnCommand(std::function<void(const WordCommand&)> hook) { hook_ = std::move(hook); }
+  // Called on entering AttachRunning ("AttachRunning") and StartNew ("StartNew"), on the thread
+  // of the work; an Abort meanwhile makes the call fail, as one in progress would.
+  void OnConnect(std::function<void(const std::string&)> hook) { connectHook_ = std::move(hook); }
 
   // Contains answers false for this text.
   void LackText(std::string text) { lacking_.insert(std::move(text)); }
@@ -57,6 +60,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::optional<std::size_t> failIndex_;
   std::string failMessage_;
   std::function<void(const WordCommand&)> hook_;
+  std::function<void(const std::string&)> connectHook_;
   std::set<std::string> lacking_;
   std::vector<std::string> searches_;
   std::atomic<bool> aborted_{false};

@@ -207,6 +207,27 @@ TEST_F(DepotActionsTest, MessagesOfTheReplayComeOnceEachAfterIt) {
             "Время внутригаражных разъездов превышает годовое рабочее время.");
 }
 
+// A file opened while the export box is shown checks another template: the focus follows the
+// checked choice rather than staying on the one the user had reached.
+TEST_F(DepotActionsTest, FocusFollowsTheTemplateChoiceOfTheOpenedFile) {
+  Write("one.karbex", R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "1"})");
+  Write("five.karbex", R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "5"})");
+  ShowMainWindow();
+  answer_ = Path("one.karbex");
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(Bench().ExportBoxVisible());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName().toStdString(), "TemplateChoice[1]");
+
+  answer_ = Path("five.karbex");
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Sheet().Text(field::TemplateChoice), "5");
+  focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName().toStdString(), "TemplateChoice[5]");
+}
+
 TEST_F(DepotActionsTest, DialogsStartInTheLastFolderAndCancelDoesNothing) {
   ShowMainWindow();
   answer_.clear();  // cancelled

@@ -3,14 +3,20 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
+#include "export/open_template.h"
 #include "export/results_placeholders.h"
 #include "tests/support/scripted_word_processor.h"
 #include "tests/ui/ui_test_fixture.h"
@@ -60,6 +66,62 @@ bool WaitFromWalk(const std::function<bool()>& done) {
   return false;
 }
 
+// Holds the work inside the word processor until the window's thread lets it go (or 5 s pass).
+class Latch {
+ public:
+  // On the work's thread.
+  void Block() {
+    entered_ = true;
+    for (int i = 0; i < 500 && !released_; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  bool Entered() const { return entered_; }
+  void Release() { released_ = true; }
+
+ private:
+  std::atomic<bool> entered_{false};
+  std::atomic<bool> released_{false};
+};
+
+// Once the work is held in `latch`, runs `during` from a timer of the window's thread until it
+// answers true, then lets the work go. Its ticks are the window's event loop running meanwhile.
+class WhileHeld {
+ public:
+  WhileHeld(Latch& latch, std::function<bool()> during) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &latch, during = std::move(during)] {
+      if (!latch.Entered()) return;
+      ++ticks_;
+      if (during() || ticks_ > 400) {
+        done_ = ticks_ <= 400;
+        latch.Release();
+        timer_.stop();
+      }
+    });
+    timer_.start();
+  }
+  // Whether `during` answered true while the work was held.
+  bool Done() const { return done_; }
+
+ private:
+  QTimer timer_;
+  int ticks_ = 0;
+  bool done_ = false;
+};
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 class ExportActionsTest : public WindowTest {
  protected:
   std::unique_ptr<WordProcessor> MakeProcessor() override {
@@ -79,6 +141,34 @@ class ExportActionsTest : public WindowTest {
     ASSERT_NE(button, nullptr);
     button->click();
     ProcessEvents();
+  }
+
+  // Holds the work of "Открыть шаблон" at `where`: "AttachRunning" (the probe), "StartNew", or
+  // a command's name.
+  void HoldAt(const std::string& where, Latch& latch) {
+    word_->OnConnect([&latch, where](const std::string& call) {
+      if (call == where) latch.Block();
+    });
+    word_->OnCommand([&latch, where](const WordCommand& command) {
+      if (command.name == where) latch.Block();
+    });
+  }
+  void ReleaseHooks() {
+    word_->OnConnect({});
+    word_->OnCommand({});
+  }
+
+  // After a close that aborted the word processor: no wait cursor is left and the window is
+  // gone; the close button's way takes its closing sequence (lights out, then the close) first.
+  void ExpectClosed(bool closingSequence) {
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (closingSequence) {
+      EXPECT_TRUE(Form1().isVisible());
+      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
+      Fire(Timer("LightsOutTimer"));
+      Fire(Timer("CloseTimer"));
+    }
+    EXPECT_FALSE(Form1().isVisible());
   }
 
   ScriptedWordProcessor* word_ = nullptr;
@@ -354,14 +444,7 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
     EXPECT_EQ(word_->WalksBegun(), word_->WalksEnded());
     EXPECT_TRUE(messenger_.shown.empty());
     EXPECT_EQ(VisibleProgress(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    if (c.closingSequence) {
-      EXPECT_TRUE(Form1().isVisible());
-      EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
-      Fire(Timer("LightsOutTimer"));
-      Fire(Timer("CloseTimer"));
-    }
-    EXPECT_FALSE(Form1().isVisible());
+    ExpectClosed(c.closingSequence);
   }
 }
 
@@ -385,6 +468,136 @@ TEST_F(ExportActionsTest, ProgressDialogIsNoFormForTheActivation) {
   ASSERT_TRUE(MakeActive(Form1()));
   EXPECT_EQ(Bench().ActivationCount(), countBefore);
   EXPECT_EQ(word_->Commands().size(), 1213u);
+}
+
+// While the word processor keeps "Открыть шаблон" waiting, the window repaints and shows no box;
+// the warning or the failure comes after, on the window's thread, the wait cursor gone.
+TEST_F(ExportActionsTest, OpenTemplateWaitsWithTheWindowLive) {
+  struct Case {
+    const char* name;
+    const char* holdAt;
+    bool running;
+    const char* startFailure;
+    std::optional<ShownMessage> box;
+    std::size_t commands;
+  };
+  const Case cases[] = {{"held in the probe, one running", "AttachRunning", true, nullptr,
+                         ShownMessage{MessageKind::Warning, std::string(kWordRunningWarning)}, 0},
+                        {"held in the start", "StartNew", false, nullptr, std::nullopt, 4},
+                        {"held in the template load", "FileNew", false, nullptr, std::nullopt, 4},
+                        {"held in the start, which fails", "StartNew", false, "cannot start",
+                         ShownMessage{MessageKind::Error, "cannot start."}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messenger_.shown.clear();
+    word_->ClearCommands();
+    word_->SetRunning(c.running);
+    if (c.startFailure) word_->FailStart(c.startFailure);
+    const QThread* boxThread = nullptr;
+    if (c.box) messenger_.Answer([&] { boxThread = QThread::currentThread(); });
+
+    Latch latch;
+    HoldAt(c.holdAt, latch);
+    PaintCounter painted(Form1());
+    int paintsAsked = -1;
+    std::size_t boxesDuring = 99;
+    bool waitCursor = false;
+    WhileHeld held(latch, [&] {
+      if (paintsAsked < 0) {
+        paintsAsked = painted.paints;
+        Form1().update();
+        return false;
+      }
+      boxesDuring = messenger_.shown.size();
+      waitCursor = QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      return painted.paints > paintsAsked;
+    });
+    Click(Summary().openTemplateButton());
+    ReleaseHooks();
+
+    EXPECT_TRUE(held.Done());
+    EXPECT_EQ(boxesDuring, 0u);
+    EXPECT_TRUE(waitCursor);
+    ASSERT_EQ(messenger_.shown.size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_EQ(messenger_.shown[0].kind, c.box->kind);
+      EXPECT_EQ(messenger_.shown[0].text, c.box->text);
+      EXPECT_EQ(boxThread, qApp->thread());
+    }
+    EXPECT_EQ(word_->Commands().size(), c.commands);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    word_->FailStart(std::nullopt);
+  }
+}
+
+// Closing the main window while "Открыть шаблон" waits aborts the wait and closes once it has
+// ended, with no box; the close button keeps its closing sequence.
+TEST_F(ExportActionsTest, CloseWhileOpeningATemplateAbortsAndCloses) {
+  QWidget* closeButton = Find("CloseButton");
+  ASSERT_NE(closeButton, nullptr);
+  struct Case {
+    const char* name;
+    const char* holdAt;
+    bool running;
+    std::function<void()> close;
+    bool closingSequence;
+  };
+  const Case cases[] = {{"the window, in the start", "StartNew", false,
+                         [&] { QCoreApplication::postEvent(&Form1(), new QCloseEvent); }, false},
+                        {"its close button, in the probe", "AttachRunning", true,
+                         [&] { PostClick(closeButton); }, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowMainWindow();
+    messenger_.shown.clear();
+    word_->ClearAbort();
+    word_->ClearCommands();
+    word_->SetRunning(c.running);
+    const int abortsBefore = word_->Aborts();
+
+    Latch latch;
+    HoldAt(c.holdAt, latch);
+    bool closed = false;
+    WhileHeld held(latch, [&] {
+      if (!std::exchange(closed, true)) c.close();
+      return word_->Aborts() > abortsBefore;
+    });
+    Click(Summary().openTemplateButton());
+    ReleaseHooks();
+
+    EXPECT_TRUE(held.Done());
+    EXPECT_EQ(word_->Aborts(), abortsBefore + 1);
+    EXPECT_TRUE(word_->Commands().empty());
+    EXPECT_TRUE(messenger_.shown.empty());
+    ExpectClosed(c.closingSequence);
+  }
+}
+
+// The main window becomes active while "Открыть шаблон" waits: the reaction runs once, after.
+TEST_F(ExportActionsTest, ActivationWhileOpeningATemplateRunsOnceAfter) {
+  word_->SetRunning(false);
+  Click(Summary().exportDialogButton());
+  ASSERT_TRUE(MakeActive(Form3()));
+  const std::string countBefore = Bench().ActivationCount();
+
+  Latch latch;
+  HoldAt("StartNew", latch);
+  bool asked = false;
+  std::string countDuring;
+  WhileHeld held(latch, [&] {
+    if (!std::exchange(asked, true)) Form1().activateWindow();
+    countDuring = Bench().ActivationCount();
+    return QApplication::activeWindow() == &Form1();
+  });
+  Click(Summary().openTemplateButton());
+  ReleaseHooks();
+
+  EXPECT_TRUE(held.Done());
+  EXPECT_EQ(countDuring, countBefore);
+  EXPECT_EQ(Bench().ActivationCount(), std::to_string(std::stoi(countBefore) + 1));
+  EXPECT_EQ(word_->Commands().size(), 4u);
+  EXPECT_TRUE(messenger_.shown.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 
 namespace pictures {
@@ -105,6 +106,45 @@ void RedLetters(QPainter& p, const QPainterPath& path) {
   p.drawPath(path);
 }
 
+// A picture of the given size, drawn by `draw` with smoothed edges.
+template <typename Draw>
+QImage Drawn(int w, int h, Draw draw, QColor fill = Qt::transparent) {
+  QImage image = Blank(w, h, fill);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(p);
+  p.end();
+  return image;
+}
+
+// A closed outline through the corners, in order.
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+  QPainterPath path;
+  path.moveTo(*corners.begin());
+  for (auto c = corners.begin() + 1; c != corners.end(); ++c) path.lineTo(*c);
+  path.closeSubpath();
+  return path;
+}
+
+QLinearGradient Fade(QPointF from, QPointF to, QColor start, QColor end) {
+  QLinearGradient g(from, to);
+  g.setColorAt(0, start);
+  g.setColorAt(1, end);
+  return g;
+}
+
+void Fill(QPainter& p, const QPainterPath& path, const QPen& edge, const QBrush& inside) {
+  p.setPen(edge);
+  p.setBrush(inside);
+  p.drawPath(path);
+}
+
+// The blue lines of writing on a page, three pixels apart.
+void Writing(QPainter& p, double left, double right, double top, double bottom) {
+  p.setPen(QPen(QColor(40, 80, 180), 1));
+  for (double y = top; y < bottom; y += 3) p.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
 }  // namespace
 
 QImage TitlePicture() {
@@ -138,331 +178,199 @@ QImage TitlePicture() {
 }
 
 QImage TitleBand() {
-  QImage image = Blank(696, 21, QColor(20, 30, 70));
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  Bricks(p, image.rect(), 18, 7, QColor(22, 32, 78), QColor(52, 92, 178), 18, 21);
-  QLinearGradient bevel(0, 0, 0, 21);
-  bevel.setColorAt(0, QColor(255, 255, 255, 70));
-  bevel.setColorAt(0.2, QColor(255, 255, 255, 0));
-  bevel.setColorAt(0.8, QColor(0, 0, 0, 0));
-  bevel.setColorAt(1, QColor(0, 0, 0, 110));
-  p.fillRect(image.rect(), bevel);
-  // Emblem: a green leaf over a wheel in a yellow ring.
-  p.setPen(QPen(QColor(255, 214, 40), 2));
-  p.setBrush(QColor(16, 40, 90));
-  p.drawEllipse(QRectF(3, 1.5, 18, 18));
-  p.setPen(QPen(QColor(220, 220, 220), 1.2));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QRectF(7, 5.5, 10, 10));
-  QPainterPath leaf;
-  leaf.moveTo(7, 15);
-  leaf.cubicTo(7, 6, 14, 4, 18, 4);
-  leaf.cubicTo(18, 9, 15, 15, 7, 15);
-  p.setPen(QPen(QColor(10, 80, 20), 0.8));
-  p.setBrush(QColor(70, 200, 70));
-  p.drawPath(leaf);
-  return image;
+  return Drawn(
+      696, 21,
+      [](QPainter& p) {
+        const QRect band(0, 0, 696, 21);
+        Bricks(p, band, 18, 7, QColor(22, 32, 78), QColor(52, 92, 178), 18, 21);
+        QLinearGradient bevel(0, 0, 0, 21);
+        bevel.setColorAt(0, QColor(255, 255, 255, 70));
+        bevel.setColorAt(0.2, QColor(255, 255, 255, 0));
+        bevel.setColorAt(0.8, QColor(0, 0, 0, 0));
+        bevel.setColorAt(1, QColor(0, 0, 0, 110));
+        p.fillRect(band, bevel);
+        // Emblem: a green leaf over a wheel in a yellow ring.
+        p.setPen(QPen(QColor(255, 214, 40), 2));
+        p.setBrush(QColor(16, 40, 90));
+        p.drawEllipse(QRectF(3, 1.5, 18, 18));
+        p.setPen(QPen(QColor(220, 220, 220), 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(7, 5.5, 10, 10));
+        QPainterPath leaf;
+        leaf.moveTo(7, 15);
+        leaf.cubicTo(7, 6, 14, 4, 18, 4);
+        leaf.cubicTo(18, 9, 15, 15, 7, 15);
+        Fill(p, leaf, QPen(QColor(10, 80, 20), 0.8), QColor(70, 200, 70));
+      },
+      QColor(20, 30, 70));
 }
 
 QImage Bulb(bool lit) {
-  QImage image = Blank(23, 22);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPointF centre(11.5, 8.5);
-  if (lit) {
-    p.setPen(QPen(QColor(255, 230, 90), 1.2));
-    for (int i = 0; i < 8; ++i) {
-      const double a = i * M_PI / 4 + M_PI / 8;
-      if (std::sin(a) > 0.6) continue;  // no rays where the base is
-      p.drawLine(centre + QPointF(std::cos(a) * 8, std::sin(a) * 8),
-                 centre + QPointF(std::cos(a) * 11, std::sin(a) * 11));
+  return Drawn(23, 22, [lit](QPainter& p) {
+    const QPointF centre(11.5, 8.5);
+    if (lit) {
+      p.setPen(QPen(QColor(255, 230, 90), 1.2));
+      for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4 + M_PI / 8;
+        if (std::sin(a) > 0.6) continue;  // no rays where the base is
+        p.drawLine(centre + QPointF(std::cos(a) * 8, std::sin(a) * 8),
+                   centre + QPointF(std::cos(a) * 11, std::sin(a) * 11));
+      }
     }
-  }
-  QRadialGradient glass(centre - QPointF(2, 2), 8);
-  glass.setColorAt(0, lit ? QColor(255, 255, 220) : QColor(200, 200, 205));
-  glass.setColorAt(1, lit ? QColor(250, 200, 20) : QColor(95, 95, 105));
-  p.setPen(QPen(lit ? QColor(160, 110, 0) : QColor(50, 50, 55), 1));
-  p.setBrush(glass);
-  p.drawEllipse(centre, 6.5, 6.5);
-  p.setBrush(QColor(150, 150, 150));
-  p.setPen(QPen(QColor(60, 60, 60), 0.8));
-  p.drawRect(QRectF(8.5, 14.5, 6, 5));
-  p.drawLine(QPointF(8.5, 16.2), QPointF(14.5, 16.2));
-  p.drawLine(QPointF(8.5, 17.9), QPointF(14.5, 17.9));
-  return image;
+    QRadialGradient glass(centre - QPointF(2, 2), 8);
+    glass.setColorAt(0, lit ? QColor(255, 255, 220) : QColor(200, 200, 205));
+    glass.setColorAt(1, lit ? QColor(250, 200, 20) : QColor(95, 95, 105));
+    p.setPen(QPen(lit ? QColor(160, 110, 0) : QColor(50, 50, 55), 1));
+    p.setBrush(glass);
+    p.drawEllipse(centre, 6.5, 6.5);
+    p.setBrush(QColor(150, 150, 150));
+    p.setPen(QPen(QColor(60, 60, 60), 0.8));
+    p.drawRect(QRectF(8.5, 14.5, 6, 5));
+    p.drawLine(QPointF(8.5, 16.2), QPointF(14.5, 16.2));
+    p.drawLine(QPointF(8.5, 17.9), QPointF(14.5, 17.9));
+  });
 }
 
 QImage Arrow(bool left) {
-  QImage image = Blank(22, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath arrow;
-  arrow.moveTo(3, 10);
-  arrow.lineTo(11, 3);
-  arrow.lineTo(11, 7);
-  arrow.lineTo(19, 7);
-  arrow.lineTo(19, 13);
-  arrow.lineTo(11, 13);
-  arrow.lineTo(11, 17);
-  arrow.closeSubpath();
-  if (!left) p.setTransform(QTransform(-1, 0, 0, 1, 22, 0));
-  QLinearGradient fill(0, 3, 0, 17);
-  fill.setColorAt(0, QColor(255, 250, 190));
-  fill.setColorAt(1, QColor(235, 180, 20));
-  p.setPen(QPen(QColor(20, 20, 40), 1.2));
-  p.setBrush(fill);
-  p.drawPath(arrow);
-  return image;
+  return Drawn(22, 20, [left](QPainter& p) {
+    const QPainterPath arrow =
+        Outline({{3, 10}, {11, 3}, {11, 7}, {19, 7}, {19, 13}, {11, 13}, {11, 17}});
+    if (!left) p.setTransform(QTransform(-1, 0, 0, 1, 22, 0));
+    Fill(p, arrow, QPen(QColor(20, 20, 40), 1.2),
+         Fade({0, 3}, {0, 17}, QColor(255, 250, 190), QColor(235, 180, 20)));
+  });
 }
 
 QImage SaveDisk() {
-  QImage image = Blank(22, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A diskette: dark blue body, silver shutter at the top, white label below.
-  QPainterPath body;
-  body.moveTo(3.5, 1.5);
-  body.lineTo(16.5, 1.5);
-  body.lineTo(19.5, 4.5);
-  body.lineTo(19.5, 18.5);
-  body.lineTo(3.5, 18.5);
-  body.closeSubpath();
-  QLinearGradient blue(0, 1, 0, 19);
-  blue.setColorAt(0, QColor(70, 110, 200));
-  blue.setColorAt(1, QColor(20, 40, 120));
-  p.setPen(QPen(QColor(10, 15, 50), 1));
-  p.setBrush(blue);
-  p.drawPath(body);
-  p.setPen(QPen(QColor(90, 90, 100), 0.8));
-  p.setBrush(QColor(215, 218, 226));
-  p.drawRect(QRectF(6.5, 1.5, 9, 5.5));
-  p.setBrush(QColor(40, 50, 90));
-  p.drawRect(QRectF(12, 2.5, 2, 3.5));
-  p.setPen(QPen(QColor(120, 120, 130), 0.8));
-  p.setBrush(QColor(252, 252, 248));
-  p.drawRect(QRectF(5.5, 10.5, 12, 8));
-  p.setPen(QPen(QColor(180, 40, 40), 0.8));
-  p.drawLine(QPointF(7, 13), QPointF(16, 13));
-  p.setPen(QPen(QColor(120, 120, 160), 0.7));
-  p.drawLine(QPointF(7, 15.5), QPointF(16, 15.5));
-  return image;
+  return Drawn(22, 20, [](QPainter& p) {
+    // A diskette: dark blue body, silver shutter at the top, white label below.
+    Fill(p, Outline({{3.5, 1.5}, {16.5, 1.5}, {19.5, 4.5}, {19.5, 18.5}, {3.5, 18.5}}),
+         QPen(QColor(10, 15, 50), 1),
+         Fade({0, 1}, {0, 19}, QColor(70, 110, 200), QColor(20, 40, 120)));
+    p.setPen(QPen(QColor(90, 90, 100), 0.8));
+    p.setBrush(QColor(215, 218, 226));
+    p.drawRect(QRectF(6.5, 1.5, 9, 5.5));
+    p.setBrush(QColor(40, 50, 90));
+    p.drawRect(QRectF(12, 2.5, 2, 3.5));
+    p.setPen(QPen(QColor(120, 120, 130), 0.8));
+    p.setBrush(QColor(252, 252, 248));
+    p.drawRect(QRectF(5.5, 10.5, 12, 8));
+    p.setPen(QPen(QColor(180, 40, 40), 0.8));
+    p.drawLine(QPointF(7, 13), QPointF(16, 13));
+    p.setPen(QPen(QColor(120, 120, 160), 0.7));
+    p.drawLine(QPointF(7, 15.5), QPointF(16, 15.5));
+  });
 }
 
 QImage OpenFolder() {
-  QImage image = Blank(22, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  // An open folder with a green arrow coming out of it.
-  QPainterPath back;
-  back.moveTo(1.5, 5.5);
-  back.lineTo(7.5, 5.5);
-  back.lineTo(9.5, 7.5);
-  back.lineTo(17.5, 7.5);
-  back.lineTo(17.5, 18.5);
-  back.lineTo(1.5, 18.5);
-  back.closeSubpath();
-  p.setPen(QPen(QColor(120, 80, 0), 1));
-  p.setBrush(QColor(220, 170, 40));
-  p.drawPath(back);
-  QPainterPath front;
-  front.moveTo(4.5, 10.5);
-  front.lineTo(21, 10.5);
-  front.lineTo(17.5, 18.5);
-  front.lineTo(1.5, 18.5);
-  front.closeSubpath();
-  QLinearGradient g(0, 10, 0, 19);
-  g.setColorAt(0, QColor(255, 228, 120));
-  g.setColorAt(1, QColor(225, 170, 30));
-  p.setBrush(g);
-  p.drawPath(front);
-  QPainterPath arrow;
-  arrow.moveTo(15, 0.5);
-  arrow.lineTo(20.5, 5);
-  arrow.lineTo(17.5, 5);
-  arrow.lineTo(17.5, 9);
-  arrow.lineTo(12.5, 9);
-  arrow.lineTo(12.5, 5);
-  arrow.lineTo(9.5, 5);
-  arrow.closeSubpath();
-  p.setPen(QPen(QColor(10, 70, 20), 0.9));
-  p.setBrush(QColor(60, 180, 70));
-  p.drawPath(arrow);
-  return image;
+  return Drawn(22, 20, [](QPainter& p) {
+    // An open folder with a green arrow coming out of it.
+    const QPen brown(QColor(120, 80, 0), 1);
+    Fill(p, Outline({{1.5, 5.5}, {7.5, 5.5}, {9.5, 7.5}, {17.5, 7.5}, {17.5, 18.5}, {1.5, 18.5}}),
+         brown, QColor(220, 170, 40));
+    Fill(p, Outline({{4.5, 10.5}, {21, 10.5}, {17.5, 18.5}, {1.5, 18.5}}), brown,
+         Fade({0, 10}, {0, 19}, QColor(255, 228, 120), QColor(225, 170, 30)));
+    Fill(p, Outline({{15, 0.5}, {20.5, 5}, {17.5, 5}, {17.5, 9}, {12.5, 9}, {12.5, 5}, {9.5, 5}}),
+         QPen(QColor(10, 70, 20), 0.9), QColor(60, 180, 70));
+  });
 }
 
 QImage Book() {
-  QImage image = Blank(20, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(70, 30, 10), 1));
-  p.setBrush(QColor(150, 60, 20));
-  p.drawRoundedRect(QRectF(1, 4, 18, 13), 1.5, 1.5);
-  for (bool leftPage : {true, false}) {
-    QPainterPath page;
-    const double s = leftPage ? -1 : 1;
-    page.moveTo(10, 5.5);
-    page.cubicTo(10 + s * 3, 3.5, 10 + s * 6, 3.5, 10 + s * 8, 4.5);
-    page.lineTo(10 + s * 8, 15);
-    page.cubicTo(10 + s * 6, 14, 10 + s * 3, 14, 10, 16);
-    page.closeSubpath();
-    p.setPen(QPen(QColor(90, 90, 90), 0.8));
-    p.setBrush(QColor(250, 248, 235));
-    p.drawPath(page);
-    p.setPen(QPen(QColor(120, 120, 160), 0.7));
-    for (double y = 7; y < 14; y += 2)
-      p.drawLine(QPointF(10 + s * 2, y), QPointF(10 + s * 6.5, y - 0.6));
-  }
-  return image;
+  return Drawn(20, 20, [](QPainter& p) {
+    p.setPen(QPen(QColor(70, 30, 10), 1));
+    p.setBrush(QColor(150, 60, 20));
+    p.drawRoundedRect(QRectF(1, 4, 18, 13), 1.5, 1.5);
+    for (bool leftPage : {true, false}) {
+      QPainterPath page;
+      const double s = leftPage ? -1 : 1;
+      page.moveTo(10, 5.5);
+      page.cubicTo(10 + s * 3, 3.5, 10 + s * 6, 3.5, 10 + s * 8, 4.5);
+      page.lineTo(10 + s * 8, 15);
+      page.cubicTo(10 + s * 6, 14, 10 + s * 3, 14, 10, 16);
+      page.closeSubpath();
+      Fill(p, page, QPen(QColor(90, 90, 90), 0.8), QColor(250, 248, 235));
+      p.setPen(QPen(QColor(120, 120, 160), 0.7));
+      for (double y = 7; y < 14; y += 2)
+        p.drawLine(QPointF(10 + s * 2, y), QPointF(10 + s * 6.5, y - 0.6));
+    }
+  });
 }
 
 namespace {
 
 // A raised silver face, as the caption buttons of a framed window have.
 void CaptionFace(QPainter& p) {
-  QLinearGradient face(0, 1, 0, 19);
-  face.setColorAt(0, QColor(236, 236, 240));
-  face.setColorAt(1, QColor(170, 172, 182));
   p.setPen(QPen(QColor(40, 44, 70), 1));
-  p.setBrush(face);
+  p.setBrush(Fade({0, 1}, {0, 19}, QColor(236, 236, 240), QColor(170, 172, 182)));
   p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
 }
 
 }  // namespace
 
 QImage MinimiseGlyph() {
-  QImage image = Blank(20, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  CaptionFace(p);
-  p.fillRect(QRectF(5, 12.5, 9, 2.5), QColor(10, 10, 20));
-  return image;
+  return Drawn(20, 20, [](QPainter& p) {
+    CaptionFace(p);
+    p.fillRect(QRectF(5, 12.5, 9, 2.5), QColor(10, 10, 20));
+  });
 }
 
 QImage CloseGlyph() {
-  QImage image = Blank(20, 20);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  CaptionFace(p);
-  p.setPen(QPen(QColor(170, 0, 0), 2.4, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(6, 6), QPointF(14, 14));
-  p.drawLine(QPointF(14, 6), QPointF(6, 14));
-  return image;
+  return Drawn(20, 20, [](QPainter& p) {
+    CaptionFace(p);
+    p.setPen(QPen(QColor(170, 0, 0), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(14, 14));
+    p.drawLine(QPointF(14, 6), QPointF(6, 14));
+  });
 }
 
 QImage LetteredButton(const QString& text, QColor letters) {
-  QImage image = Blank(80, 24);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient face(0, 0, 0, 24);
-  face.setColorAt(0, QColor(250, 250, 250));
-  face.setColorAt(1, QColor(196, 196, 200));
-  p.setPen(QPen(QColor(60, 60, 60), 1));
-  p.setBrush(face);
-  p.drawRoundedRect(QRectF(0.5, 0.5, 79, 23), 4, 4);
-  const QPainterPath path = TextPath(text, Bold(15), QPointF(40, 12));
-  p.setPen(QPen(letters.darker(160), 0.6));
-  p.setBrush(letters);
-  p.drawPath(path);
-  return image;
+  return Drawn(80, 24, [&](QPainter& p) {
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Fade({0, 0}, {0, 24}, QColor(250, 250, 250), QColor(196, 196, 200)));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 79, 23), 4, 4);
+    Fill(p, TextPath(text, Bold(15), QPointF(40, 12)), QPen(letters.darker(160), 0.6), letters);
+  });
 }
 
 QImage OpenTemplateIcon() {
-  QImage image = Blank(32, 32);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A page rising from an open folder.
-  p.setPen(QPen(QColor(90, 90, 90), 1));
-  p.setBrush(Qt::white);
-  p.drawRect(QRectF(9.5, 3.5, 15, 18));
-  p.setPen(QPen(QColor(40, 80, 180), 1));
-  for (double y = 7.5; y < 18; y += 3) p.drawLine(QPointF(12, y), QPointF(22, y));
-  QPainterPath folder;
-  folder.moveTo(2, 12);
-  folder.lineTo(10, 12);
-  folder.lineTo(12, 14);
-  folder.lineTo(29, 14);
-  folder.lineTo(26, 29);
-  folder.lineTo(4, 29);
-  folder.closeSubpath();
-  QLinearGradient g(0, 12, 0, 29);
-  g.setColorAt(0, QColor(255, 222, 110));
-  g.setColorAt(1, QColor(215, 160, 20));
-  p.setPen(QPen(QColor(120, 80, 0), 1));
-  p.setBrush(g);
-  p.drawPath(folder);
-  return image;
+  return Drawn(32, 32, [](QPainter& p) {
+    // A page rising from an open folder.
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 3.5, 15, 18));
+    Writing(p, 12, 22, 7.5, 18);
+    Fill(p, Outline({{2, 12}, {10, 12}, {12, 14}, {29, 14}, {26, 29}, {4, 29}}),
+         QPen(QColor(120, 80, 0), 1),
+         Fade({0, 12}, {0, 29}, QColor(255, 222, 110), QColor(215, 160, 20)));
+  });
 }
 
 QImage ExportDialogIcon() {
-  QImage image = Blank(32, 32);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A document with a blue arrow going into it.
-  QPainterPath sheet;
-  sheet.moveTo(12.5, 2.5);
-  sheet.lineTo(25.5, 2.5);
-  sheet.lineTo(30.5, 7.5);
-  sheet.lineTo(30.5, 29.5);
-  sheet.lineTo(12.5, 29.5);
-  sheet.closeSubpath();
-  p.setPen(QPen(QColor(90, 90, 90), 1));
-  p.setBrush(Qt::white);
-  p.drawPath(sheet);
-  p.setPen(QPen(QColor(40, 80, 180), 1));
-  for (double y = 10.5; y < 28; y += 3) p.drawLine(QPointF(16, y), QPointF(28, y));
-  QPainterPath arrow;
-  arrow.moveTo(1, 13);
-  arrow.lineTo(11, 13);
-  arrow.lineTo(11, 8);
-  arrow.lineTo(20, 16.5);
-  arrow.lineTo(11, 25);
-  arrow.lineTo(11, 20);
-  arrow.lineTo(1, 20);
-  arrow.closeSubpath();
-  QLinearGradient g(0, 8, 0, 25);
-  g.setColorAt(0, QColor(120, 190, 255));
-  g.setColorAt(1, QColor(20, 90, 200));
-  p.setPen(QPen(QColor(10, 40, 110), 1));
-  p.setBrush(g);
-  p.drawPath(arrow);
-  return image;
+  return Drawn(32, 32, [](QPainter& p) {
+    // A document with a blue arrow going into it.
+    Fill(p, Outline({{12.5, 2.5}, {25.5, 2.5}, {30.5, 7.5}, {30.5, 29.5}, {12.5, 29.5}}),
+         QPen(QColor(90, 90, 90), 1), Qt::white);
+    Writing(p, 16, 28, 10.5, 28);
+    Fill(p, Outline({{1, 13}, {11, 13}, {11, 8}, {20, 16.5}, {11, 25}, {11, 20}, {1, 20}}),
+         QPen(QColor(10, 40, 110), 1),
+         Fade({0, 8}, {0, 25}, QColor(120, 190, 255), QColor(20, 90, 200)));
+  });
 }
 
 QImage ExitIcon() {
-  QImage image = Blank(32, 32);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  // An open door with a red arrow leaving through it.
-  p.setPen(QPen(QColor(60, 40, 20), 1));
-  p.setBrush(QColor(60, 60, 70));
-  p.drawRect(QRectF(6.5, 2.5, 16, 27));
-  QPainterPath door;
-  door.moveTo(6.5, 2.5);
-  door.lineTo(15.5, 6.5);
-  door.lineTo(15.5, 31);
-  door.lineTo(6.5, 29.5);
-  door.closeSubpath();
-  QLinearGradient wood(6, 0, 16, 0);
-  wood.setColorAt(0, QColor(200, 130, 60));
-  wood.setColorAt(1, QColor(140, 80, 30));
-  p.setBrush(wood);
-  p.drawPath(door);
-  p.setBrush(QColor(250, 220, 90));
-  p.drawEllipse(QPointF(13.5, 17.5), 1.2, 1.2);
-  QPainterPath arrow;
-  arrow.moveTo(17, 13.5);
-  arrow.lineTo(24, 13.5);
-  arrow.lineTo(24, 9);
-  arrow.lineTo(31, 16.5);
-  arrow.lineTo(24, 24);
-  arrow.lineTo(24, 19.5);
-  arrow.lineTo(17, 19.5);
-  arrow.closeSubpath();
-  p.setPen(QPen(QColor(100, 0, 0), 1));
-  p.setBrush(QColor(230, 30, 20));
-  p.drawPath(arrow);
-  return image;
+  return Drawn(32, 32, [](QPainter& p) {
+    // An open door with a red arrow leaving through it.
+    p.setPen(QPen(QColor(60, 40, 20), 1));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(6.5, 2.5, 16, 27));
+    p.setBrush(Fade({6, 0}, {16, 0}, QColor(200, 130, 60), QColor(140, 80, 30)));
+    p.drawPath(Outline({{6.5, 2.5}, {15.5, 6.5}, {15.5, 31}, {6.5, 29.5}}));
+    p.setBrush(QColor(250, 220, 90));
+    p.drawEllipse(QPointF(13.5, 17.5), 1.2, 1.2);
+    Fill(p,
+         Outline({{17, 13.5}, {24, 13.5}, {24, 9}, {31, 16.5}, {24, 24}, {24, 19.5}, {17, 19.5}}),
+         QPen(QColor(100, 0, 0), 1), QColor(230, 30, 20));
+  });
 }
 
 QImage AppIcon(int size) {

@@ -26,6 +26,8 @@ const char* StageName(karbex::Stage stage) {
 
 }  // namespace
 
+QString StageBoxName(karbex::Stage stage) { return QStringLiteral("%1Box").arg(StageName(stage)); }
+
 Box::Box(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   SetSilver(false);
@@ -64,7 +66,7 @@ void Box::paintEvent(QPaintEvent*) {
 StageBox::StageBox(karbex::Workbench& wb, karbex::Stage stage, const QString& title,
                    QWidget* parent)
     : Box(title, parent), wb_(wb), stage_(stage) {
-  setObjectName(QStringLiteral("%1Box").arg(StageName(stage)));
+  setObjectName(StageBoxName(stage));
 }
 
 QWidget* StageBox::MakeButtons() {

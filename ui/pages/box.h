@@ -45,6 +45,9 @@ class StageBox : public Box {
   QToolButton* reopen_ = nullptr;
 };
 
+// The object name of the stage's box, by which the window finds it.
+QString StageBoxName(karbex::Stage stage);
+
 // A return button: the Дальше picture that goes back to the summary. Made after the box's cells,
 // it is the box's last tab stop.
 QToolButton* MakeReturnButton(karbex::Workbench& wb, QWidget* parent);

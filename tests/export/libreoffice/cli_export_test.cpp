@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "export/libreoffice/pipe_guard.h"
 #include "export/results_placeholders.h"
 #include "office_fixture.h"
+#include "tests/support/words.h"
 
 extern char** environ;
 
@@ -62,20 +62,6 @@ int CliInstancesRunning() {
   return count;
 }
 
-std::multiset<std::string> Words(const std::string& text) {
-  std::multiset<std::string> words;
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += c;
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
-}
-
 TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   const auto input = WriteFile("depot3.json", DepotInput(3));
   const auto out = TestFolder() / "Отчёт депо.odt";
@@ -87,7 +73,7 @@ TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   const std::string text = SharedOffice().ActiveDocumentText();
   SharedOffice().CloseActiveDocument();
   // One depot fills the first of the three parts; the other two wait for their depots.
-  const auto words = Words(text);
+  const auto words = LatinWords(text);
   for (const auto& entry : ResultsPlaceholders())
     EXPECT_EQ(words.count(std::string(entry.placeholder)), 2u) << entry.placeholder;
   EXPECT_EQ(words.count("pr"), 0u);

@@ -3,10 +3,8 @@
 // depots with their source numbers, and a fourth walk finds nothing to fill.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
 #include "office_fixture.h"
+#include "tests/support/words.h"
 #include "worksheet/errors.h"
 
 namespace karbex::test {
@@ -43,20 +42,6 @@ Steps ResultsSteps(const Worksheet& sheet) {
   for (const auto& entry : ResultsPlaceholders())
     steps.emplace_back(std::string(entry.placeholder), SourceText(sheet, entry));
   return steps;
-}
-
-std::set<std::string> LatinWords(const std::string& text) {
-  std::set<std::string> words;
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += c;
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
 }
 
 // The text from `from` up to `to` (or the end).
