@@ -163,7 +163,7 @@ int Run(int rounds, int cliRuns) {
   }
   const auto walksInOffice = office.WalksInOffice();
   office.ShutDown();
-  if (walksInOffice != static_cast<std::size_t>(rounds + 1) || bridge.WalksInOffice() != 0) {
+  if (walksInOffice != static_cast<std::size_t>(rounds) + 1 || bridge.WalksInOffice() != 0) {
     std::cerr << "the walks did not run where they were meant to\n";
     return 1;
   }

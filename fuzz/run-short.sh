@@ -6,14 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
 targets="number_text_fuzz scenario_fuzz flow_fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+mkdir -p "$build"
+if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF \
-  -DKARBEX_BUILD_BENCH=OFF >/dev/null
+  -DKARBEX_BUILD_BENCH=OFF >"$build/configure.log" 2>&1; then
+  cat "$build/configure.log" >&2
+  exit 1
+fi
 # shellcheck disable=SC2086
-# Quiet unless the build fails, then its output says why.
 if ! cmake --build "$build" --target $targets -j"$(nproc)" >"$build/build.log" 2>&1; then
-  tail -n 40 "$build/build.log" >&2
-  echo "fuzz targets did not build (log: $build/build.log)" >&2
+  grep -E -A12 'FAILED|error' "$build/build.log" | head -n 60 >&2
+  echo "fuzz targets did not build (all of it in $build/build.log)" >&2
   exit 1
 fi
 
