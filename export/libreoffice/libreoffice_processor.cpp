@@ -101,6 +101,7 @@ LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
   impl_ = std::make_unique<Impl>(options_);
   impl_->state->templateFolders = options_.templateFolders;
+  impl_->state->scratchFolder = options_.profileFolder;
   impl_->state->walkInOffice = options_.walkInOffice && !options_.profileFolder.empty();
 }
 

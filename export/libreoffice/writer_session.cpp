@@ -340,30 +340,30 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
   }
   if (const auto problem = SaveTargetProblem(target); !problem.empty())
     throw WordError(SaveFailedMessage(file, problem));
-  const SaveLeftovers leftovers(target);
-  try {
-    state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
-      const auto document = Document();
-      // A report needs no macros; a template from elsewhere must not leave a trap in it.
-      StripMacros(document);
-      Reference<css::frame::XStorable> storable(document, UNO_QUERY_THROW);
-      const css::beans::PropertyValue arguments[] = {
-          Property("FilterName", css::uno::Any(ToOUString(*filter))),
-          Property("Overwrite", css::uno::Any(true)),
-      };
-      try {
-        storable->storeToURL(ToOUString(FileUrl(target)), Properties(arguments));
-      } catch (const css::lang::DisposedException&) {
-        throw;
-      } catch (const css::uno::Exception&) {
-        // Its text is an internal error code; what can be seen of the target says more.
-        throw WordError(SaveFailedMessage(file, SaveFailureCause(target)));
-      }
-    });
-  } catch (...) {
-    leftovers.RemoveNew();
-    throw;
-  }
+  // LibreOffice writes into a folder of ours, so its lock and temporary files never stay beside
+  // the target, and the target changes only once the report is complete.
+  const SaveStaging staging(state_->scratchFolder);
+  const auto staged = staging.FileFor(target);
+  state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
+    const auto document = Document();
+    // A report needs no macros; a template from elsewhere must not leave a trap in it.
+    StripMacros(document);
+    Reference<css::frame::XStorable> storable(document, UNO_QUERY_THROW);
+    const css::beans::PropertyValue arguments[] = {
+        Property("FilterName", css::uno::Any(ToOUString(*filter))),
+        Property("Overwrite", css::uno::Any(true)),
+    };
+    try {
+      storable->storeToURL(ToOUString(FileUrl(staged)), Properties(arguments));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      // Its text is an internal error code; what can be seen of the folder says more.
+      throw WordError(SaveFailedMessage(file, SaveFailureCause(staged)));
+    }
+  });
+  if (const auto cause = staging.MoveInto(target); !cause.empty())
+    throw WordError(SaveFailedMessage(file, cause));
 }
 
 void WriterSession::CloseDocument() {

@@ -55,6 +55,9 @@ struct WriterState {
   const bool ownInstance;  // on a profile of our own: the program may kill it
   const CallLimits limits;
   std::vector<std::filesystem::path> templateFolders;
+  // Where saves are written before they are moved into place: the profile of an instance of
+  // our own, or empty for the temporary folder.
+  std::filesystem::path scratchFolder;
   // Templates opened so far, as canonical paths: never a target of a save.
   std::vector<std::filesystem::path> openedTemplates;
   OfficeProcess process;  // the instance the processor started

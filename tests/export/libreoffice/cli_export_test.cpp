@@ -1,9 +1,13 @@
 // karbex-cli export as a user runs it: a LibreOffice of its own, started and shut down per run.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <fstream>
@@ -128,15 +132,10 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
   EXPECT_EQ(CliInstancesRunning(), 0);
 }
 
-// Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
-// watcher notices the end of the program however it ended.
-TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
-  const auto input = WriteFile("depot5.json", DepotInput(5));
-  const auto scratch = TestFolder() / "killed-tmp";
-  std::filesystem::create_directories(scratch);
-  const auto out = TestFolder() / "killed.odt";
-  std::vector<std::string> argStore{KARBEX_CLI_PATH, "export", "--decimal-separator", ",",
-                                    input.string(),  "--out",  out.string()};
+// karbex-cli export started as its own process with TMPDIR set, so a test can kill it.
+pid_t SpawnExport(const std::vector<std::string>& args, const std::filesystem::path& tmpdir) {
+  std::vector<std::string> argStore{KARBEX_CLI_PATH, "export", "--decimal-separator", ","};
+  argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -144,41 +143,107 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
   for (char** e = environ; *e != nullptr; ++e) {
     if (!std::string_view(*e).starts_with("TMPDIR=")) envStore.emplace_back(*e);
   }
-  envStore.push_back("TMPDIR=" + scratch.string());
+  envStore.push_back("TMPDIR=" + tmpdir.string());
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t cli = 0;
-  ASSERT_EQ(posix_spawn(&cli, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+  if (posix_spawn(&cli, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+  return cli;
+}
 
-  const std::string pipe = "karbex-cli-" + std::to_string(cli);
-  const auto socket = PipeSocketPath(pipe);
-  const auto running = [&] {
-    int count = 0;
-    DIR* proc = opendir("/proc");
-    while (const dirent* entry = readdir(proc)) {
-      if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
-      if (ReadFile(std::string("/proc/") + entry->d_name + "/cmdline").find("name=" + pipe + ";") !=
-          std::string::npos)
-        ++count;
-    }
-    closedir(proc);
-    return count;
-  };
+// Processes whose command line names the pipe of the command line `cli`.
+int InstancesOf(pid_t cli) {
+  const std::string pipe = "name=karbex-cli-" + std::to_string(cli) + ";";
+  int count = 0;
+  DIR* proc = opendir("/proc");
+  while (const dirent* entry = readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    if (ReadFile(std::string("/proc/") + entry->d_name + "/cmdline").find(pipe) !=
+        std::string::npos)
+      ++count;
+  }
+  closedir(proc);
+  return count;
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
+// watcher notices the end of the program however it ended.
+TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
+  const auto input = WriteFile("depot5.json", DepotInput(5));
+  const auto scratch = TestFolder() / "killed-tmp";
+  std::filesystem::create_directories(scratch);
+  const auto out = TestFolder() / "killed.odt";
+  const pid_t cli = SpawnExport({input.string(), "--out", out.string()}, scratch);
+  ASSERT_GT(cli, 0);
+
+  const auto socket = PipeSocketPath("karbex-cli-" + std::to_string(cli));
   // Once the instance answers on its pipe, the template loads and the walk runs.
   ASSERT_TRUE(
       Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  ASSERT_GT(running(), 0);
+  ASSERT_GT(InstancesOf(cli), 0);
   ASSERT_EQ(kill(cli, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(waitpid(cli, &status, 0), cli);
 
-  EXPECT_TRUE(Eventually([&] { return running() == 0; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(Eventually([&] { return InstancesOf(cli) == 0; }, std::chrono::seconds(10)));
   EXPECT_TRUE(
       Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
   EXPECT_TRUE(
       Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
+}
+
+// Killed the moment anything of the save shows beside the target: nothing but the report is
+// left there (no lock file), the report is the old one or a whole new one, and the next export
+// to the same name succeeds.
+TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
+  const auto input = WriteFile("depot1k.json", DepotInput(1));
+  const auto scratch = TestFolder() / "killed-save-tmp";
+  const auto folder = TestFolder() / "killed-save-out";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::create_directories(folder);
+  const auto out = folder / "rk.odt";
+  const std::string old = "the report of yesterday";
+  { std::ofstream(out, std::ios::binary) << old; }
+  const int inotify = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(inotify, 0);
+  ASSERT_GE(inotify_add_watch(inotify, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+
+  const pid_t cli = SpawnExport({input.string(), "--out", out.string()}, scratch);
+  ASSERT_GT(cli, 0);
+  pollfd ready{inotify, POLLIN, 0};
+  const bool touched = poll(&ready, 1, 90000) == 1;
+  kill(cli, SIGKILL);
+  close(inotify);
+  int status = 0;
+  ASSERT_EQ(waitpid(cli, &status, 0), cli);
+  ASSERT_TRUE(touched) << "the export never reached its save";
+  EXPECT_TRUE(Eventually([&] { return InstancesOf(cli) == 0; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
+
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
+  const std::string left = ReadFile(out);
+  if (left != old) {
+    // A whole package ends with its central directory.
+    EXPECT_EQ(left.substr(0, 2), "PK");
+    EXPECT_NE(left.find(std::string("PK\x05\x06", 4), left.size() > 100 ? left.size() - 100 : 0),
+              std::string::npos);
+  }
+
+  const CliResult again = Export({input.string(), "--out", out.string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
+  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
 }
 
 // A template from elsewhere with a Basic module bound to the document's opening: the report

@@ -82,5 +82,25 @@ TEST(FailedSave, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
   SharedOffice().CloseActiveDocument();
 }
 
+// A target on another file system than the instance's folder gets a copy, moved into place
+// whole: nothing else beside it, and the permissions of the report it replaces kept.
+TEST(Save, ReachesATargetOnAnotherFileSystem) {
+  const auto folder = TestFolder() / "other-disk";
+  fs::create_directories(folder);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8m") != 0)
+    GTEST_SKIP() << "this user may not mount";
+  const auto report = folder / "r.odt";
+  { std::ofstream(report) << "old"; }
+  fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
+  SharedOffice().SaveActiveDocument(report);
+  SharedOffice().CloseActiveDocument();
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"r.odt"});
+  EXPECT_EQ(ReadFile(report).substr(0, 2), "PK");
+  EXPECT_EQ(fs::status(report).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  umount2(folder.c_str(), MNT_DETACH);
+}
+
 }  // namespace
 }  // namespace karbex::test
