@@ -115,10 +115,7 @@ int RunExport(const std::vector<std::string>& args) {
     }
     const std::string templatePath =
         given != parsed.options.end() ? given->second : std::string(TemplatePath(first));
-    const auto folders = DefaultTemplateFolders();
-    if (!LocateTemplate(templatePath, folders))
-      return Failed(
-          TemplateMissingMessage(templatePath, TemplateCandidates(templatePath, folders)));
+    CheckedTemplate(templatePath, DefaultTemplateFolders());
     return ExportWithOwnInstance(depots, templatePath, out->second);
   } catch (const InputError& e) {
     std::cerr << kPrefix << e.what() << '\n';

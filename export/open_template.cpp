@@ -12,8 +12,12 @@ void OpenTemplate(WordProcessor& processor, const Worksheet& worksheet, Messenge
     messenger.Show(MessageKind::Warning, std::string(kWordRunningWarning));
     return;
   }
+  const std::string path(TemplatePath(worksheet));
+  // A template that would be refused starts nothing: no instance is left behind to block the
+  // next click.
+  processor.CheckCanOpen(path);
   const auto session = processor.StartNew();
-  session->FileNew(std::string(TemplatePath(worksheet)));
+  session->FileNew(path);
   session->AppMaximize();
   session->AppShow();
   session->StartOfDocument();

@@ -15,8 +15,9 @@ inline constexpr std::string_view kWordRunningWarning =
 
 // A running word processor, the program's or the user's own, gets the warning and nothing else;
 // a way to it blocked by something else gets a WordError. Otherwise a new one is started
-// with a document from the template of the current choice, maximised and shown. Failures of
-// StartNew and of the commands throw WordError.
+// with a document from the template of the current choice, maximised and shown. A template the
+// processor refuses, failures of StartNew and of the commands throw WordError; a refused
+// template starts nothing.
 void OpenTemplate(WordProcessor& processor, const Worksheet& worksheet, Messenger& messenger);
 
 }  // namespace karbex

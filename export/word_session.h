@@ -65,6 +65,9 @@ class WordProcessor {
   }
   // The instance already running; throws WordError when none answers.
   virtual std::unique_ptr<WordSession> AttachRunning() = 0;
+  // Throws WordError when a new instance could not open a document from the template; asked
+  // before StartNew, so a template that would be refused starts nothing.
+  virtual void CheckCanOpen(const std::string& templatePath) { (void)templatePath; }
   // A new instance; throws WordError when it cannot be started.
   virtual std::unique_ptr<WordSession> StartNew() = 0;
   // Makes a call in progress on another thread, and every later call, fail soon with a WordError;

@@ -133,6 +133,10 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::AttachRunning() {
   return session;
 }
 
+void LibreOfficeProcessor::CheckCanOpen(const std::string& templatePath) {
+  CheckedTemplate(templatePath, options_.templateFolders);
+}
+
 void LibreOfficeProcessor::Abort() noexcept {
   impl_->state->aborted = true;
   impl_->state->GiveUp();

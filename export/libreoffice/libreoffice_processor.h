@@ -51,6 +51,8 @@ class LibreOfficeProcessor : public WordProcessor {
   // that does not answer.
   bool InstanceRunning() override;
   std::unique_ptr<WordSession> AttachRunning() override;
+  // The template's checks of FileNew, done before anything is started.
+  void CheckCanOpen(const std::string& templatePath) override;
   // Starts nothing when the pipe is held by someone else. An instance on a profile of our own
   // dies with the program, however the program ends; its profile and socket go with it.
   std::unique_ptr<WordSession> StartNew() override;

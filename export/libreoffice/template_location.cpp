@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "export/libreoffice/messages.h"
+#include "worksheet/errors.h"
+
 namespace karbex {
 
 namespace {
@@ -86,6 +89,17 @@ std::optional<std::filesystem::path> LocateTemplate(
     if (IsRegularFile(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+std::filesystem::path CheckedTemplate(std::string_view path,
+                                      const std::vector<std::filesystem::path>& folders) {
+  const auto file = LocateTemplate(path, folders);
+  if (!file) throw WordError(TemplateMissingMessage(path, TemplateCandidates(path, folders)));
+  if (access(file->c_str(), R_OK) != 0)
+    throw WordError(TemplateNotOpenedMessage(path, "нет прав на чтение файла."));
+  if (!LooksLikeDocument(*file))
+    throw WordError(TemplateNotOpenedMessage(path, "это не текстовый документ."));
+  return *file;
 }
 
 bool LooksLikeDocument(const std::filesystem::path& file) {

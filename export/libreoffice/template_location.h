@@ -22,6 +22,11 @@ std::optional<std::filesystem::path> LocateTemplate(
 std::vector<std::filesystem::path> TemplateCandidates(
     std::string_view path, const std::vector<std::filesystem::path>& folders);
 
+// The file a template path stands for, checked as far as can be before anything is started:
+// there, a regular file one may read, and looking like a document. Throws WordError otherwise.
+std::filesystem::path CheckedTemplate(std::string_view path,
+                                      const std::vector<std::filesystem::path>& folders);
+
 // Whether the file can be a document for Writer: an ODF or OOXML package, a Word 97 file, RTF,
 // XML or HTML, or text without control characters. Anything else (random bytes) may keep
 // LibreOffice's type detection busy for minutes; such a file is refused before loading.

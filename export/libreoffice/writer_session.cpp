@@ -146,13 +146,7 @@ void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
 }
 
 void WriterSession::FileNew(const std::string& templatePath) {
-  const auto file = LocateTemplate(templatePath, state_->templateFolders);
-  if (!file) {
-    throw WordError(TemplateMissingMessage(
-        templatePath, TemplateCandidates(templatePath, state_->templateFolders)));
-  }
-  if (!LooksLikeDocument(*file))
-    throw WordError(TemplateNotOpenedMessage(templatePath, "это не текстовый документ."));
+  const auto file = CheckedTemplate(templatePath, state_->templateFolders);
   state_->Bounded("загрузка шаблона " + templatePath, state_->limits.load, [&] {
     // A new untitled document from the template; templates never run macros.
     const css::beans::PropertyValue arguments[] = {
@@ -161,7 +155,7 @@ void WriterSession::FileNew(const std::string& templatePath) {
     };
     Reference<css::lang::XComponent> loaded;
     try {
-      loaded = desktop_->loadComponentFromURL(ToOUString(FileUrl(*file)), "_blank", 0,
+      loaded = desktop_->loadComponentFromURL(ToOUString(FileUrl(file)), "_blank", 0,
                                               Properties(arguments));
     } catch (const css::lang::DisposedException&) {
       throw;
@@ -176,8 +170,8 @@ void WriterSession::FileNew(const std::string& templatePath) {
     UseDocument(document);
   });
   std::error_code error;
-  const auto canonical = std::filesystem::canonical(*file, error);
-  state_->openedTemplates.push_back(error ? *file : canonical);
+  const auto canonical = std::filesystem::canonical(file, error);
+  state_->openedTemplates.push_back(error ? file : canonical);
 }
 
 void WriterSession::AppMaximize() {

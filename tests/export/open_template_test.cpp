@@ -89,5 +89,30 @@ TEST(OpenTemplate, FailuresOfStartOrTemplateReachTheErrorBox) {
   }
 }
 
+// A processor that refuses the template before anything starts: the error, nothing started,
+// no command sent.
+TEST(OpenTemplate, ARefusedTemplateStartsNothing) {
+  class Refusing : public test::ScriptedWordProcessor {
+   public:
+    Refusing() : ScriptedWordProcessor(/*running=*/false) {}
+    void CheckCanOpen(const std::string& templatePath) override {
+      checked.push_back(templatePath);
+      throw WordError("refused");
+    }
+    std::vector<std::string> checked;
+  };
+  Worksheet worksheet;
+  worksheet.SetText(field::TemplateChoice, "2");
+  Refusing word;
+  RecordingMessenger messenger;
+  EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(word, worksheet, messenger); }));
+  EXPECT_EQ(word.checked, std::vector<std::string>{"C:\\Karbex\\avto2.dot"});
+  EXPECT_EQ(word.Starts(), 0);
+  EXPECT_FALSE(word.Running());
+  EXPECT_TRUE(word.Commands().empty());
+  ASSERT_EQ(messenger.shown.size(), 1u);
+  EXPECT_EQ(messenger.shown[0], std::make_pair(MessageKind::Error, std::string("refused")));
+}
+
 }  // namespace
 }  // namespace karbex

@@ -4,7 +4,13 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "export/libreoffice/libreoffice_processor.h"
+#include "export/open_template.h"
 
 namespace karbex {
 namespace {
@@ -65,6 +71,59 @@ TEST_F(TemplateLocation, OtherPathsNameLocalFiles) {
   EXPECT_EQ(Locate((root_ / "absent.ott").string()), std::nullopt);
   EXPECT_EQ(Locate(root_.string()), std::nullopt);
   EXPECT_EQ(Locate(""), std::nullopt);
+}
+
+class Recorded : public Messenger {
+ public:
+  void Show(MessageKind kind, const std::string& text) override { shown.emplace_back(kind, text); }
+  std::vector<std::pair<MessageKind, std::string>> shown;
+};
+
+// "Открыть шаблон" with a template that would be refused: the error box, and no instance
+// started (one would be left running to block the next click).
+TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
+  const auto started = root_ / "started";
+  LibreOfficeOptions options;
+  options.pipeName = "karbex-test-" + std::to_string(getpid()) + "-refused";
+  options.headless = true;
+  options.soffice = root_ / "soffice";
+  { std::ofstream(options.soffice) << "#!/bin/sh\ntouch " << started << "\n"; }
+  fs::permissions(options.soffice, fs::perms::owner_all);
+  options.templateFolders = {own_, installed_};
+  const auto own = own_ / "avto1.dot";
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    const char* says;
+    bool runs;
+  } kCases[] = {
+      {"random bytes", [&] { std::ofstream(own) << std::string("\x01\x02\x7f\x00\x13", 5); },
+       "это не текстовый документ", true},
+      {"missing", [] {}, "Не найден файл шаблона", true},
+      // Root reads anything.
+      {"unreadable",
+       [&] {
+         Touch(own);
+         fs::permissions(own, fs::perms::owner_write);
+       },
+       "нет прав на чтение", geteuid() != 0},
+  };
+  for (const auto& c : kCases) {
+    if (!c.runs) continue;
+    SCOPED_TRACE(c.name);
+    fs::remove_all(own);
+    c.setUp();
+    LibreOfficeProcessor office(options);
+    Recorded messenger;
+    Worksheet sheet;
+    EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
+    ASSERT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
+    EXPECT_NE(messenger.shown[0].second.find(c.says), std::string::npos)
+        << messenger.shown[0].second;
+    EXPECT_EQ(office.StartedProcessId(), 0);
+    EXPECT_FALSE(fs::exists(started));
+  }
 }
 
 TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
