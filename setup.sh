@@ -12,7 +12,7 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libreoffice-dev libreoffice-dev-common python3-uno python3
   fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils
-  qt6-translations-l10n poppler-utils"
+  qt6-translations-l10n poppler-utils clang-format"
 
 # The window shows the report in Writer; the tests drive a headless one.
 install_packages() {
@@ -46,6 +46,8 @@ case "$mode" in
       install_packages libreoffice-writer-nogui
     fi
     configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARBEX_WERROR=ON
+    # Every source as clang-format (the repo's .clang-format) writes it.
+    cmake --build "$root/build" --target format-check
     (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -LE libreoffice)
     # The word-processor tests start their own headless instances; run them one at a time.
     (cd "$root/build" && ctest --output-on-failure -L libreoffice)
