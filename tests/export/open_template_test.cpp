@@ -97,7 +97,7 @@ TEST(OpenTemplate, ARefusedTemplateStartsNothing) {
     Refusing() : ScriptedWordProcessor(/*running=*/false) {}
     void CheckCanOpen(const std::string& templatePath) override {
       checked.push_back(templatePath);
-      throw WordError("refused");
+      throw WordError("refused.");
     }
     std::vector<std::string> checked;
   };
@@ -111,7 +111,7 @@ TEST(OpenTemplate, ARefusedTemplateStartsNothing) {
   EXPECT_FALSE(word.Running());
   EXPECT_TRUE(word.Commands().empty());
   ASSERT_EQ(messenger.shown.size(), 1u);
-  EXPECT_EQ(messenger.shown[0], std::make_pair(MessageKind::Error, std::string("refused")));
+  EXPECT_EQ(messenger.shown[0], std::make_pair(MessageKind::Error, std::string("refused.")));
 }
 
 }  // namespace
