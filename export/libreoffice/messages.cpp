@@ -48,14 +48,12 @@ std::string RejectedMessage(std::string_view detail) {
 
 std::string TemplateMissingMessage(std::string_view path,
                                    const std::vector<std::filesystem::path>& lookedAt) {
-  std::string message = "Не найден файл шаблона " + std::string(path);
-  if (!lookedAt.empty()) {
-    message += " (искали в ";
-    for (std::size_t i = 0; i < lookedAt.size(); ++i) {
-      if (i != 0) message += ", ";
-      message += lookedAt[i].string();
-    }
-    message += ")";
+  // The files tried, not the fixed "C:\Karbex\" path they stand for.
+  if (lookedAt.empty()) return "Не найден файл шаблона " + std::string(path) + ".";
+  std::string message = "Не найден файл шаблона ";
+  for (std::size_t i = 0; i < lookedAt.size(); ++i) {
+    if (i != 0) message += " или ";
+    message += lookedAt[i].string();
   }
   return message + ".";
 }

@@ -28,8 +28,10 @@ std::string LockFailedMessage(std::string_view path, std::string_view reason);
 std::string ForeignPipeMessage(std::string_view pipeName);
 std::string InvalidPipeNameMessage(std::string_view pipeName);
 std::string RejectedMessage(std::string_view detail);
+// Names the files looked at, or the path itself when it names a file of its own.
 std::string TemplateMissingMessage(std::string_view path,
                                    const std::vector<std::filesystem::path>& lookedAt);
+// `path`: the file tried.
 std::string TemplateNotOpenedMessage(std::string_view path, std::string_view detail);
 std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause);
 std::string UnknownFormatMessage(const std::filesystem::path& file);

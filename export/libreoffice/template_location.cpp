@@ -96,9 +96,9 @@ std::filesystem::path CheckedTemplate(std::string_view path,
   const auto file = LocateTemplate(path, folders);
   if (!file) throw WordError(TemplateMissingMessage(path, TemplateCandidates(path, folders)));
   if (access(file->c_str(), R_OK) != 0)
-    throw WordError(TemplateNotOpenedMessage(path, "нет прав на чтение файла."));
+    throw WordError(TemplateNotOpenedMessage(file->string(), "нет прав на чтение файла."));
   if (!LooksLikeDocument(*file))
-    throw WordError(TemplateNotOpenedMessage(path, "это не текстовый документ."));
+    throw WordError(TemplateNotOpenedMessage(file->string(), "это не текстовый документ."));
   return *file;
 }
 

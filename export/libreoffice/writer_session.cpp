@@ -147,7 +147,7 @@ void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
 
 void WriterSession::FileNew(const std::string& templatePath) {
   const auto file = CheckedTemplate(templatePath, state_->templateFolders);
-  state_->Bounded("загрузка шаблона " + templatePath, state_->limits.load, [&] {
+  state_->Bounded("загрузка шаблона " + file.string(), state_->limits.load, [&] {
     // A new untitled document from the template; templates never run macros.
     const css::beans::PropertyValue arguments[] = {
         Property("AsTemplate", css::uno::Any(true)),
@@ -160,12 +160,12 @@ void WriterSession::FileNew(const std::string& templatePath) {
     } catch (const css::lang::DisposedException&) {
       throw;
     } catch (const css::uno::Exception& e) {
-      throw WordError(TemplateNotOpenedMessage(templatePath, ToUtf8(e.Message)));
+      throw WordError(TemplateNotOpenedMessage(file.string(), ToUtf8(e.Message)));
     }
     Reference<css::text::XTextDocument> document(loaded, UNO_QUERY);
     if (!document.is()) {
       if (Reference<css::util::XCloseable> other{loaded, UNO_QUERY}; other.is()) other->close(true);
-      throw WordError(TemplateNotOpenedMessage(templatePath, "это не текстовый документ."));
+      throw WordError(TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
     }
     UseDocument(document);
   });

@@ -95,18 +95,24 @@ TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
     const char* name;
     std::function<void()> setUp;
     const char* says;
+    std::vector<fs::path> names;  // the files tried, not "C:\\Karbex\\…"
     bool runs;
   } kCases[] = {
-      {"random bytes", [&] { std::ofstream(own) << std::string("\x01\x02\x7f\x00\x13", 5); },
-       "это не текстовый документ", true},
-      {"missing", [] {}, "Не найден файл шаблона", true},
+      {"random bytes",
+       [&] { std::ofstream(own) << std::string("\x01\x02\x7f\x00\x13", 5); },
+       "это не текстовый документ",
+       {own},
+       true},
+      {"missing", [] {}, "Не найден файл шаблона", {own, installed_ / "avto1.dot"}, true},
       // Root reads anything.
       {"unreadable",
        [&] {
          Touch(own);
          fs::permissions(own, fs::perms::owner_write);
        },
-       "нет прав на чтение", geteuid() != 0},
+       "нет прав на чтение",
+       {own},
+       geteuid() != 0},
   };
   for (const auto& c : kCases) {
     if (!c.runs) continue;
@@ -121,6 +127,9 @@ TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
     EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
     EXPECT_NE(messenger.shown[0].second.find(c.says), std::string::npos)
         << messenger.shown[0].second;
+    for (const auto& name : c.names)
+      EXPECT_NE(messenger.shown[0].second.find(name.string()), std::string::npos) << name;
+    EXPECT_EQ(messenger.shown[0].second.find("C:\\"), std::string::npos);
     EXPECT_EQ(office.StartedProcessId(), 0);
     EXPECT_FALSE(fs::exists(started));
   }
