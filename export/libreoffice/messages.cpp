@@ -58,6 +58,10 @@ std::string TemplateMissingMessage(std::string_view path,
   return message + ".";
 }
 
+std::string TemplateIsFolderMessage(std::string_view path) {
+  return "Шаблон " + std::string(path) + " является папкой, а не файлом.";
+}
+
 std::string TemplateNotOpenedMessage(std::string_view path, std::string_view detail) {
   return "LibreOffice не открыл шаблон " + std::string(path) + ": " + std::string(detail);
 }

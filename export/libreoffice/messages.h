@@ -31,6 +31,7 @@ std::string RejectedMessage(std::string_view detail);
 // Names the files looked at, or the path itself when it names a file of its own.
 std::string TemplateMissingMessage(std::string_view path,
                                    const std::vector<std::filesystem::path>& lookedAt);
+std::string TemplateIsFolderMessage(std::string_view path);
 // `path`: the file tried.
 std::string TemplateNotOpenedMessage(std::string_view path, std::string_view detail);
 std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause);

@@ -1,6 +1,7 @@
 #include "export/libreoffice/template_location.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -93,6 +94,14 @@ std::optional<std::filesystem::path> LocateTemplate(
 
 std::filesystem::path CheckedTemplate(std::string_view path,
                                       const std::vector<std::filesystem::path>& folders) {
+  // A path of its own that names something other than a file says so; reading a pipe or a
+  // device would wait without end.
+  struct stat info {};
+  if (!StartsWithFolder(path) && !path.empty() && stat(std::string(path).c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw WordError(TemplateIsFolderMessage(path));
+    if (!S_ISREG(info.st_mode))
+      throw WordError(TemplateNotOpenedMessage(path, "это не обычный файл."));
+  }
   const auto file = LocateTemplate(path, folders);
   if (!file) throw WordError(TemplateMissingMessage(path, TemplateCandidates(path, folders)));
   if (access(file->c_str(), R_OK) != 0)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "export/libreoffice/libreoffice_processor.h"
+#include "export/libreoffice/messages.h"
 #include "export/open_template.h"
 
 namespace karbex {
@@ -71,6 +73,30 @@ TEST_F(TemplateLocation, OtherPathsNameLocalFiles) {
   EXPECT_EQ(Locate((root_ / "absent.ott").string()), std::nullopt);
   EXPECT_EQ(Locate(root_.string()), std::nullopt);
   EXPECT_EQ(Locate(""), std::nullopt);
+}
+
+// A path of one's own naming no file says what it names instead; a pipe is not read (that
+// would wait for ever).
+TEST_F(TemplateLocation, AGivenPathThatIsNoFileSaysWhatItIs) {
+  const auto fifo = root_ / "pipe.dot";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    std::string says;
+  } kCases[] = {
+      {root_, TemplateIsFolderMessage(root_.string())},
+      {fifo, TemplateNotOpenedMessage(fifo.string(), "это не обычный файл.")},
+      {root_ / "absent.dot", TemplateMissingMessage((root_ / "absent.dot").string(), {})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    try {
+      CheckedTemplate(c.path.string(), {own_, installed_});
+      ADD_FAILURE() << "accepted";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.what(), c.says);
+    }
+  }
 }
 
 class Recorded : public Messenger {
