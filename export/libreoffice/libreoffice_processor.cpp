@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "export/libreoffice/file_url.h"
+#include "export/libreoffice/installation.h"
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_process.h"
 #include "export/libreoffice/pipe_guard.h"
@@ -134,6 +135,13 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::AttachRunning() {
 }
 
 void LibreOfficeProcessor::CheckCanOpen(const std::string& templatePath) {
+  // A missing program is StartNew's to report.
+  if (!options_.headless && access(options_.soffice.c_str(), X_OK) == 0) {
+    std::error_code error;
+    const auto program = std::filesystem::weakly_canonical(options_.soffice, error);
+    if (!InstallationShowsWindows((error ? options_.soffice : program).parent_path()))
+      throw WordError(std::string(kNoWindows));
+  }
   CheckedTemplate(templatePath, options_.templateFolders);
 }
 

@@ -51,7 +51,8 @@ class LibreOfficeProcessor : public WordProcessor {
   // that does not answer.
   bool InstanceRunning() override;
   std::unique_ptr<WordSession> AttachRunning() override;
-  // The template's checks of FileNew, done before anything is started.
+  // The template's checks of FileNew, done before anything is started; and, for an instance
+  // meant to be seen (not headless), an installation that can show a window.
   void CheckCanOpen(const std::string& templatePath) override;
   // Starts nothing when the pipe is held by someone else. An instance on a profile of our own
   // dies with the program, however the program ends; its profile and socket go with it.

@@ -14,6 +14,9 @@ inline constexpr std::string_view kNotRunning =
 inline constexpr std::string_view kConnectionLost = "Связь с LibreOffice прервана.";
 inline constexpr std::string_view kNoDocument = "В LibreOffice нет открытого текстового документа.";
 inline constexpr std::string_view kAborted = "Работа с LibreOffice прервана.";
+inline constexpr std::string_view kNoWindows =
+    "Установлен LibreOffice без окон (пакет libreoffice-writer-nogui): открыть отчёт для "
+    "просмотра нельзя. Установите пакет libreoffice-writer.";
 inline constexpr std::string_view kExportBusy =
     "Уже выполняется экспорт в LibreOffice из другого окна программы.";
 

@@ -161,6 +161,53 @@ TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
   }
 }
 
+// An installation without a screen plug-in starts an instance nobody can see, which then blocks
+// every later click with the running-instance warning: the window's "Открыть шаблон" refuses
+// before anything starts. A headless instance (the command line's) needs no window.
+TEST_F(TemplateLocation, AnInstallationWithoutWindowsIsRefusedForTheWindow) {
+  const auto program = root_ / "program";
+  fs::create_directories(program);
+  const auto started = root_ / "started";
+  LibreOfficeOptions options;
+  options.pipeName = "karbex-test-" + std::to_string(getpid()) + "-nogui";
+  options.soffice = program / "soffice";
+  { std::ofstream(options.soffice) << "#!/bin/sh\ntouch " << started << "\n"; }
+  fs::permissions(options.soffice, fs::perms::owner_all);
+  options.templateFolders = {own_, installed_};
+  Touch(installed_ / "avto1.dot");
+  const struct {
+    const char* name;
+    std::vector<const char*> plugins;
+    bool headless;
+    bool refused;
+  } kCases[] = {
+      {"no plug-in", {}, false, true},
+      {"only the headless one", {"libvclplug_svplo.so"}, false, true},
+      {"a screen plug-in", {"libvclplug_svplo.so", "libvclplug_gtk3lo.so"}, false, false},
+      {"headless instance", {}, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(program)) {
+      if (entry.path().filename() != "soffice") fs::remove(entry.path());
+    }
+    for (const char* plugin : c.plugins) Touch(program / plugin);
+    options.headless = c.headless;
+    LibreOfficeProcessor office(options);
+    if (!c.refused) {
+      EXPECT_NO_THROW(office.CheckCanOpen("C:\\Karbex\\avto1.dot"));
+      continue;
+    }
+    Recorded messenger;
+    Worksheet sheet;
+    EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
+    EXPECT_EQ(messenger.shown, (std::vector<std::pair<MessageKind, std::string>>{
+                                   {MessageKind::Error, std::string(kNoWindows)}}));
+    EXPECT_EQ(office.StartedProcessId(), 0);
+    EXPECT_FALSE(fs::exists(started));
+  }
+}
+
 TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
   const char* saved = std::getenv("HOME");
   const std::string previous = saved != nullptr ? saved : "";
