@@ -13,6 +13,7 @@
 
 #include "export/libreoffice/temporary_folder.h"
 #include "worksheet/errors.h"
+#include "worksheet/system_cause.h"
 
 namespace karbex {
 
@@ -27,7 +28,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 }
 
 std::string CauseOf(int error, const std::filesystem::path& target) {
-  if (error == ENOSPC || error == EDQUOT) return "на диске нет места";
+  if (error == ENOSPC || error == EDQUOT) return SystemCause(ENOSPC, FileAccess::Write);
   return SaveFailureCause(target);
 }
 
@@ -91,12 +92,13 @@ std::string SaveTargetProblem(const std::filesystem::path& file) {
     return "слишком длинный путь к файлу";
   const auto folder = FolderOf(file);
   struct stat info {};
-  if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "это папка";
+  if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return SystemCause(EISDIR, FileAccess::Write);
   if (stat(folder.c_str(), &info) != 0) return "нет папки " + folder.string();
   if (!S_ISDIR(info.st_mode)) return folder.string() + " — не папка";
   struct statvfs volume {};
   if (statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
-    return "диск доступен только для чтения";
+    return SystemCause(EROFS, FileAccess::Write);
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     return "нет прав на запись в папку " + folder.string();
   if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0)
@@ -109,7 +111,7 @@ std::string SaveFailureCause(const std::filesystem::path& file) {
   struct statvfs volume {};
   if (statvfs(FolderOf(file).c_str(), &volume) == 0 &&
       static_cast<unsigned long long>(volume.f_bavail) * volume.f_frsize < kNearlyFull)
-    return "на диске нет места";
+    return SystemCause(ENOSPC, FileAccess::Write);
   return "ошибка записи файла";
 }
 

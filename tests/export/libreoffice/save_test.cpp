@@ -57,7 +57,7 @@ TEST(FailedSave, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
       // Root writes anywhere.
       {"no permission", root / "locked" / "r.odt", "нет прав на запись", geteuid() != 0},
       {"read-only disk", root / "ro" / "r.odt", "диск доступен только для чтения", mounted},
-      {"disk full", root / "full" / "r.pdf", "на диске нет места", mounted},
+      {"disk full", root / "full" / "r.pdf", "нет места на диске", mounted},
   };
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(5)));
   for (const auto& c : kCases) {
