@@ -19,6 +19,7 @@ DepotInput InputOf(const Workbench& bench) {
   DepotInput input;
   input.decimalSeparator = separator;
   input.confirmedStages = ConfirmedStages(bench);
+  input.details = ws.Details();
   // The inputs that differ from a started window's first; results typed over are found by the
   // replays below.
   ReplayMessenger quiet;
@@ -73,6 +74,9 @@ std::string DepotJson(const Workbench& bench) {
   member("Version", std::to_string(kDepotVersion));
   member("DecimalSeparator", JsonQuoted(std::string(1, *input.decimalSeparator)));
   member("Stage", JsonQuoted(StageKey(input.confirmedStages)));
+  for (Detail d : kAllDetails) {
+    if (!input.details.Text(d).empty()) member(DetailKey(d), JsonQuoted(input.details.Text(d)));
+  }
   for (FieldId id = 0; id < field::kCount; ++id) {
     if (input.texts[id]) member(FieldName(id), JsonQuoted(*input.texts[id]));
   }
