@@ -2,6 +2,7 @@
 // files that cannot be used say so and change nothing; a failed save keeps the old file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "flow/depot_file.h"
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
+#include "tests/support/file_size_limit.h"
 
 namespace karbex {
 namespace {
@@ -312,19 +314,14 @@ TEST(DepotFile, AFailedSaveKeepsTheOldFile) {
   Scenario window(',');
   window.Run(ParseDepotInput(Depot("")));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
-  try {
-    SaveDepotFile(window.Bench(), file.string());
-  } catch (const DepotFileError& e) {
-    message = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &saved);
+  testing::WithFileSizeLimit(64, [&] {
+    try {
+      SaveDepotFile(window.Bench(), file.string());
+    } catch (const DepotFileError& e) {
+      message = e.what();
+    }
+  });
   EXPECT_NE(message.find(file.string()), std::string::npos) << message;
   EXPECT_EQ(ReadAll(file), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
@@ -337,6 +334,20 @@ TEST(DepotFile, AFailedSaveKeepsTheOldFile) {
 
   SaveDepotFile(window.Bench(), file.string());
   EXPECT_EQ(ReadAll(file), DepotJson(window.Bench()));
+}
+
+// A depot names an enterprise's vehicles: under a private umask nobody else may read it.
+TEST(DepotFile, ANewFileHasTheModeTheUmaskGives) {
+  const fs::path folder = Scratch() / "umask";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Scenario window(',');
+  window.Run(ParseDepotInput(Depot("")));
+  const mode_t saved = umask(077);
+  SaveDepotFile(window.Bench(), (folder / "depot.karbex").string());
+  umask(saved);
+  EXPECT_EQ(fs::status(folder / "depot.karbex").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
