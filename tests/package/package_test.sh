@@ -49,7 +49,7 @@ done
 
 # The programs with the bridge search LibreOffice's program folder for the UNO runtime's private
 # libraries, and nothing of the build tree; karbex-cli itself loads none of them.
-for program in bin/karbex libexec/karbex/karbex-cli-export bin/karbex-cli; do
+for program in bin/karbex libexec/karbex-cli-export bin/karbex-cli; do
   runpath=$(readelf -d "$scratch/root/usr/$program" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]/\1/p')
   expected=/usr/lib/libreoffice/program
   [ "$program" = bin/karbex-cli ] && expected=
