@@ -43,12 +43,11 @@ std::array<bool, kSummaryRows> RowsFedBy(FieldId id) {
   return rows;
 }
 
-SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input,
-                            SourceParameters parameters) {
+SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input) {
   SourceEmissions out;
   out.sourceNumber = ws.Text(field::SourceNumber);
   out.decimalSeparator = ws.DecimalSeparator();
-  out.parameters = std::move(parameters);
+  out.details = ws.Details();
   for (FieldId id = 0; id < field::kCount; ++id) {
     if (!input.Given(id) || ws.At(id).kind != CellKind::EditableResult) continue;
     const auto fed = RowsFedBy(id);

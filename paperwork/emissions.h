@@ -7,22 +7,12 @@
 #include <string_view>
 
 #include "flow/depot_input.h"
+#include "worksheet/depot_details.h"
 #include "worksheet/number_text.h"
 #include "worksheet/summary_rows.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {
-
-// The source's parameters that the table of sources asks for; every one a text as typed, empty
-// when the depot file has none.
-struct SourceParameters {
-  std::string type;         // e.g. "неорганизованный"
-  std::string name;         // e.g. "Открытая стоянка автомобилей"
-  std::string count;        // number of sources under this number
-  std::string height;       // m
-  std::string x1, y1, x2, y2, width;  // m
-  std::string enterprise;   // the enterprise's name
-};
 
 struct EmissionRow {
   Real gramsPerSecond = 0;
@@ -34,7 +24,7 @@ struct EmissionRow {
 
 struct SourceEmissions {
   std::string sourceNumber;
-  SourceParameters parameters;
+  DepotDetails details;  // the source's parameters and the enterprise's name
   std::array<EmissionRow, kSummaryRows> rows;
   char decimalSeparator = ',';  // of the texts above and of the parameters
 };
@@ -47,8 +37,7 @@ inline constexpr std::string_view kTypedOverRemark = "введено вручн�
 
 // The rows of a completed depot. `input` is what the depot file typed: a result cell it gives
 // (group fuel, a sheet cell, a heavy-metal cell) marks the rows that cell feeds.
-SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input,
-                            SourceParameters parameters = {});
+SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input);
 
 // Which summary rows the typed result cell `id` feeds (all false for any other cell).
 std::array<bool, kSummaryRows> RowsFedBy(FieldId id);

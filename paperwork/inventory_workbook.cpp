@@ -140,7 +140,7 @@ InventoryWorkbook::InventoryWorkbook(SheetWriter& writer, PaymentSetup payment)
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {
   const Real coefficient = PaymentCoefficient(payment_.terms);
-  const SourceParameters& p = source.parameters;
+  const auto p = [&](Detail d) -> const std::string& { return source.details.Text(d); };
   const char sep = source.decimalSeparator;
   Real sourceTonnes = 0;
   for (const EmissionRow& row : source.rows) sourceTonnes += row.tonnesPerYear;
@@ -154,16 +154,16 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
     Row row;
     if (r == 0) {
       row = {Text(source.sourceNumber),
-             Text(p.type),
-             Text(p.name),
-             Parameter(p.count, sep),
-             Parameter(p.height, sep),
+             Text(p(Detail::SourceType)),
+             Text(p(Detail::SourceName)),
+             Parameter(p(Detail::SourceCount), sep),
+             Parameter(p(Detail::SourceHeight), sep),
              Text("—"),
-             Parameter(p.x1, sep),
-             Parameter(p.y1, sep),
-             Parameter(p.x2, sep),
-             Parameter(p.y2, sep),
-             Parameter(p.width, sep),
+             Parameter(p(Detail::SourceX1), sep),
+             Parameter(p(Detail::SourceY1), sep),
+             Parameter(p(Detail::SourceX2), sep),
+             Parameter(p(Detail::SourceY2), sep),
+             Parameter(p(Detail::SourceWidth), sep),
              Text("—"),
              Text("—"),
              Text("—")};

@@ -1,9 +1,11 @@
-// A file written beside its target and renamed over it once complete: a failed or interrupted
-// write leaves nothing half-written at the target and an earlier file as it was.
+// A workbook file written in pieces beside its target and renamed over it once complete
+// (StagedFile): a failed or interrupted write leaves the target as it was.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "worksheet/replace_file.h"
 
 namespace karbex {
 
@@ -11,24 +13,22 @@ class OutputFile {
  public:
   // Throws WorkbookError naming `target` when the temporary file cannot be made.
   explicit OutputFile(std::string target);
-  ~OutputFile();  // removes the temporary file unless committed
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  const std::string& TemporaryPath() const { return temporary_; }
+  const std::string& TemporaryPath() const { return staged_.TemporaryPath(); }
   std::FILE* Stream() const { return stream_; }  // null once closed
   // For a writer that opens the temporary path itself.
   void CloseStream();
-  // Flushes and closes the stream (when open), then renames over the target.
+  // Flushes and closes the stream (when open), then puts the file in place.
   void Commit();
-  // The cause of the last failure, for messages: "нет места на диске", ...
-  [[noreturn]] void Fail(int error) const;
 
  private:
+  [[noreturn]] void Fail(const std::string& cause) const;
   std::string target_;
-  std::string temporary_;
+  StagedFile staged_;
   std::FILE* stream_ = nullptr;
-  bool committed_ = false;
 };
 
 }  // namespace karbex

@@ -130,15 +130,9 @@ std::optional<std::filesystem::path> ShippedRates(
 std::vector<std::filesystem::path> DefaultRatesFolders() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const auto folder = exe.parent_path();
-    const auto build = std::filesystem::path(KARBEX_BINARY_DIR);
-    const auto rel = folder.lexically_relative(build);
-    // A program run from the build tree reads the source tree's files, never an installed copy.
-    if (!rel.empty() && *rel.begin() != "..") return {KARBEX_SOURCE_RATES};
-    return {folder.parent_path() / "share/karbex/rates", KARBEX_INSTALLED_RATES};
-  }
-  return {KARBEX_INSTALLED_RATES};
+  if (ec) return {};
+  // The build tree keeps a copy of the files where the installation has them.
+  return {exe.parent_path().parent_path() / "share/karbex/rates"};
 }
 
 }  // namespace karbex

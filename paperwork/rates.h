@@ -40,8 +40,8 @@ RateTable LoadRates(const std::filesystem::path& path);
 // The shipped file of `year` ("rates-YYYY.json") in the first of `folders` that holds it.
 std::optional<std::filesystem::path> ShippedRates(int year,
                                                   const std::vector<std::filesystem::path>& folders);
-// Where the shipped files are: the source tree for a program run from its build tree, else
-// share/karbex/rates beside the executable and under the installed prefix.
+// Where the shipped files are: ../share/karbex/rates beside the program's folder, in the build
+// tree as installed.
 std::vector<std::filesystem::path> DefaultRatesFolders();
 
 }  // namespace karbex

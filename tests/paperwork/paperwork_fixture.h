@@ -10,10 +10,10 @@
 
 namespace karbex::test {
 
-inline SourceEmissions RunDepot(const DepotInput& input, SourceParameters parameters = {}) {
+inline SourceEmissions RunDepot(const DepotInput& input) {
   Scenario run(',');
   if (run.Run(input) != RunStatus::Completed) throw std::runtime_error("the depot did not complete");
-  return EmissionsOf(run.Bench().Sheet(), input, std::move(parameters));
+  return EmissionsOf(run.Bench().Sheet(), input);
 }
 
 inline std::vector<SourceEmissions> Enterprise() {

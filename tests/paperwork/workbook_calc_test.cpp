@@ -132,8 +132,12 @@ struct Workbook {
 Workbook Example() {
   Workbook w;
   w.sources = test::Enterprise();
-  w.sources[0].parameters = {"неорганизованный", "Открытая стоянка", "1", "5",
-                             "10", "20,5",           "30",  "40", "8", "ООО «Автобаза»"};
+  const std::pair<Detail, const char*> details[] = {
+      {Detail::SourceType, "неорганизованный"}, {Detail::SourceName, "Открытая стоянка"},
+      {Detail::SourceCount, "1"}, {Detail::SourceHeight, "5"}, {Detail::SourceX1, "10"},
+      {Detail::SourceY1, "20,5"}, {Detail::SourceX2, "30"}, {Detail::SourceY2, "40"},
+      {Detail::SourceWidth, "8"}};
+  for (const auto& [d, text] : details) w.sources[0].details.Set(d, text);
   DepotInput typed = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
   typed.texts[field::Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded)] =
       "0,5";
