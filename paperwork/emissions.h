@@ -17,7 +17,7 @@ namespace karbex {
 struct EmissionRow {
   Real gramsPerSecond = 0;
   Real tonnesPerYear = 0;
-  std::string gramsText;   // the summary's texts
+  std::string gramsText;  // the summary's texts
   std::string tonnesText;
   bool typedOver = false;  // a result feeding this row was typed by the user
 };

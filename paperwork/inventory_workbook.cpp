@@ -57,8 +57,8 @@ const std::vector<std::string_view> kSourcesHeader{
     "Всего от источника, т/год",
     "Примечание",
 };
-const std::vector<double> kSourcesWidths{10, 18, 30, 12, 10, 14, 9, 9, 9, 9, 12,
-                                         10, 10, 12, 8,  52, 14, 14, 14, 18};
+const std::vector<double> kSourcesWidths{10, 18, 30, 12, 10, 14, 9,  9,  9,  9,
+                                         12, 10, 10, 12, 8,  52, 14, 14, 14, 18};
 const std::vector<double> kAirFormWidths{40, 52, 16};
 const std::vector<double> kFeeWidths{12, 8, 52, 14, 22, 12, 16};
 
@@ -147,9 +147,9 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
     const EmissionRow& e = source.rows[r];
     const std::string code = OfficialCode(kSummary[r].code);
-    writer_.AppendRow(emissions_, Row{Text(source.sourceNumber), Text(code),
-                                      Text(kSummary[r].name), Result(e.gramsPerSecond),
-                                      Result(e.tonnesPerYear), Remark(e.typedOver)});
+    writer_.AppendRow(emissions_,
+                      Row{Text(source.sourceNumber), Text(code), Text(kSummary[r].name),
+                          Result(e.gramsPerSecond), Result(e.tonnesPerYear), Remark(e.typedOver)});
     // The source's own columns on its first row, as the official table lists a source once.
     Row row;
     if (r == 0) {
@@ -171,16 +171,16 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
       row.resize(14);
     }
     row.insert(row.end(), {Text(code), Text(kSummary[r].name), Result(e.gramsPerSecond),
-                           Result(e.tonnesPerYear),
-                           r == 0 ? Result(sourceTonnes) : SheetCell{}, Remark(e.typedOver)});
+                           Result(e.tonnesPerYear), r == 0 ? Result(sourceTonnes) : SheetCell{},
+                           Remark(e.typedOver)});
     writer_.AppendRow(sources_, row);
 
     const auto rate = payment_.rates.RateOf(code);
     Row fee{Text(source.sourceNumber), Text(code), Text(kSummary[r].name), Result(e.tonnesPerYear)};
     if (rate) {
-      fee.insert(fee.end(), {Money(*rate), Plain(coefficient),
-                             Money(*PaymentFor(e.tonnesPerYear, code, payment_.rates,
-                                               payment_.terms))});
+      fee.insert(fee.end(),
+                 {Money(*rate), Plain(coefficient),
+                  Money(*PaymentFor(e.tonnesPerYear, code, payment_.rates, payment_.terms))});
     } else {
       fee.push_back(Text(kNoRate));
     }
@@ -196,10 +196,9 @@ void InventoryWorkbook::Finish() {
   const Real coefficient = PaymentCoefficient(payment_.terms);
   writer_.AppendRow(emissions_, Row{});
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    writer_.AppendRow(emissions_,
-                      Row{Bold("Итого"), Text(OfficialCode(kSummary[r].code)),
-                          Text(kSummary[r].name), Result(totals_.gramsPerSecond[r]),
-                          Result(totals_.tonnesPerYear[r])});
+    writer_.AppendRow(
+        emissions_, Row{Bold("Итого"), Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name),
+                        Result(totals_.gramsPerSecond[r]), Result(totals_.tonnesPerYear[r])});
   }
 
   // Section 2 lists each pollutant; section 1 groups them, and the two must agree.
@@ -210,15 +209,16 @@ void InventoryWorkbook::Finish() {
   Real gaseous = 0;
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
     const Real t = totals_.tonnesPerYear[r];
-    writer_.AppendRow(airForm_, Row{Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name),
-                                    Result(t)});
+    writer_.AppendRow(airForm_,
+                      Row{Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name), Result(t)});
     section2 += t;
     const AirFormGroup g = AirFormGroupOf(r);
     groups[static_cast<std::size_t>(g)] += t;
     if (g != AirFormGroup::Solid) gaseous += t;
   }
   const int first = 2, last = first + static_cast<int>(kSummaryRows) - 1;
-  writer_.AppendRow(airForm_, Row{Bold("Итого по разделу 2"), {},
+  writer_.AppendRow(airForm_, Row{Bold("Итого по разделу 2"),
+                                  {},
                                   SheetCell::Sum(first, last, section2, NumberStyle::Result)});
   writer_.AppendRow(airForm_, Row{});
   const Real solid = groups[static_cast<std::size_t>(AirFormGroup::Solid)];
@@ -241,7 +241,8 @@ void InventoryWorkbook::Finish() {
   const char sep = ',';
   const bool agree = ResultText(section1, sep) == ResultText(section2, sep);
   writer_.AppendRow(airForm_, Row{Text("Проверка: раздел 2 в сумме равен строке «Всего» раздела 1"),
-                                  {}, Text(agree ? "сходится" : "не сходится")});
+                                  {},
+                                  Text(agree ? "сходится" : "не сходится")});
 
   writer_.AppendRow(fee_, Row{});
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
@@ -254,8 +255,8 @@ void InventoryWorkbook::Finish() {
     }
     writer_.AppendRow(fee_, row);
   }
-  writer_.AppendRow(fee_, Row{Bold("Всего по предприятию"), {}, {}, {}, {}, {},
-                              Money(totals_.Payment())});
+  writer_.AppendRow(
+      fee_, Row{Bold("Всего по предприятию"), {}, {}, {}, {}, {}, Money(totals_.Payment())});
   writer_.Finish();
 }
 

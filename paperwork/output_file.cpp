@@ -33,7 +33,8 @@ void OutputFile::Commit() {
     stream_ = nullptr;
     const bool flushed = std::fflush(s) == 0;
     const int error = errno;
-    if (std::fclose(s) != 0 || !flushed) Fail(SystemCause(flushed ? errno : error, FileAccess::Write));
+    if (std::fclose(s) != 0 || !flushed)
+      Fail(SystemCause(flushed ? errno : error, FileAccess::Write));
   }
   if (const auto fault = staged_.Commit()) Fail(fault->cause);
 }

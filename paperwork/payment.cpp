@@ -1,6 +1,5 @@
 #include "paperwork/payment.h"
 
-
 namespace karbex {
 
 Real CategoryCoefficient(EmissionCategory category) {

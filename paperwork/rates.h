@@ -38,8 +38,8 @@ RateTable ParseRates(std::string_view json);
 RateTable LoadRates(const std::filesystem::path& path);
 
 // The shipped file of `year` ("rates-YYYY.json") in the first of `folders` that holds it.
-std::optional<std::filesystem::path> ShippedRates(int year,
-                                                  const std::vector<std::filesystem::path>& folders);
+std::optional<std::filesystem::path> ShippedRates(
+    int year, const std::vector<std::filesystem::path>& folders);
 // Where the shipped files are: ../share/karbex/rates beside the program's folder, in the build
 // tree as installed.
 std::vector<std::filesystem::path> DefaultRatesFolders();

@@ -65,10 +65,9 @@ class Xlsx : public SheetWriter {
                                       FormatOf(cell.style));
           break;
         case SheetCell::Kind::ColumnSum: {
-          const std::string f = "=SUM(" + ColumnName(static_cast<int>(c)) +
-                                std::to_string(cell.firstRow + 1) + ":" +
-                                ColumnName(static_cast<int>(c)) + std::to_string(cell.lastRow + 1) +
-                                ")";
+          const std::string f =
+              "=SUM(" + ColumnName(static_cast<int>(c)) + std::to_string(cell.firstRow + 1) + ":" +
+              ColumnName(static_cast<int>(c)) + std::to_string(cell.lastRow + 1) + ")";
           rc = worksheet_write_formula_num(s.ws, s.row, col, f.c_str(), FormatOf(cell.style),
                                            static_cast<double>(cell.number));
           break;

@@ -12,7 +12,8 @@ namespace karbex::test {
 
 inline SourceEmissions RunDepot(const DepotInput& input) {
   Scenario run(',');
-  if (run.Run(input) != RunStatus::Completed) throw std::runtime_error("the depot did not complete");
+  if (run.Run(input) != RunStatus::Completed)
+    throw std::runtime_error("the depot did not complete");
   return EmissionsOf(run.Bench().Sheet(), input);
 }
 

@@ -15,7 +15,6 @@ namespace {
 using test::Enterprise;
 using test::RunDepot;
 
-
 TEST(OfficialCode, PadsToFourDigits) {
   EXPECT_EQ(OfficialCode("301"), "0301");
   EXPECT_EQ(OfficialCode("2754"), "2754");
@@ -37,8 +36,8 @@ TEST(TypedOverRows, EachTypedResultMarksTheRowsItFeeds) {
     input.texts[c.typed] = "0,5";
     const SourceEmissions e = RunDepot(input);
     for (std::size_t r = 0; r < kSummaryRows; ++r) {
-      const bool expected = std::find(c.marked.begin(), c.marked.end(), kSummary[r].code) !=
-                            c.marked.end();
+      const bool expected =
+          std::find(c.marked.begin(), c.marked.end(), kSummary[r].code) != c.marked.end();
       EXPECT_EQ(e.rows[r].typedOver, expected) << FieldName(c.typed) << " row " << kSummary[r].code;
     }
   }
@@ -115,10 +114,8 @@ TEST(Payment, TonnesTimesRateTimesTheCategorysCoefficient) {
     bool protectedArea;
     Real coefficient;
   } cases[] = {
-      {EmissionCategory::Permitted, false, 1},
-      {EmissionCategory::TemporarilyPermitted, false, 25},
-      {EmissionCategory::Excess, false, 100},
-      {EmissionCategory::Permitted, true, 2},
+      {EmissionCategory::Permitted, false, 1}, {EmissionCategory::TemporarilyPermitted, false, 25},
+      {EmissionCategory::Excess, false, 100},  {EmissionCategory::Permitted, true, 2},
       {EmissionCategory::Excess, true, 200},
   };
   for (const auto& c : cases) {

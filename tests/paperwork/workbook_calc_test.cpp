@@ -82,9 +82,11 @@ class Calc {
     const fs::path out = dir_ / (asShown ? "shown" : "values");
     fs::remove_all(out);
     fs::create_directories(out);
-    const std::string filter = std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,") +
-                               "true," + (asShown ? "true" : "false") + ",false,false,-1";
-    std::string command = "timeout 180 " KARBEX_SOFFICE " --headless --norestore "
+    const std::string filter =
+        std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,") + "true," +
+        (asShown ? "true" : "false") + ",false,false,-1";
+    std::string command = "timeout 180 " KARBEX_SOFFICE
+                          " --headless --norestore "
                           "\"-env:UserInstallation=file://" +
                           (dir_ / "profile").string() + "\" ";
     if (!importFilter.empty()) command += "\"--infilter=" + importFilter + "\" ";
@@ -132,11 +134,15 @@ struct Workbook {
 Workbook Example() {
   Workbook w;
   w.sources = test::Enterprise();
-  const std::pair<Detail, const char*> details[] = {
-      {Detail::SourceType, "неорганизованный"}, {Detail::SourceName, "Открытая стоянка"},
-      {Detail::SourceCount, "1"}, {Detail::SourceHeight, "5"}, {Detail::SourceX1, "10"},
-      {Detail::SourceY1, "20,5"}, {Detail::SourceX2, "30"}, {Detail::SourceY2, "40"},
-      {Detail::SourceWidth, "8"}};
+  const std::pair<Detail, const char*> details[] = {{Detail::SourceType, "неорганизованный"},
+                                                    {Detail::SourceName, "Открытая стоянка"},
+                                                    {Detail::SourceCount, "1"},
+                                                    {Detail::SourceHeight, "5"},
+                                                    {Detail::SourceX1, "10"},
+                                                    {Detail::SourceY1, "20,5"},
+                                                    {Detail::SourceX2, "30"},
+                                                    {Detail::SourceY2, "40"},
+                                                    {Detail::SourceWidth, "8"}};
   for (const auto& [d, text] : details) w.sources[0].details.Set(d, text);
   DepotInput typed = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
   typed.texts[field::Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded)] =
@@ -232,10 +238,12 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
     }
     ++r;
     const Real no2Total = totals.tonnesPerYear[no2] * 219 * coefficient;
-    ExpectValue(v, s, r + no2, 6, no2Total, FormatNumber(no2Total, {NumberForm::Fixed, 18, 2, ','}));
+    ExpectValue(v, s, r + no2, 6, no2Total,
+                FormatNumber(no2Total, {NumberForm::Fixed, 18, 2, ','}));
     r += kSummaryRows;
     EXPECT_EQ(Cell(v, r, 0), "Всего по предприятию");
-    ExpectValue(v, s, r, 6, totals.Payment(), FormatNumber(totals.Payment(), {NumberForm::Fixed, 18, 2, ','}));
+    ExpectValue(v, s, r, 6, totals.Payment(),
+                FormatNumber(totals.Payment(), {NumberForm::Fixed, 18, 2, ','}));
   }
 }
 
