@@ -15,6 +15,7 @@
 #include "flow/depot_file.h"
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace field;
 
-fs::path Scratch() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "depot_file_test";
-  fs::create_directories(dir);
-  return dir;
-}
+const fs::path& Scratch() { return test::ProcessFolder().Path(); }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

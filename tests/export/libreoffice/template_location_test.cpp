@@ -13,6 +13,7 @@
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -22,23 +23,19 @@ namespace fs = std::filesystem;
 class TemplateLocation : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("karbex-templates-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     own_ = root_ / "home/Karbex";
     installed_ = root_ / "share/karbex/templates";
-    fs::remove_all(root_);
     fs::create_directories(own_);
     fs::create_directories(installed_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   static void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
   std::optional<fs::path> Locate(std::string_view path) const {
     return LocateTemplate(path, {own_, installed_});
   }
 
-  fs::path root_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path root_ = scratch_.Path();
   fs::path own_;
   fs::path installed_;
 };
