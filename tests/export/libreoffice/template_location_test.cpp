@@ -14,6 +14,7 @@
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
 #include "tests/support/private_folder.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 namespace {
@@ -96,12 +97,6 @@ TEST_F(TemplateLocation, AGivenPathThatIsNoFileSaysWhatItIs) {
   }
 }
 
-class Recorded : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override { shown.emplace_back(kind, text); }
-  std::vector<std::pair<MessageKind, std::string>> shown;
-};
-
 // "Открыть шаблон" with a template that would be refused: the error box, and no instance
 // started (one would be left running to block the next click).
 TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
@@ -143,16 +138,15 @@ TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
     fs::remove_all(own);
     c.setUp();
     LibreOfficeProcessor office(options);
-    Recorded messenger;
+    test::RecordingMessenger messenger;
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
     ASSERT_EQ(messenger.shown.size(), 1u);
-    EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
-    EXPECT_NE(messenger.shown[0].second.find(c.says), std::string::npos)
-        << messenger.shown[0].second;
+    EXPECT_EQ(messenger.shown[0].kind, MessageKind::Error);
+    EXPECT_NE(messenger.shown[0].text.find(c.says), std::string::npos) << messenger.shown[0].text;
     for (const auto& name : c.names)
-      EXPECT_NE(messenger.shown[0].second.find(name.string()), std::string::npos) << name;
-    EXPECT_EQ(messenger.shown[0].second.find("C:\\"), std::string::npos);
+      EXPECT_NE(messenger.shown[0].text.find(name.string()), std::string::npos) << name;
+    EXPECT_EQ(messenger.shown[0].text.find("C:\\"), std::string::npos);
     EXPECT_EQ(office.StartedProcessId(), 0);
     EXPECT_FALSE(fs::exists(started));
   }
@@ -195,11 +189,11 @@ TEST_F(TemplateLocation, AnInstallationWithoutWindowsIsRefusedForTheWindow) {
       EXPECT_NO_THROW(office.CheckCanOpen("C:\\Karbex\\avto1.dot"));
       continue;
     }
-    Recorded messenger;
+    test::RecordingMessenger messenger;
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-    EXPECT_EQ(messenger.shown, (std::vector<std::pair<MessageKind, std::string>>{
-                                   {MessageKind::Error, std::string(kNoWindows)}}));
+    EXPECT_EQ(messenger.shown,
+              (std::vector<test::ShownMessage>{{MessageKind::Error, std::string(kNoWindows)}}));
     EXPECT_EQ(office.StartedProcessId(), 0);
     EXPECT_FALSE(fs::exists(started));
   }
