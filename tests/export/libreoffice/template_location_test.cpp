@@ -199,7 +199,7 @@ TEST_F(TemplateLocation, AnInstallationWithoutWindowsIsRefusedForTheWindow) {
   }
 }
 
-TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
+TEST(DefaultTemplateFolders, HomeFirstThenTheTemplatesBesideTheProgramsFolder) {
   const char* saved = std::getenv("HOME");
   const std::string previous = saved != nullptr ? saved : "";
   setenv("HOME", "/home/someone", 1);
@@ -211,7 +211,9 @@ TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
 
   ASSERT_EQ(folders.size(), 2u);
   EXPECT_EQ(folders[0], fs::path("/home/someone/Karbex"));
-  EXPECT_EQ(folders[1], fs::path(KARBEX_SOURCE_TEMPLATES));
+  // Found from where the program runs, never a folder compiled in.
+  EXPECT_EQ(folders[1], fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                            "share/karbex/templates");
 }
 
 }  // namespace
