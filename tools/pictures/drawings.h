@@ -12,6 +12,7 @@ QImage Bulb(bool lit, int scale);    // 23 x 22
 QImage Arrow(bool left, int scale);  // 22 x 20
 QImage SaveDisk(int scale);          // 22 x 20
 QImage OpenFolder(int scale);        // 22 x 20
+QImage DetailsCard(int scale);       // 22 x 20
 QImage Book(int scale);              // 20 x 20
 QImage MinimiseGlyph(int scale);     // 20 x 20
 QImage CloseGlyph(int scale);        // 20 x 20

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         {"arrow_right.png", Arrow(false, scale)},
         {"save.png", SaveDisk(scale)},
         {"open.png", OpenFolder(scale)},
+        {"details.png", DetailsCard(scale)},
         {"book.png", Book(scale)},
         {"minimise.png", MinimiseGlyph(scale)},
         {"close.png", CloseGlyph(scale)},

@@ -1,4 +1,5 @@
 #include "export/libreoffice/export_lock.h"
+#include "tests/support/private_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 class ExportLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / ("karbex-lock-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
     if (const char* given = std::getenv("XDG_RUNTIME_DIR")) saved_ = given;
   }
   void TearDown() override {
@@ -25,9 +24,9 @@ class ExportLockTest : public ::testing::Test {
       setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
     else
       unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(folder_);
   }
-  fs::path folder_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
   std::optional<std::string> saved_;
 };
 
