@@ -65,6 +65,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   AddShortcut(QKeySequence(Qt::Key_F1), titleBar_->methodsButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), titleBar_->detailsButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);

@@ -26,6 +26,9 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   open_ = AddButton(QStringLiteral("open"), QStringLiteral("Открыть исходные данные (Ctrl+O)"),
                     {503, 4, 22, 20});
   open_->setObjectName(QStringLiteral("OpenButton"));
+  details_ = AddButton(QStringLiteral("details"), QStringLiteral("Сведения о гараже (Ctrl+I)"),
+                       {455, 4, 22, 20});
+  details_->setObjectName(QStringLiteral("DetailsButton"));
   back_ =
       AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад (Alt+←)"), {529, 4, 22, 20});
   back_->setObjectName(QStringLiteral("BackButton"));

@@ -14,7 +14,7 @@ struct DetailInfo {
 
 // Indexed by Detail.
 constexpr std::array<DetailInfo, kDetailCount> kInfo{{
-    {"EnterpriseName", "Предприятие", false},
+    {"EnterpriseName", "Наименование предприятия", false},
     {"EnterpriseInn", "ИНН", false},
     {"DepotName", "Наименование гаража", false},
     {"DepotAddress", "Адрес", false},

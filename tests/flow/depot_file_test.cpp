@@ -17,6 +17,7 @@
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -24,11 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace field;
 
-fs::path Scratch() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "depot_file_test";
-  fs::create_directories(dir);
-  return dir;
-}
+const fs::path& Scratch() { return test::ProcessFolder().Path(); }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -18,32 +18,11 @@
 #include <vector>
 
 #include "flow/workbench.h"
+#include "tests/support/recording_messenger.h"
 #include "ui/program.h"
 #include "worksheet/messenger.h"
 
 namespace karbex::test {
-
-struct ShownMessage {
-  MessageKind kind;
-  std::string text;
-};
-
-// Records every message. A queued answer runs while "its" box is up, as the user would act
-// before pressing OK.
-class AnsweringMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override {
-    shown.push_back({kind, text});
-    if (answers.empty()) return;
-    auto answer = std::move(answers.front());
-    answers.pop_front();
-    answer();
-  }
-  void Answer(std::function<void()> answer) { answers.push_back(std::move(answer)); }
-
-  std::vector<ShownMessage> shown;
-  std::deque<std::function<void()>> answers;
-};
 
 // Any modal dialog found while the event loop runs is a box that escaped the Messenger: the
 // watchdog fails the test and closes it, so the test cannot hang.
@@ -126,7 +105,7 @@ class WindowTest : public ::testing::Test {
   }
   QTimer* Timer(const char* name) { return Find<QTimer>(name); }
 
-  AnsweringMessenger messenger_;
+  RecordingMessenger messenger_;
   ModalWatchdog watchdog_;
   std::unique_ptr<ui::Program> program_;
 };

@@ -275,6 +275,22 @@ QImage OpenFolder() {
   });
 }
 
+QImage DetailsCard() {
+  return Drawn(22, 20, [](QPainter& p) {
+    // A filled-in card with a garage (red roof over a grey door) in its corner.
+    Fill(p, Outline({{2.5, 2.5}, {19.5, 2.5}, {19.5, 18.5}, {2.5, 18.5}}),
+         QPen(QColor(70, 70, 90), 1), QColor(252, 252, 244));
+    Fill(p, Outline({{4, 8.5}, {7.5, 5}, {11, 8.5}}), QPen(QColor(120, 20, 10), 0.8),
+         QColor(210, 50, 30));
+    p.setPen(QPen(QColor(70, 70, 80), 0.7));
+    p.setBrush(QColor(170, 175, 185));
+    p.drawRect(QRectF(5, 8.5, 5, 4));
+    p.setPen(QPen(QColor(40, 60, 160), 1));
+    for (double y : {6.0, 9.5}) p.drawLine(QPointF(12.5, y), QPointF(17.5, y));
+    for (double y : {14.0, 16.5}) p.drawLine(QPointF(4.5, y), QPointF(17.5, y));
+  });
+}
+
 QImage Book() {
   return Drawn(20, 20, [](QPainter& p) {
     p.setPen(QPen(QColor(70, 30, 10), 1));

@@ -11,6 +11,7 @@ QImage Bulb(bool lit);                                       // 23 x 22
 QImage Arrow(bool left);                                     // 22 x 20
 QImage SaveDisk();                                           // 22 x 20
 QImage OpenFolder();                                         // 22 x 20
+QImage DetailsCard();                                        // 22 x 20
 QImage Book();                                               // 20 x 20
 QImage MinimiseGlyph();                                      // 20 x 20
 QImage CloseGlyph();                                         // 20 x 20

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
       {"arrow_right.png", Arrow(false)},
       {"save.png", SaveDisk()},
       {"open.png", OpenFolder()},
+      {"details.png", DetailsCard()},
       {"book.png", Book()},
       {"minimise.png", MinimiseGlyph()},
       {"close.png", CloseGlyph()},

@@ -297,13 +297,15 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
 // A template from elsewhere with a Basic module bound to the document's opening: the report
 // carries neither the module nor the binding, in the flat and in the packed format.
 TEST(CliExport, TheReportCarriesNoMacrosOrEventBindings) {
+  const auto trap = TestFolder() / "trap";
   const std::string scripts =
       R"(<office:scripts xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
  xmlns:ooo="http://openoffice.org/2004/office" xmlns:xlink="http://www.w3.org/1999/xlink">
 <office:script script:language="ooo:Basic"><ooo:libraries>
 <ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="TrapModule">
 <ooo:source-code>Sub TrapOnOpen
-  Shell "touch /tmp/karbex-trap"
+  Shell "touch )" +
+      trap.string() + R"("
 End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
 <ooo:library-embedded ooo:name="TrapLibrary"><ooo:module ooo:name="More">
 <ooo:source-code>Sub Nothing
@@ -326,6 +328,7 @@ End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
     for (const char* trace : {"TrapModule", "TrapLibrary", "TrapOnOpen", "vnd.sun.star.script"})
       EXPECT_EQ(saved.find(trace), std::string::npos) << trace;
   }
+  EXPECT_FALSE(std::filesystem::exists(trap)) << "a macro ran";
 }
 
 // A TMPDIR naming a folder that is gone falls back to /tmp instead of failing the export.

@@ -1,4 +1,5 @@
 #include "export/libreoffice/export_lock.h"
+#include "tests/support/private_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 class ExportLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / ("karbex-lock-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
     for (const char* name : kVariables) {
       const char* given = std::getenv(name);
       saved_.emplace_back(given != nullptr ? std::optional<std::string>(given) : std::nullopt);
@@ -37,10 +36,10 @@ class ExportLockTest : public ::testing::Test {
       else
         unsetenv(kVariables[i]);
     }
-    fs::remove_all(folder_);
   }
   static constexpr const char* kVariables[] = {"XDG_RUNTIME_DIR", "HOME", "XDG_CACHE_HOME"};
-  fs::path folder_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
   std::vector<std::optional<std::string>> saved_;
   std::error_code ec_;
 };

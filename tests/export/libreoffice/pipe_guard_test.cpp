@@ -16,6 +16,8 @@
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
+#include "tests/support/error_of.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 namespace {
@@ -70,12 +72,7 @@ TEST_F(PipeFile, AbsentMeansNothingRuns) {
   EXPECT_EQ(PipeSocketPath(name_).parent_path(), "/tmp");
   EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
   LibreOfficeProcessor office(OnPipe(name_));
-  try {
-    office.AttachRunning();
-    FAIL() << "attached to nothing";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), kNotRunning);
-  }
+  EXPECT_EQ(test::ErrorOf<WordError>([&] { office.AttachRunning(); }), kNotRunning);
 }
 
 TEST_F(PipeFile, OurSocketLosesWriteAccessForOthers) {
@@ -90,12 +87,7 @@ TEST_F(PipeFile, AnotherUsersSocketIsNeverUsed) {
   ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
   EXPECT_EQ(CheckPipe(name_), PipeState::Foreign);
   LibreOfficeProcessor office(OnPipe(name_));
-  try {
-    office.AttachRunning();
-    FAIL() << "attached to a foreign socket";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), ForeignPipeMessage(name_));
-  }
+  EXPECT_EQ(test::ErrorOf<WordError>([&] { office.AttachRunning(); }), ForeignPipeMessage(name_));
 }
 
 TEST_F(PipeFile, AFileThatIsNoSocketIsNeverUsed) {
@@ -176,14 +168,11 @@ TEST_F(PipeFile, HeldBySomeoneElseOpenTemplateStartsNothing) {
     SCOPED_TRACE(holder.name);
     unlink(path_.c_str());
     if (!holder.hold()) continue;
-    struct Last : Messenger {
-      void Show(MessageKind, const std::string& t) override { texts.push_back(t); }
-      std::vector<std::string> texts;
-    } messenger;
+    test::RecordingMessenger messenger;
     LibreOfficeProcessor office(options);
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-    EXPECT_EQ(messenger.texts, std::vector<std::string>{WithFullStop(ForeignPipeMessage(name_))});
+    EXPECT_EQ(messenger.Texts(), std::vector<std::string>{WithFullStop(ForeignPipeMessage(name_))});
     EXPECT_THROW(office.StartNew(), WordError);
     EXPECT_NE(access(started.c_str(), F_OK), 0) << "a LibreOffice was started";
   }
@@ -192,16 +181,12 @@ TEST_F(PipeFile, HeldBySomeoneElseOpenTemplateStartsNothing) {
 
 // Both exports fail at their first step when nothing runs, with the error box's text.
 TEST(NoInstance, ExportsShowTheErrorBox) {
-  struct Last : Messenger {
-    void Show(MessageKind k, const std::string& t) override { kind = k, text = t; }
-    MessageKind kind = MessageKind::Info;
-    std::string text;
-  } messenger;
+  test::RecordingMessenger messenger;
   LibreOfficeProcessor office(OnPipe("karbex-none-" + std::to_string(getpid())));
   Worksheet sheet;
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
-  EXPECT_EQ(messenger.kind, MessageKind::Error);
-  EXPECT_EQ(messenger.text, WithFullStop(kNotRunning));
+  EXPECT_EQ(messenger.shown,
+            (std::vector<test::ShownMessage>{{MessageKind::Error, WithFullStop(kNotRunning)}}));
 }
 
 }  // namespace
