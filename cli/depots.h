@@ -2,6 +2,7 @@
 // inventory, each named in what goes wrong with it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,14 @@ Depot RunDepot(const std::string& path, char decimalSeparator);
 
 // Every input of `parsed` through RunDepot, in order. Their messages go to stderr (`prefix`,
 // then the file); a depot that did not complete is reported there and its exit code returned
-// in `exitCode`, and the result is then empty.
+// in `exitCode`, and the result is then empty. One file given twice (by any name or link) and
+// two depots with one SourceNumber throw InputError: their figures would count twice.
 std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode);
 
-// Throws InputError when `out` is one of the input depot files (by any name or link): a name
-// completed in the shell would otherwise overwrite the depot with the command's output.
-void RefuseOutputOverInput(const CommandArgs& parsed, const std::string& out);
+// Throws InputError when `out` cannot be written (see OutputTargetProblem) or is one of the
+// input depot files, of the program's templates or of `templates`: a name completed in the
+// shell would otherwise overwrite the depot or the template with the command's output.
+void CheckOutput(const CommandArgs& parsed, const std::string& out,
+                 const std::vector<std::filesystem::path>& templates = {});
 
 }  // namespace karbex::cli

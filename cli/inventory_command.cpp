@@ -9,7 +9,7 @@ namespace karbex::cli {
 // to stdout.
 int RunInventory(const Invocation& call) {
   const std::string* out = call.args.Option("--out");
-  if (out != nullptr) RefuseOutputOverInput(call.args, *out);
+  if (out != nullptr) CheckOutput(call.args, *out);
   int exitCode = kExitCompleted;
   const std::vector<Depot> depots = RunDepots(call.args, call.prefix, exitCode);
   if (exitCode != kExitCompleted) return exitCode;
