@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/args.h"
 #include "flow/depot_input.h"
+#include "worksheet/replace_file.h"
 #include "worksheet/summary_rows.h"
 #include "worksheet/system_cause.h"
 
@@ -185,56 +184,14 @@ void WriteInPlace(const std::string& path, std::string_view text) {
 }  // namespace
 
 void WriteFile(const std::string& path, std::string_view text) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  // A link is kept: the file it points to is the one replaced.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(path, text);
-  if (exists && S_ISDIR(old.st_mode))
-    throw OutputError("не удалось создать " + Quoted(path) + ": " +
-                      SystemCause(EISDIR, FileAccess::Write));
-
-  // A new file beside the old one, renamed over it once complete: a failed write (a full disk)
-  // leaves the table of the last run as it was, never half a table.
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0)
-    throw OutputError("не удалось создать " + Quoted(path) + ": " +
-                      SystemCause(errno, FileAccess::Write));
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  try {
-    WriteAll(fd, text, Quoted(path));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw OutputError("не удалось записать " + Quoted(path) + ": " +
-                      SystemCause(error, FileAccess::Write));
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw OutputError("не удалось записать " + Quoted(path) + ": " +
-                      SystemCause(error, FileAccess::Write));
+  if (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
+    return WriteInPlace(path, text);
+  // A failed write (a full disk) leaves the table of the last run as it was, never half a table.
+  if (const auto fault = ReplaceFile(path, text)) {
+    const bool created = fault->step == ReplaceFault::Step::Write;
+    throw OutputError((created ? "не удалось записать " : "не удалось создать ") + Quoted(path) +
+                      ": " + fault->cause);
   }
 }
 

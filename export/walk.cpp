@@ -27,6 +27,7 @@ void WalkScope::Finish() {
 std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet) {
   auto copy = std::make_unique<Worksheet>(worksheet.DecimalSeparator());
   for (FieldId id = 0; id < field::kCount; ++id) copy->SetText(id, worksheet.Text(id));
+  copy->SetDetails(worksheet.Details());
   return copy;
 }
 

@@ -1,18 +1,9 @@
 #include "flow/depot_file.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "flow/depot_input.h"
-#include "worksheet/system_cause.h"
+#include "worksheet/replace_file.h"
 
 namespace karbex {
 
@@ -28,6 +19,7 @@ DepotInput InputOf(const Workbench& bench) {
   DepotInput input;
   input.decimalSeparator = separator;
   input.confirmedStages = ConfirmedStages(bench);
+  input.details = ws.Details();
   // The inputs that differ from a started window's first; results typed over are found by the
   // replays below.
   ReplayMessenger quiet;
@@ -66,20 +58,6 @@ DepotInput InputOf(const Workbench& bench) {
   throw DepotFileError("Не удалось сохранить файл «" + path + "»: " + problem);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string DepotJson(const Workbench& bench) {
@@ -96,6 +74,9 @@ std::string DepotJson(const Workbench& bench) {
   member("Version", std::to_string(kDepotVersion));
   member("DecimalSeparator", JsonQuoted(std::string(1, *input.decimalSeparator)));
   member("Stage", JsonQuoted(StageKey(input.confirmedStages)));
+  for (Detail d : kAllDetails) {
+    if (!input.details.Text(d).empty()) member(DetailKey(d), JsonQuoted(input.details.Text(d)));
+  }
   for (FieldId id = 0; id < field::kCount; ++id) {
     if (input.texts[id]) member(FieldName(id), JsonQuoted(*input.texts[id]));
   }
@@ -104,44 +85,7 @@ std::string DepotJson(const Workbench& bench) {
 }
 
 void SaveDepotFile(const Workbench& bench, const std::string& path) {
-  namespace fs = std::filesystem;
-  const std::string text = DepotJson(bench);
-  std::error_code ec;
-  fs::path target(path);
-  // A link is kept: the file it points to is the one replaced.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  if (fs::is_directory(target, ec)) SaveFailed(path, "является папкой");
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) SaveFailed(path, SystemCause(errno, FileAccess::Write));
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    const int error = written ? errno : writeError;
-    ::unlink(temporary.c_str());
-    SaveFailed(path, SystemCause(error, FileAccess::Write));
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    SaveFailed(path, SystemCause(error, FileAccess::Write));
-  }
-  // The rename itself reaches the disk with the folder.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (const auto fault = ReplaceFile(path, DepotJson(bench))) SaveFailed(path, fault->cause);
 }
 
 DepotReplay OpenDepotFile(const std::string& path, char decimalSeparator) {

@@ -1,7 +1,8 @@
 // Depot files (.karbex): what the user typed for one depot, saved by the window's "Сохранить"
 // and read back by its "Открыть" and by karbex-cli. A depot file is a depot input (see
 // flow/depot_input.h) written by the program: "Format", "Version", "DecimalSeparator", "Stage"
-// (the last confirmed stage) and the texts a replay needs to give the same Workbench.
+// (the last confirmed stage), the depot's details that are not empty and the texts a replay needs
+// to give the same Workbench.
 #pragma once
 
 #include <memory>

@@ -177,6 +177,14 @@ const std::string& StringOf(const Entry& e) {
   return e.text;
 }
 
+// A string without NUL, which no cell or document could hold.
+const std::string& TextOf(const Entry& e) {
+  const std::string& s = StringOf(e);
+  if (s.find('\0') != std::string::npos)
+    throw DepotInputError("значение " + JsonQuoted(e.key) + " содержит нулевой символ");
+  return s;
+}
+
 // The optional keys of a saved file; false for a field name.
 bool ReadFileKey(const Entry& e, DepotInput& input) {
   if (e.key == "Format") {
@@ -276,13 +284,15 @@ DepotInput ParseDepotInput(std::string_view text) {
   DepotInput input;
   for (const Entry& e : reader.entries) {
     if (ReadFileKey(e, input)) continue;
+    if (const std::optional<Detail> detail = FindDetail(e.key)) {
+      input.details.Set(*detail, TextOf(e));
+      continue;
+    }
     const std::optional<FieldId> id = FindField(e.key);
     if (!id) throw DepotInputError("неизвестный ключ " + JsonQuoted(e.key));
     if (!IsTypableField(*id))
       throw DepotInputError("в поле " + JsonQuoted(e.key) + " пользователь ничего не вводит");
-    const std::string& s = StringOf(e);
-    if (s.find('\0') != std::string::npos)
-      throw DepotInputError("значение " + JsonQuoted(e.key) + " содержит нулевой символ");
+    const std::string& s = TextOf(e);
     CheckChoice(*id, s);
     input.texts[*id] = s;
   }
@@ -329,15 +339,23 @@ DepotInput WithDecimalSeparator(const DepotInput& input, char to) {
   out.decimalSeparator = to;
   if (!input.decimalSeparator || *input.decimalSeparator == to) return out;
   const char from = *input.decimalSeparator;
-  for (FieldId id = 0; id < field::kCount; ++id) {
-    if (!out.texts[id] || !IsDecimalField(id)) continue;
-    for (char& c : *out.texts[id]) {
+  const auto swap = [&](std::string& text) {
+    for (char& c : text) {
       if (c == from) {
         c = to;
       } else if (c == to) {
         c = from;
       }
     }
+  };
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    if (out.texts[id] && IsDecimalField(id)) swap(*out.texts[id]);
+  }
+  for (Detail d : kAllDetails) {
+    if (!IsDecimalDetail(d)) continue;
+    std::string text = out.details.Text(d);
+    swap(text);
+    out.details.Set(d, std::move(text));
   }
   return out;
 }

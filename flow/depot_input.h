@@ -1,6 +1,7 @@
 // A depot's inputs as a file holds them: the JSON object of field names and the texts a user
 // typed, with the optional keys of a saved depot file ("Format", "Version", "DecimalSeparator",
-// "Stage"). Shared by the window's "Открыть" and every command of karbex-cli.
+// "Stage") and the depot's details (worksheet/depot_details.h, each under its DetailKey).
+// Shared by the window's "Открыть" and every command of karbex-cli.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/depot_details.h"
 #include "worksheet/fields.h"
 
 namespace karbex {
@@ -38,6 +40,8 @@ struct DepotInput {
   std::optional<char> decimalSeparator;
   // How many stages, from the first, the replay confirms ("Stage"); all four when not given.
   std::size_t confirmedStages = 4;
+  // Empty texts for the details the file does not give.
+  DepotDetails details;
 
   const std::optional<std::string>& Given(FieldId id) const { return texts[id]; }
 };
@@ -53,8 +57,9 @@ std::string ReadDepotText(const std::string& path);
 // Both of the above; the message of a DepotInputError starts with the path.
 DepotInput LoadDepotInput(const std::string& path);
 
-// The number texts rewritten for `to`: the input's separator and `to` trade places, so a text
-// that was not a number with the one is not a number with the other either.
+// The number texts (of the cells and of the decimal details) rewritten for `to`: the input's
+// separator and `to` trade places, so a text that was not a number with the one is not a number
+// with the other either.
 DepotInput WithDecimalSeparator(const DepotInput& input, char to);
 
 // One ASCII character that cannot be read as part of a number.

@@ -71,6 +71,7 @@ void Replay::ConfirmStage(Stage stage) {
 
 ReplayResult Replay::Run() {
   using namespace field;
+  bench_.Sheet().SetDetails(input_.details);
   try {
     Start();
     for (auto g : kAllGroups)

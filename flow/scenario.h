@@ -52,7 +52,8 @@ struct ReplayResult {
 // Plays `input` on a fresh `bench` (just constructed, never activated): the activation, then
 // each step's texts and its confirmation, up to the input's confirmed stages; the texts of the
 // later steps are typed without confirming, and the export dialog's texts and the typed-over
-// sheet cells come last. Texts with another decimal separator than the bench's are converted.
+// sheet cells come last; the details are taken as they are, before all. Texts with another
+// decimal separator than the bench's are converted.
 // A calculation error ends the replay with Stopped, shown through the bench's messenger.
 ReplayResult ReplayDepot(Workbench& bench, const DepotInput& input);
 

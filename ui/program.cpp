@@ -12,9 +12,13 @@ Program::Program(Messenger& messenger, char decimalSeparator,
     : workbench_(messenger, decimalSeparator),
       form1_(std::make_unique<TForm1>(workbench_)),
       form2_(std::make_unique<TForm2>()),
-      form3_(std::make_unique<TForm3>(workbench_)) {
+      form3_(std::make_unique<TForm3>(workbench_)),
+      form4_(std::make_unique<TForm4>(workbench_)) {
   form1_->SetMethodsDialog(form2_.get());
   form1_->AddForm(form3_.get());
+  form1_->AddForm(form4_.get());
+  QObject::connect(form1_->titleBar()->detailsButton(), &QToolButton::clicked, form4_.get(),
+                   &TForm4::ShowDetails);
   depotActions_ = new DepotActions(workbench_, *form1_, form1_.get());
   QObject::connect(form1_->titleBar()->saveButton(), &QToolButton::clicked, depotActions_,
                    &DepotActions::Save);

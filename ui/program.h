@@ -1,7 +1,8 @@
-// The program's Workbench and its three windows, created in start-up order: the main window,
-// then the methods dialog, then the export dialog. The dialogs are windows of their own (the
-// window manager may put either window in front) and stay hidden until opened; they close with
-// the main window. The Workbench is declared first, so every window that binds to it goes first.
+// The program's Workbench and its four windows, created in start-up order: the main window,
+// then the methods dialog, the export dialog and the depot-details dialog. The dialogs are
+// windows of their own (the window manager may put any window in front) and stay hidden until
+// opened; they close with the main window. The Workbench is declared first, so every window that
+// binds to it goes first.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
+#include "ui/tform4.h"
 
 namespace karbex::ui {
 
@@ -26,6 +28,7 @@ class Program {
   TForm1& form1() { return *form1_; }
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
+  TForm4& form4() { return *form4_; }
   DepotActions& depotActions() { return *depotActions_; }
 
   // Opens a depot file once the main window is up: after its first activation, which would
@@ -38,6 +41,7 @@ class Program {
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
+  std::unique_ptr<TForm4> form4_;
   DepotActions* depotActions_;  // a child of the main window
 };
 

@@ -65,6 +65,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   AddShortcut(QKeySequence(Qt::Key_F1), titleBar_->methodsButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), titleBar_->detailsButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);
@@ -303,6 +304,11 @@ bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && lastActiveForm_ != this) {
     lastActiveForm_ = this;
     OnActivated();
+  }
+  // Moved to a screen of another scale: the pictures are drawn again for its pixels.
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    titleBar_->ShowPictures();
+    if (titlePage_->titlePicture()->isVisible()) titlePage_->LoadPicture();
   }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::Paint && !pagesBuilt_ && !pagesQueued_) {

@@ -1,6 +1,6 @@
 // The main window's own title bar: the band, the organisation, saving and opening depot files,
-// navigation, methods, minimise and close. A press of any mouse button on the band or the
-// organisation label drags the window.
+// the depot's details, navigation, methods, minimise and close. A press of any mouse button on the
+// band or the organisation label drags the window.
 #pragma once
 
 #include <QLabel>
@@ -21,6 +21,7 @@ class TitleBar : public QWidget {
   QLabel* organisationLabel() const { return organisation_; }
   QToolButton* saveButton() const { return save_; }
   QToolButton* openButton() const { return open_; }
+  QToolButton* detailsButton() const { return details_; }
   QToolButton* backButton() const { return back_; }
   QLabel* pageNumberLabel() const { return pageNumber_; }
   QLabel* pageWord() const { return pageWord_; }
@@ -28,6 +29,9 @@ class TitleBar : public QWidget {
   QToolButton* methodsButton() const { return methods_; }
   QToolButton* minimiseButton() const { return minimise_; }
   QToolButton* closeButton() const { return close_; }
+
+  // Draws the band for the screen the window is on (its device pixel ratio).
+  void ShowPictures();
 
   // Back, forward, PageNumberLabel and the page word, which the detail pages hide.
   void SetNavigationVisible(bool visible);
@@ -43,6 +47,7 @@ class TitleBar : public QWidget {
   QLabel* organisation_;
   QToolButton* save_;
   QToolButton* open_;
+  QToolButton* details_;
   QToolButton* back_;
   QLabel* pageNumber_;
   QLabel* pageWord_;

@@ -102,6 +102,7 @@ void Worksheet::SetText(FieldId id, std::string_view text) {
 void Worksheet::AdoptCells(const Worksheet& from) {
   if (from.decimalSeparator_ != decimalSeparator_)
     throw std::invalid_argument("AdoptCells: the decimal separators differ");
+  details_ = from.details_;
   for (FieldId id = 0; id < field::kCount; ++id) {
     Cell& cell = cells_[id];
     const Cell& other = from.cells_[id];

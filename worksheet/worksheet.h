@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "worksheet/depot_details.h"
 #include "worksheet/fields.h"
 #include "worksheet/number_text.h"
 
@@ -82,8 +84,13 @@ class Worksheet {
   // 1..5; anything else in the cell counts as 1, as the opening of templates does.
   int TemplateChoiceValue() const;
 
-  // Every cell's text and flags taken from `from` (of the same decimal separator) without
-  // running any change reaction; observers hear of each cell that changed.
+  // The depot's and enterprise's details: texts beside the cells, which no reaction reads and
+  // no cell observer hears of.
+  const DepotDetails& Details() const { return details_; }
+  void SetDetails(DepotDetails details) { details_ = std::move(details); }
+
+  // Every cell's text and flags, and the details, taken from `from` (of the same decimal
+  // separator) without running any change reaction; observers hear of each cell that changed.
   void AdoptCells(const Worksheet& from);
 
   void SetReaction(ChangeReaction* reaction) { reaction_ = reaction; }
@@ -95,6 +102,7 @@ class Worksheet {
 
   char decimalSeparator_;
   std::array<Cell, field::kCount> cells_;
+  DepotDetails details_;
   ChangeReaction* reaction_ = nullptr;
   std::vector<CellObserver*> observers_;
 };

@@ -1,12 +1,12 @@
 #include "export/libreoffice/profile_seed.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
+
+#include "worksheet/replace_file.h"
 
 namespace karbex {
 
@@ -68,24 +68,6 @@ bool PlainVersion(std::string_view version) {
          });
 }
 
-// Written whole under a scratch name, then renamed: a start never sees half a file.
-bool WriteWhole(const fs::path& file, std::string_view content) {
-  const fs::path scratch = file.string() + ".new-" + std::to_string(getpid());
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out.flush()) {
-      std::error_code ignored;
-      fs::remove(scratch, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(scratch, file, error);
-  if (error) fs::remove(scratch, error);
-  return !error;
-}
-
 }  // namespace
 
 std::optional<InstalledVersion> ReadInstalledVersion(const fs::path& soffice) {
@@ -112,7 +94,7 @@ bool SeedProfile(const fs::path& profileFolder, const fs::path& soffice) {
   fs::create_directories(user / "extensions", error);
   if (error) return false;
   // The extensions are registered anew, with a restart, unless the profile names this build.
-  if (!WriteWhole(user / "extensions" / "buildid", installed->buildId)) return false;
+  if (ReplaceFile(user / "extensions" / "buildid", installed->buildId)) return false;
   // The graphics checks run again until the profile names this version as the last one used.
   const std::string registry =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -122,7 +104,8 @@ bool SeedProfile(const fs::path& profileFolder, const fs::path& soffice) {
       "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
       "oor:op=\"fuse\"><value>" +
       installed->version + "</value></prop></item>\n</oor:items>\n";
-  return WriteWhole(user / "registrymodifications.xcu", registry);
+  // Each file is written whole beside and renamed: a start never sees half a file.
+  return !ReplaceFile(user / "registrymodifications.xcu", registry);
 }
 
 }  // namespace karbex

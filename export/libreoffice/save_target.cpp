@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "export/libreoffice/temporary_folder.h"
 #include "worksheet/errors.h"
+#include "worksheet/replace_file.h"
 #include "worksheet/system_cause.h"
 
 namespace karbex {
@@ -32,54 +34,15 @@ std::string CauseOf(int error, const std::filesystem::path& target) {
   return SaveFailureCause(target);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// A copy beside the target under a hidden name, synced before it takes the target's place.
-int CopyBeside(const std::filesystem::path& from, const std::filesystem::path& target,
-               mode_t mode) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-  const int out = mkostemp(pattern.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int error = errno;
-    close(in);
-    return error;
-  }
-  int error = 0;
-  char buffer[64 * 1024];
-  while (error == 0) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    if (!WriteAll(out, buffer, static_cast<std::size_t>(got))) error = errno;
-  }
-  if (error == 0 && fchmod(out, mode) != 0) error = errno;
-  if (error == 0 && fsync(out) != 0) error = errno;
-  if (close(out) != 0 && error == 0) error = errno;
-  close(in);
-  if (error == 0 && rename(pattern.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(pattern.c_str());
-  return error;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// Across file systems the staged report is copied into a temporary file beside the target and
+// renamed over it, as every other save of the program does.
+std::string CopyBeside(const std::filesystem::path& from, const std::filesystem::path& target) {
+  std::ifstream in(from, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) return SaveFailureCause(target);
+  const auto fault = ReplaceFile(target, bytes.view());
+  return fault ? fault->cause : std::string();
 }
 
 }  // namespace
@@ -119,8 +82,8 @@ SaveStaging::SaveStaging(const std::filesystem::path& scratch) {
   std::string pattern =
       ((scratch.empty() ? TemporaryFolder() : scratch) / "karbex-save-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw WordError(
-        "Нет временной папки для сохранения документа: " + std::string(std::strerror(errno)) + ".");
+    throw WordError("Нет временной папки для сохранения документа: " +
+                    SystemCause(errno, FileAccess::Write) + ".");
   folder_ = pattern;
 }
 
@@ -142,19 +105,11 @@ std::string SaveStaging::MoveInto(const std::filesystem::path& target) const {
     destination = std::filesystem::weakly_canonical(destination, error);
   // A report written again keeps the permissions of the one it replaces.
   struct stat old {};
-  mode_t mode = 0;
-  if (stat(destination.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  chmod(staged.c_str(), mode);
-  int failure = 0;
-  if (rename(staged.c_str(), destination.c_str()) != 0) {
+  const mode_t mode = stat(destination.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
+  int failure = chmod(staged.c_str(), mode) == 0 ? 0 : errno;
+  if (failure == 0 && rename(staged.c_str(), destination.c_str()) != 0) {
     failure = errno;
-    if (failure == EXDEV) failure = CopyBeside(staged, destination, mode);
+    if (failure == EXDEV) return CopyBeside(staged, destination);
   }
   if (failure != 0) return CauseOf(failure, destination);
   SyncFolder(destination.parent_path());

@@ -354,7 +354,7 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 
 void WriterSession::BeginWalk(std::size_t steps) {
   if (!walkLock_) {
-    walkLock_ = ExportLock::TryTake(state_->pipeName);
+    walkLock_ = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
     if (!walkLock_) throw WordError(std::string(kExportBusy));
   }
   try {

@@ -2,6 +2,7 @@
 // files that cannot be used say so and change nothing; a failed save keeps the old file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +16,9 @@
 #include "flow/depot_file.h"
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
+#include "tests/support/error_of.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -22,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace field;
 
-fs::path Scratch() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "depot_file_test";
-  fs::create_directories(dir);
-  return dir;
-}
+const fs::path& Scratch() { return test::ProcessFolder().Path(); }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -52,6 +52,8 @@ void ExpectSameState(const Workbench& got, const Workbench& want) {
   for (Stage s : kAllStages) EXPECT_EQ(got.Box(s), want.Box(s)) << static_cast<int>(s);
   EXPECT_EQ(got.ExportBoxVisible(), want.ExportBoxVisible());
   EXPECT_EQ(got.SheetBoxesVisible(), want.SheetBoxesVisible());
+  for (Detail d : kAllDetails)
+    EXPECT_EQ(got.Sheet().Details().Text(d), want.Sheet().Details().Text(d)) << DetailKey(d);
 }
 
 // The window's state: the input replayed, then what the user did after it.
@@ -106,6 +108,17 @@ std::vector<DepotCase> Cases() {
                             "9,999");
          wb.Sheet().SetText(TechFactor(Pollutant::NOx, VehicleGroup::Bus, FuelKind::Diesel), "");
          wb.Sheet().SetText(HmFactor(HeavyMetal::Zn), "2");
+       }},
+      {"DepotDetails",
+       Depot(R"("EnterpriseName": "ООО «Автобаза \"Север\"»", "EnterpriseInn": "7701234567",
+          "DepotAddress": "г. Тверь, ул. Мира, д. 5", "StoragePlaces": "40",
+          "SourceType": "3", "SourceHeight": "2,5", "SourceX1": "-10,25")")},
+      {"DetailsTypedAfterTheSummary", Depot(""),
+       [](Workbench& wb) {
+         DepotDetails details;
+         details.Set(Detail::WorkingMode, "круглосуточно\nбез выходных");
+         details.Set(Detail::SourceWidth, "12");
+         wb.Sheet().SetDetails(details);
        }},
       {"TemplateChoiceAndNumbers",
        Depot(R"("TemplateChoice": "3", "SourceNumber": "0007", "ApplicationNumber": "A1")")},
@@ -215,10 +228,30 @@ TEST(DepotFile, SeparatorConversionKeepsWhatWasNoNumber) {
   in.texts[ReleaseFactor] = "0,75";
   in.texts[WorkDayHours] = "8.5";  // not a number with ','
   in.texts[SourceNumber] = "1,2";  // no number field
+  in.details.Set(Detail::SourceHeight, "2,5");
+  in.details.Set(Detail::SourceY2, "1.5");
+  in.details.Set(Detail::DepotAddress, "ул. Мира, 5");  // no number
+  in.details.Set(Detail::StoragePlaces, "1,2");         // a count, never converted
   const DepotInput out = WithDecimalSeparator(in, '.');
   EXPECT_EQ(out.Given(ReleaseFactor), "0.75");
   EXPECT_EQ(out.Given(WorkDayHours), "8,5");
   EXPECT_EQ(out.Given(SourceNumber), "1,2");
+  EXPECT_EQ(out.details.Text(Detail::SourceHeight), "2.5");
+  EXPECT_EQ(out.details.Text(Detail::SourceY2), "1,5");
+  EXPECT_EQ(out.details.Text(Detail::DepotAddress), "ул. Мира, 5");
+  EXPECT_EQ(out.details.Text(Detail::StoragePlaces), "1,2");
+}
+
+TEST(DepotFile, DetailKeysAreTheirOwnAndOnlyTheGivenOnesAreSaved) {
+  for (Detail d : kAllDetails) {
+    EXPECT_FALSE(FindField(DetailKey(d))) << DetailKey(d) << " is also a cell's name";
+    EXPECT_EQ(FindDetail(DetailKey(d)), d);
+  }
+  Scenario window(',');
+  window.Run(ParseDepotInput(Depot(R"("DepotName": "Гараж № 2")")));
+  const std::string text = DepotJson(window.Bench());
+  EXPECT_NE(text.find(R"("DepotName": "Гараж № 2")"), std::string::npos) << text;
+  EXPECT_EQ(text.find("EnterpriseName"), std::string::npos) << "an empty detail is not written";
 }
 
 TEST(DepotFile, MessagesOfTheReplayAreReturnedOnceEach) {
@@ -241,6 +274,10 @@ TEST(DepotFile, ACorruptFileNamesItselfAndTheProblem) {
   const BadFile cases[] = {
       {"BadJson", "{\"VehicleCount[Truck][Petrol]\": \"1\",", "не является JSON"},
       {"UnknownKey", R"({"VehicleCount[Truck][Kerosene]": "1"})", "неизвестный ключ"},
+      {"DetailKeyOfAnotherCase", R"({"depotName": "Гараж"})", "неизвестный ключ"},
+      {"DetailNotText", R"({"VehicleCount[Truck][Diesel]": "2", "StoragePlaces": 40})",
+       "\"StoragePlaces\" не строка"},
+      {"DetailWithNul", R"({"DepotName": "Гараж\u0000"})", "нулевой символ"},
       {"DisabledCell",
        R"({"VehicleCount[Truck][Diesel]": "2", "FuelQuantity[PetrolUnleaded]": "5"})",
        "FuelQuantity[PetrolUnleaded]"},
@@ -252,14 +289,10 @@ TEST(DepotFile, ACorruptFileNamesItselfAndTheProblem) {
     SCOPED_TRACE(c.name);
     const fs::path file = Scratch() / (std::string(c.name) + ".karbex");
     WriteAll(file, c.content);
-    try {
-      OpenDepotFile(file.string(), ',');
-      ADD_FAILURE() << "opened";
-    } catch (const DepotFileError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(c.problem), std::string::npos) << what;
-    }
+    const std::string what =
+        test::ErrorOf<DepotFileError>([&] { OpenDepotFile(file.string(), ','); });
+    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+    EXPECT_NE(what.find(c.problem), std::string::npos) << what;
   }
   EXPECT_THROW(OpenDepotFile((Scratch() / "missing.karbex").string(), ','), DepotFileError);
   EXPECT_THROW(OpenDepotFile(Scratch().string(), ','), DepotFileError);
@@ -275,19 +308,14 @@ TEST(DepotFile, AFailedSaveKeepsTheOldFile) {
   Scenario window(',');
   window.Run(ParseDepotInput(Depot("")));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
-  try {
-    SaveDepotFile(window.Bench(), file.string());
-  } catch (const DepotFileError& e) {
-    message = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &saved);
+  testing::WithFileSizeLimit(64, [&] {
+    try {
+      SaveDepotFile(window.Bench(), file.string());
+    } catch (const DepotFileError& e) {
+      message = e.what();
+    }
+  });
   EXPECT_NE(message.find(file.string()), std::string::npos) << message;
   EXPECT_EQ(ReadAll(file), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
@@ -300,6 +328,20 @@ TEST(DepotFile, AFailedSaveKeepsTheOldFile) {
 
   SaveDepotFile(window.Bench(), file.string());
   EXPECT_EQ(ReadAll(file), DepotJson(window.Bench()));
+}
+
+// A depot names an enterprise's vehicles: under a private umask nobody else may read it.
+TEST(DepotFile, ANewFileHasTheModeTheUmaskGives) {
+  const fs::path folder = Scratch() / "umask";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Scenario window(',');
+  window.Run(ParseDepotInput(Depot("")));
+  const mode_t saved = umask(077);
+  SaveDepotFile(window.Bench(), (folder / "depot.karbex").string());
+  umask(saved);
+  EXPECT_EQ(fs::status(folder / "depot.karbex").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

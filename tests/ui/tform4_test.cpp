@@ -1,0 +1,92 @@
+// The depot-details dialog: opened from the title bar (button and key), every detail an edit of
+// its own that writes into the Worksheet as typed, refreshed by a depot file opened, laid out
+// whole. With KARBEX_SCREENSHOTS set to a folder, the dialog is grabbed there.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+
+#include "tests/ui/ui_test_fixture.h"
+#include "ui/title_bar.h"
+
+namespace karbex::test {
+namespace {
+
+class DetailsDialogTest : public WindowTest {
+ protected:
+  TForm4& Form4() { return program_->form4(); }
+};
+
+TEST_F(DetailsDialogTest, TheTitleBarButtonAndItsKeyOpenAWindowOfItsOwn) {
+  ShowMainWindow();
+  QToolButton* button = Form1().titleBar()->detailsButton();
+  EXPECT_EQ(button->toolTip(), "Сведения о гараже (Ctrl+I)");
+  // Beside Save and Open, clear of the organisation's name.
+  const QWidget* organisation = Form1().titleBar()->organisationLabel();
+  EXPECT_LT(organisation->geometry().right(), button->x());
+  EXPECT_LT(button->geometry().right(), Form1().titleBar()->saveButton()->x());
+
+  QTest::keyClick(&Form1(), Qt::Key_I, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form4()));
+  EXPECT_EQ(Form4().windowTitle(), "Сведения о гараже");
+  EXPECT_FALSE(Form4().isModal());
+  EXPECT_EQ(Form4().parentWidget(), nullptr);
+  EXPECT_EQ(Form4().minimumSize(), Form4().maximumSize());
+  EXPECT_EQ(QApplication::focusWidget(), Form4().edit(Detail::EnterpriseName));
+  Form4().hide();
+  button->click();
+  EXPECT_TRUE(Form4().isVisible());
+  Form1().close();
+  EXPECT_FALSE(Form4().isVisible()) << "closes with the main window";
+}
+
+TEST_F(DetailsDialogTest, EveryDetailHasAWholeEditAndLabel) {
+  Form4().ShowDetails();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form4()));
+  std::vector<QRect> taken;
+  for (Detail d : kAllDetails) {
+    SCOPED_TRACE(std::string(DetailKey(d)));
+    QLineEdit* edit = Form4().findChild<QLineEdit*>(QString::fromLatin1(DetailKey(d)));
+    ASSERT_EQ(edit, Form4().edit(d));
+    QLabel* label = nullptr;
+    for (QLabel* l : Form4().findChildren<QLabel*>())
+      if (l->buddy() == edit) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), DetailCaption(d));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit)}) {
+      const QRect r(w->mapTo(&Form4(), QPoint()), w->size());
+      EXPECT_TRUE(Form4().rect().contains(r)) << "outside the dialog";
+      for (const QRect& other : taken) EXPECT_FALSE(r.intersects(other)) << "overlaps";
+      taken.push_back(r);
+    }
+  }
+  if (const QByteArray dir = qgetenv("KARBEX_SCREENSHOTS"); !dir.isEmpty())
+    Form4().grab().save(QString::fromLocal8Bit(dir) + "/TForm4.png");
+}
+
+TEST_F(DetailsDialogTest, TypedTextsAreTheWorksheetsAndAnOpenedFileShowsItsOwn) {
+  ShowMainWindow();
+  Form4().ShowDetails();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form4()));
+  QTest::keyClicks(Form4().edit(Detail::DepotAddress), QStringLiteral("Mira, 5"));
+  QTest::keyClicks(Form4().edit(Detail::SourceHeight), QStringLiteral("2,5"));
+  EXPECT_EQ(Sheet().Details().Text(Detail::DepotAddress), "Mira, 5");
+  EXPECT_EQ(Sheet().Details().Text(Detail::SourceHeight), "2,5");
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("depot.karbex"));
+  ASSERT_TRUE(program_->depotActions().SaveTo(file));
+  Form4().edit(Detail::DepotAddress)->clear();
+  QTest::keyClicks(Form4().edit(Detail::DepotAddress), QStringLiteral("other"));
+  ASSERT_EQ(Sheet().Details().Text(Detail::DepotAddress), "other");
+
+  ASSERT_TRUE(program_->depotActions().OpenFrom(file));
+  EXPECT_EQ(Form4().edit(Detail::DepotAddress)->text(), "Mira, 5");
+  EXPECT_EQ(Sheet().Details().Text(Detail::DepotAddress), "Mira, 5");
+  EXPECT_EQ(Form4().edit(Detail::SourceHeight)->text(), "2,5");
+}
+
+}  // namespace
+}  // namespace karbex::test

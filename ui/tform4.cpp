@@ -1,0 +1,116 @@
+#include "ui/tform4.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <vector>
+
+#include "ui/application.h"
+
+namespace {
+
+using karbex::Detail;
+
+constexpr int kRow = 26;        // from one line of a box to the next
+constexpr int kEditLeft = 230;  // of the edits that take a whole line
+constexpr int kBoxWidth = 452;
+constexpr int kFirstRow = 22;  // below the box's title
+
+// One line of a box: a detail, or a short pair of them (coordinates).
+using Line = std::vector<Detail>;
+
+}  // namespace
+
+TForm4::TForm4(karbex::Workbench& wb, QWidget* parent)
+    : QDialog(parent, karbex::ui::kOwnWindowFlags), wb_(wb) {
+  setObjectName(QStringLiteral("TForm4"));
+  setWindowTitle(QStringLiteral("Сведения о гараже"));
+  setModal(false);
+
+  const auto addBox = [this](const QString& title, int top, std::initializer_list<Line> lines) {
+    auto* box = new QGroupBox(title, this);
+    box->setGeometry(12, top, kBoxWidth, kFirstRow + static_cast<int>(lines.size()) * kRow + 6);
+    int y = kFirstRow;
+    for (const Line& line : lines) {
+      const bool pair = line.size() > 1;
+      int x = 12;
+      for (Detail d : line) {
+        auto* label =
+            new QLabel(QString::fromUtf8(karbex::DetailCaption(d).data(),
+                                         static_cast<qsizetype>(karbex::DetailCaption(d).size())),
+                       box);
+        label->move(x, y + 3);
+        label->adjustSize();
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(QString::fromLatin1(
+            karbex::DetailKey(d).data(), static_cast<qsizetype>(karbex::DetailKey(d).size())));
+        // A pair shares the width of one edit: the first under the edits above, the second
+        // with its label behind it.
+        const int left = pair && x > 12 ? x + 34 : kEditLeft;
+        const int width = pair ? 84 : kBoxWidth - kEditLeft - 14;
+        edit->setGeometry(left, y, width, 21);
+        label->setBuddy(edit);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, d](const QString& text) { Commit(d, text); });
+        edits_[static_cast<std::size_t>(d)] = edit;
+        x = kEditLeft + 94;
+      }
+      y += kRow;
+    }
+    return box->geometry().bottom() + 8;
+  };
+  int top = addBox(QStringLiteral(" Предприятие "), 10,
+                   {{Detail::EnterpriseName}, {Detail::EnterpriseInn}});
+  top = addBox(QStringLiteral(" Гараж "), top,
+               {{Detail::DepotName},
+                {Detail::DepotAddress},
+                {Detail::StoragePlaces},
+                {Detail::WorkingMode}});
+  top = addBox(QStringLiteral(" Неорганизованный площадной источник выброса "), top,
+               {{Detail::SourceType},
+                {Detail::SourceName},
+                {Detail::SourceCount},
+                {Detail::SourceHeight},
+                {Detail::SourceX1, Detail::SourceY1},
+                {Detail::SourceX2, Detail::SourceY2},
+                {Detail::SourceWidth}});
+  setFixedSize(kBoxWidth + 24, top + 4);
+  // Tab follows the lines, each pair left to right.
+  for (std::size_t i = 1; i < edits_.size(); ++i) setTabOrder(edits_[i - 1], edits_[i]);
+
+  ShowTexts();
+  wb_.AddObserver(this);
+}
+
+TForm4::~TForm4() { wb_.RemoveObserver(this); }
+
+void TForm4::ShowDetails() {
+  ShowTexts();
+  if (!isVisible()) {
+    QRect client(QPoint(), size());
+    if (const QScreen* shown = screen()) client.moveCenter(shown->availableGeometry().center());
+    setGeometry(client);
+    show();
+    edit(Detail::EnterpriseName)->setFocus();
+  }
+  raise();
+  activateWindow();
+}
+
+// A depot file opened is the one layout change that brings other details.
+void TForm4::OnLayoutChanged() { ShowTexts(); }
+
+void TForm4::ShowTexts() {
+  for (Detail d : karbex::kAllDetails) {
+    const std::string& text = wb_.Sheet().Details().Text(d);
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // An equal text is left alone, so the cursor stays where the user is typing.
+    if (edit(d)->text() != shown) edit(d)->setText(shown);
+  }
+}
+
+void TForm4::Commit(Detail d, const QString& text) {
+  karbex::DepotDetails details = wb_.Sheet().Details();
+  details.Set(d, text.toStdString());
+  wb_.Sheet().SetDetails(std::move(details));
+}
