@@ -398,7 +398,7 @@ void WriterSession::EndWalk() {
 void WriterSession::UnlockAbandonedViews() {
   std::unique_ptr<ExportLock> lock;
   try {
-    lock = ExportLock::TryTake(state_->pipeName);
+    lock = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
   } catch (const WordError&) {
     return;  // a walk reports the lock's trouble
   }
