@@ -32,7 +32,7 @@ class ScriptedWordProcessor::Session : public WordSession {
     owner_.searches_.push_back(text);
     return !owner_.lacking_.contains(text) && inner_->Contains(text);
   }
-  void BeginWalk() override { inner_->BeginWalk(); }
+  void BeginWalk(std::size_t steps) override { inner_->BeginWalk(steps); }
   void EndWalk() override { inner_->EndWalk(); }
 
  private:
@@ -63,8 +63,17 @@ std::unique_ptr<WordSession> ScriptedWordProcessor::StartNew() {
 }
 
 void ScriptedWordProcessor::Abort() noexcept {
-  aborted_ = true;
-  ++aborts_;
+  {
+    std::lock_guard lock(abortMutex_);
+    aborted_ = true;
+    ++aborts_;
+  }
+  abortSeen_.notify_all();
+}
+
+bool ScriptedWordProcessor::WaitForAborts(int count, std::chrono::milliseconds bound) {
+  std::unique_lock lock(abortMutex_);
+  return abortSeen_.wait_for(lock, bound, [&] { return aborts_ >= count; });
 }
 
 void ScriptedWordProcessor::FailCommandAt(std::size_t index, std::string message) {

@@ -2,6 +2,7 @@
 #include "ui/export_actions.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QLineEdit>
@@ -10,10 +11,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
-#include <atomic>
+#include <QWindow>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "export/open_template.h"
@@ -37,16 +40,26 @@ std::vector<std::string> AllTexts(const Worksheet& sheet) {
   return texts;
 }
 
+// A press and a release of the left button at `at` (in the receiver's coordinates), posted.
+void PostPressAndRelease(QObject* receiver, QPointF at, QPointF global) {
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(
+        receiver, new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
+
 // A click that waits in the event queue, as one made while the program is busy.
 void PostClick(QWidget* target) {
   const QPointF at = QRectF(target->rect()).center();
-  const QPointF global = target->mapToGlobal(at);
-  QCoreApplication::postEvent(
-      target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier));
-  QCoreApplication::postEvent(
-      target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                              Qt::NoModifier));
+  PostPressAndRelease(target, at, target->mapToGlobal(at));
+}
+
+// The same click as the window system delivers it: to the native window, which hands it on.
+void PostWindowClick(QWidget* target) {
+  const QPoint at = target->rect().center();
+  PostPressAndRelease(target->window()->windowHandle(), target->mapTo(target->window(), at),
+                      target->mapToGlobal(at));
 }
 
 // Runs `f` on the window's thread and waits for it; for the hooks, which run on the walk's.
@@ -55,15 +68,27 @@ void OnWindowThread(F&& f) {
   QMetaObject::invokeMethod(qApp, std::forward<F>(f), Qt::BlockingQueuedConnection);
 }
 
-// From the walk's thread: waits, with a bound, until `done` holds on the window's thread.
+// From the walk's thread: waits, with a bound, until `done` holds on the window's thread. The
+// window's thread checks it each time it has handled all its pending events.
 bool WaitFromWalk(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
-    bool met = false;
-    OnWindowThread([&] { met = done(); });
-    if (met) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  std::promise<void> met;
+  std::future<void> metFuture = met.get_future();
+  bool told = false;  // on the window's thread only
+  const auto check = [&] {
+    if (!told && done()) {
+      told = true;
+      met.set_value();
+    }
+  };
+  QMetaObject::Connection idle;
+  OnWindowThread([&] {
+    idle = QObject::connect(QAbstractEventDispatcher::instance(),
+                            &QAbstractEventDispatcher::aboutToBlock, check);
+    check();
+  });
+  const bool ok = metFuture.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  OnWindowThread([&] { QObject::disconnect(idle); });
+  return ok;
 }
 
 // Holds the work inside the word processor until the window's thread lets it go (or 5 s pass).
@@ -71,16 +96,27 @@ class Latch {
  public:
   // On the work's thread.
   void Block() {
+    std::unique_lock lock(mutex_);
     entered_ = true;
-    for (int i = 0; i < 500 && !released_; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_; });
   }
-  bool Entered() const { return entered_; }
-  void Release() { released_ = true; }
+  bool Entered() const {
+    std::lock_guard lock(mutex_);
+    return entered_;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+  }
 
  private:
-  std::atomic<bool> entered_{false};
-  std::atomic<bool> released_{false};
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool entered_ = false;
+  bool release_ = false;
 };
 
 // Once the work is held in `latch`, runs `during` from a timer of the window's thread until it
@@ -295,6 +331,35 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
+// Writer comes to the front at the start of a walk and may stop answering right there: the
+// progress shows all the same, busy until the first step, and it and the main window (with its
+// close button) stay above every other window until the walk ends.
+TEST_F(ExportActionsTest, AWalkHeldBeforeItsFirstStepShowsItsProgressAboveWriter) {
+  Actions().SetProgressDelay(std::chrono::milliseconds(0));
+  const auto above = [](const QWindow* window) {
+    return window != nullptr && window->flags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  Latch latch;
+  HoldAt("AppShow", latch);
+  bool busyAbove = false;
+  bool mainAbove = false;
+  WhileHeld held(latch, [&] {
+    QProgressDialog* progress = VisibleProgress();
+    if (progress == nullptr) return false;
+    busyAbove = progress->maximum() == 0 && above(progress->windowHandle());
+    mainAbove = above(Form1().windowHandle());
+    return true;
+  });
+  Click(Form3().exportResultsButton());
+  ReleaseHooks();
+
+  EXPECT_TRUE(held.Done());
+  EXPECT_TRUE(busyAbove);
+  EXPECT_TRUE(mainAbove);
+  EXPECT_FALSE(above(Form1().windowHandle()));
+  EXPECT_EQ(word_->Commands().size(), 1213u);
+}
+
 // A walk shorter than the delay shows no dialog; a click queued meanwhile is dropped.
 TEST_F(ExportActionsTest, ShortWalkShowsNoProgressAndDropsQueuedInput) {
   Actions().SetProgressDelay(std::chrono::minutes(1));
@@ -417,6 +482,8 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
        },
        false},
       {"its close button", [&] { OnWindowThread([&] { PostClick(closeButton); }); }, true},
+      {"its close button, clicked through the native window",
+       [&] { OnWindowThread([&] { PostWindowClick(closeButton); }); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -430,10 +497,7 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
       if (command != WordCommand{"EditFind", "a1"}) return;
       closedAt = word_->Commands().size();
       c.close();
-      for (int i = 0; i < 500 && !aborted; ++i) {
-        aborted = word_->Aborts() > abortsBefore;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      aborted = word_->WaitForAborts(abortsBefore + 1, std::chrono::seconds(5));
     });
     Click(Form3().exportResultsButton());
     word_->OnCommand({});
