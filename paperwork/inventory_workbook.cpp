@@ -31,7 +31,7 @@ SheetCell Remark(bool typedOver) { return typedOver ? Text(kTypedOverRemark) : S
 
 constexpr std::string_view kNoRate = "ставка не установлена";
 
-const std::vector<double> kEmissionsWidths{12, 8, 52, 14, 14, 18};
+const std::vector<double> kEmissionsWidths{12, 8, 62, 14, 14, 18};
 // The table of sources in the column order of the inventory of stationary sources (Приказ
 // Минприроды России от 19.11.2021 № 871): the source, its geometry, the gas-air mixture, then
 // each pollutant and the source's total.
@@ -58,9 +58,9 @@ const std::vector<std::string_view> kSourcesHeader{
     "Примечание",
 };
 const std::vector<double> kSourcesWidths{10, 18, 30, 12, 10, 14, 9,  9,  9,  9,
-                                         12, 10, 10, 12, 8,  52, 14, 14, 14, 18};
-const std::vector<double> kAirFormWidths{40, 52, 16};
-const std::vector<double> kFeeWidths{12, 8, 52, 14, 22, 12, 16};
+                                         12, 10, 10, 12, 8,  62, 14, 14, 14, 18};
+const std::vector<double> kAirFormWidths{52, 62, 16};
+const std::vector<double> kFeeWidths{22, 8, 62, 14, 22, 12, 16};
 
 Row Header(std::initializer_list<std::string_view> names) {
   Row row;
