@@ -19,8 +19,9 @@ void InitResources() {
 }
 
 void PrepareApplication() {
+  // Rounding 1.5 down to 1 would leave text at 150 % in a layout at 100 %.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 void ConfigureApplication(QApplication& app) {

@@ -6,7 +6,9 @@
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // An offscreen platform given with options (a screen configuration) is kept.
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef KARBEX_TEST_FONTCONFIG_FILE
   qputenv("FONTCONFIG_FILE", KARBEX_TEST_FONTCONFIG_FILE);
 #endif

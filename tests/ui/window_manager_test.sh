@@ -9,35 +9,10 @@ set -u
 karbex=$1
 wm=${2:-openbox}
 shots=${3:-}
-for tool in Xvfb xdotool xprop; do
-  command -v "$tool" > /dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-[ "$wm" = none ] || command -v "$wm" > /dev/null || { echo "SKIP: $wm missing"; exit 77; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2> /dev/null; done
-  wait 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A display of our own: Xvfb names the first free one.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-[ "$DISPLAY" != ":" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-if [ "$wm" != none ]; then
-  HOME=$work "$wm" --sm-disable > "$work/wm.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window && break; sleep 0.1; done
-  sleep 0.5
-fi
+# shellcheck source=tests/ui/xvfb_session.sh
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start 1024x768x24
+xvfb_session_start_wm
 
 shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$wm-$1.png" 2> /dev/null; }
 geometry() { # x y of a window

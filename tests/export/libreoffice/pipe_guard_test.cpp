@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -100,6 +101,47 @@ TEST_F(PipeFile, AStaleSocketOfOursIsRemoved) {
   Bind(0700);
   RemoveStalePipe(name_);
   EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
+}
+
+// A killed instance leaves its single-instance socket in /tmp: the next clean-up takes it, and
+// leaves a live instance's socket, a file that is no socket and another user's socket alone.
+TEST(InstanceSockets, OnlyThoseNothingHoldsAreRemoved) {
+  const std::string base = InstanceSocketPrefix().string() + "guardtest" + std::to_string(getpid());
+  const auto bound = [](const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << path;
+    return fd;
+  };
+  const std::string live = base + "live";
+  const std::string dead = base + "dead";
+  const std::string plain = base + "plain";
+  const std::string foreign = base + "foreign";
+  for (const auto& path : {live, dead, plain, foreign}) unlink(path.c_str());
+  const int held = bound(live);
+  close(bound(dead));
+  std::ofstream(plain) << "x";
+  const bool root = geteuid() == 0;
+  if (root) {
+    close(bound(foreign));
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  }
+  const auto stale = StaleInstanceSockets();
+  EXPECT_NE(std::find(stale.begin(), stale.end(), dead), stale.end());
+  for (const auto& kept : {live, plain, foreign})
+    EXPECT_EQ(std::find(stale.begin(), stale.end(), kept), stale.end()) << kept;
+
+  RemoveStalePipe("karbex-guard-test-" + std::to_string(getpid()));
+  EXPECT_NE(access(dead.c_str(), F_OK), 0);
+  EXPECT_EQ(access(live.c_str(), F_OK), 0);
+  EXPECT_EQ(access(plain.c_str(), F_OK), 0);
+  if (root) {
+    EXPECT_EQ(access(foreign.c_str(), F_OK), 0);
+  }
+  close(held);
+  for (const auto& path : {live, dead, plain, foreign}) unlink(path.c_str());
 }
 
 // The window's "Открыть шаблон" with the pipe's name held by a symlink or by another user's
