@@ -47,24 +47,24 @@ class Xlsx : public SheetWriter {
     return static_cast<int>(sheets_.size() - 1);
   }
 
-  void AppendRow(int sheet, std::span<const SheetCell> cells) override {
+  void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      const SheetCell& cell = cells[c];
+      const WorkbookCell& cell = cells[c];
       const auto col = static_cast<lxw_col_t>(c);
       lxw_error rc = LXW_NO_ERROR;
       switch (cell.kind) {
-        case SheetCell::Kind::Empty:
+        case WorkbookCell::Kind::Empty:
           break;
-        case SheetCell::Kind::Text:
+        case WorkbookCell::Kind::Text:
           rc = worksheet_write_string(s.ws, s.row, col, cell.text.c_str(),
                                       cell.bold ? bold_ : nullptr);
           break;
-        case SheetCell::Kind::Number:
+        case WorkbookCell::Kind::Number:
           rc = worksheet_write_number(s.ws, s.row, col, static_cast<double>(cell.number),
                                       FormatOf(cell.style));
           break;
-        case SheetCell::Kind::ColumnSum: {
+        case WorkbookCell::Kind::ColumnSum: {
           const std::string f =
               "=SUM(" + ColumnName(static_cast<int>(c)) + std::to_string(cell.firstRow + 1) + ":" +
               ColumnName(static_cast<int>(c)) + std::to_string(cell.lastRow + 1) + ")";
