@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <iostream>
+#include <map>
 
 #include "cli/output.h"
 #include "export/template_paths.h"
@@ -27,19 +28,6 @@ void RefuseSameFileTwice(const std::vector<std::string>& paths) {
   }
 }
 
-// Each depot is an emission source of its own: one number twice would merge two of them.
-void RefuseSharedSourceNumber(const std::vector<Depot>& depots) {
-  for (std::size_t i = 0; i < depots.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      const std::string& number = depots[i].Sheet().Text(field::SourceNumber);
-      if (number == depots[j].Sheet().Text(field::SourceNumber))
-        throw InputError("у депо " + Quoted(depots[j].path) + " и " + Quoted(depots[i].path) +
-                         " один номер источника выброса (SourceNumber) " + Quoted(number) +
-                         "; ничего не записано");
-    }
-  }
-}
-
 }  // namespace
 
 Depot RunDepot(const std::string& path, char decimalSeparator) {
@@ -49,16 +37,17 @@ Depot RunDepot(const std::string& path, char decimalSeparator) {
   } catch (const DepotInputError& e) {
     throw InputError(e.what());
   }
-  Depot depot{path, std::make_unique<Scenario>(decimalSeparator)};
+  Depot depot{path, std::make_unique<Scenario>(decimalSeparator), {}};
   if (depot.run->Run(input) == RunStatus::InputFault)
     throw InputError(path + ": " + depot.run->Fault());
+  depot.input = std::move(input);
   return depot;
 }
 
-std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
+int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+                 const std::function<void(Depot&&)>& take) {
   RefuseSameFileTwice(parsed.inputPaths);
-  std::vector<Depot> depots;
-  exitCode = kExitCompleted;
+  std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
   for (const std::string& path : parsed.inputPaths) {
     Depot depot = RunDepot(path, parsed.decimalSeparator);
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
@@ -66,12 +55,23 @@ std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefi
       std::cerr << prefix << path << ": Расчёт не завершён"
                 << (depot.Status() == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
                 << "; ничего не записано\n";
-      exitCode = ExitCodeOf(depot.Status());
-      return {};
+      return ExitCodeOf(depot.Status());
     }
-    depots.push_back(std::move(depot));
+    // Each depot is an emission source of its own: one number twice would merge two of them.
+    const std::string& number = depot.Sheet().Text(field::SourceNumber);
+    if (const auto [seen, added] = sources.emplace(number, path); !added)
+      throw InputError("у депо " + Quoted(seen->second) + " и " + Quoted(path) +
+                       " один номер источника выброса (SourceNumber) " + Quoted(number) +
+                       "; ничего не записано");
+    take(std::move(depot));
   }
-  RefuseSharedSourceNumber(depots);
+  return kExitCompleted;
+}
+
+std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
+  std::vector<Depot> depots;
+  exitCode = ForEachDepot(parsed, prefix, [&](Depot&& d) { depots.push_back(std::move(d)); });
+  if (exitCode != kExitCompleted) return {};
   return depots;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace karbex::cli {
 struct Depot {
   std::string path;
   std::unique_ptr<Scenario> run;
+  DepotInput input;  // what the file typed
   const Worksheet& Sheet() const { return run->Bench().Sheet(); }
   RunStatus Status() const { return run->Status(); }
 };
@@ -23,10 +25,18 @@ struct Depot {
 // throw InputError naming the file.
 Depot RunDepot(const std::string& path, char decimalSeparator);
 
+// Every input of `parsed` through RunDepot, in order, one at a time: each completed depot is
+// handed to `take` and then let go, so that a long list is never held whole. Their messages go
+// to stderr (`prefix`, then the file); the first depot that did not complete is reported there
+// and ends the walk with its exit code; else kExitCompleted. One file given twice (by any name
+// or link) and two depots with one SourceNumber throw InputError: their figures would count
+// twice.
+int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+                 const std::function<void(Depot&&)>& take);
+
 // Every input of `parsed` through RunDepot, in order. Their messages go to stderr (`prefix`,
 // then the file); a depot that did not complete is reported there and its exit code returned
-// in `exitCode`, and the result is then empty. One file given twice (by any name or link) and
-// two depots with one SourceNumber throw InputError: their figures would count twice.
+// in `exitCode`, and the result is then empty. The same refusals as ForEachDepot.
 std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode);
 
 // Throws InputError when `out` cannot be written (see OutputTargetProblem) or is one of the

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "flow/depot_input.h"
-#include "flow/inventory.h"
+#include "paperwork/emissions.h"
+#include "paperwork/inventory_csv.h"
 #include "flow/scenario.h"
 #include "fuzz_checks.h"
 #include "worksheet/summary_rows.h"
@@ -38,6 +39,7 @@ std::size_t CsvLines(std::string_view csv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   std::vector<std::unique_ptr<Scenario>> runs;
+  std::vector<DepotInput> inputs;
   while (runs.size() < 5) {
     const std::size_t end = rest.find('\f');
     DepotInput input;
@@ -48,19 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     runs.push_back(std::make_unique<Scenario>(','));
     if (runs.back()->Run(input) != RunStatus::Completed) return 0;
+    inputs.push_back(input);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
   std::vector<const Worksheet*> sheets;
-  for (const auto& run : runs) sheets.push_back(&run->Bench().Sheet());
-  const std::string csv = InventoryCsv(sheets);
+  std::string csv;
+  InventoryCsv table([&](std::string_view s) { csv += s; }, CsvFlavour::Spreadsheet);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    sheets.push_back(&runs[i]->Bench().Sheet());
+    table.Add(EmissionsOf(runs[i]->Bench().Sheet(), inputs[i]));
+  }
+  table.Finish();
   Check(csv.rfind("\xEF\xBB\xBF", 0) == 0);
   Check(CsvLines(csv) == 1 + kSummaryRows * (sheets.size() + 1));
   // Each depot's rows carry its summary's own texts; no value is written as nan or inf.
   for (const Worksheet* ws : sheets) {
     for (std::size_t r = 0; r < kSummaryRows; ++r) {
-      Check(csv.find(";" + ws->Text(field::SummaryGramsPerSecond(r)) + ";" +
-                     ws->Text(field::SummaryTonnesPerYear(r)) + "\r\n") != std::string::npos);
+      Check(csv.find(";\"" + ws->Text(field::SummaryGramsPerSecond(r)) + "\";\"" +
+                     ws->Text(field::SummaryTonnesPerYear(r)) + "\"\r\n") != std::string::npos);
     }
   }
   Check(csv.find("nan") == std::string::npos && csv.find("inf") == std::string::npos);
