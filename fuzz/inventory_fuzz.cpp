@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "flow/depot_input.h"
-#include "paperwork/emissions.h"
-#include "paperwork/inventory_csv.h"
 #include "flow/scenario.h"
 #include "fuzz_checks.h"
+#include "paperwork/emissions.h"
+#include "paperwork/inventory_csv.h"
 #include "worksheet/summary_rows.h"
 
 using namespace karbex;
