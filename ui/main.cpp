@@ -2,6 +2,7 @@
 //   karbex [DEPOT.karbex]   opens the depot file once the window is up
 #include <QApplication>
 #include <QString>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A pipe whose peer went away (LibreOffice's, a closed terminal) must cost an error, not the
+  // program; set before any thread starts.
+  std::signal(SIGPIPE, SIG_IGN);
   // Read before the toolkit starts: --help needs no display, and a mistyped option must not
   // open the window only to show a box about a file named like it.
   const karbex::ui::WindowCommand command = karbex::ui::ParseWindowCommand(
