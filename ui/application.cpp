@@ -27,7 +27,7 @@ void PrepareApplication() {
 void ConfigureApplication(QApplication& app) {
   InitResources();
   QApplication::setApplicationName(QStringLiteral("karbex"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("karbex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("test.eco.karbex"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
   // Fusion draws the same on every desktop, which a layout fixed in pixels needs.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
