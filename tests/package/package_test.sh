@@ -13,6 +13,26 @@ rm -rf "$scratch"
 mkdir -p "$scratch/home"
 jobs=$(nproc)
 
+# debian/control builds with what setup.sh installs: each group of Build-Depends has a package
+# of setup.sh's list (Writer is setup.sh's choice of the two), and each library setup.sh
+# installs for the programs is a Build-Depends (not those of the benchmarks and fuzz targets,
+# which the package does not build).
+setup=$(sed -n '/^packages="/,/"$/p' "$source/setup.sh" | tr -d '"' | sed 's/^packages=//' | tr -s ' \n' '\n')
+depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source/debian/control" | sed '$d' |
+  sed 's/^Build-Depends://' | tr -d '\n' | tr ',' '\n' | sed 's/([^)]*)//g; s/<[^>]*>//g; s/ //g')
+for group in $depends; do
+  [ "$group" = debhelper-compat ] && continue
+  found=
+  for name in $(echo "$group" | tr '|' ' '); do
+    case "$name" in libreoffice-writer*) found=1 ;; esac
+    echo "$setup" | grep -qx "$name" && found=1
+  done
+  [ -n "$found" ] || fail "Build-Depends $group is not in setup.sh's packages"
+done
+for name in $(echo "$setup" | grep -- '-dev$' | grep -vx 'libbenchmark-dev\|libclang-rt-14-dev'); do
+  echo "$depends" | tr '|' '\n' | grep -qx "$name" || fail "setup.sh installs $name, debian/control's Build-Depends lack it"
+done
+
 # The tracked and untracked files of the checkout, not its build folders.
 copy_source() {
   mkdir -p "$1"
