@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <Qt>
 
 class QApplication;
@@ -29,6 +30,10 @@ void InitResources();
 // After the QApplication exists and before any window is built: names, icon, style and the
 // window font.
 void ConfigureApplication(QApplication& app);
+
+// The palette of every window and dialog of the program, whatever the desktop's theme: Fusion's
+// own light one, with every colour of every group set.
+QPalette WindowPalette();
 
 // Adds the window font from the resources to the application's fonts; false when it cannot.
 bool LoadWindowFont();

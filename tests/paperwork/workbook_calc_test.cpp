@@ -13,6 +13,7 @@
 #include "paperwork/inventory_workbook.h"
 #include "paperwork/sheet_writer.h"
 #include "paperwork_fixture.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -66,14 +67,7 @@ std::string Read(const fs::path& p) {
 
 class Calc {
  public:
-  Calc() : dir_(fs::path(::testing::TempDir()) / ("calc-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "profile");
-  }
-  ~Calc() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  Calc() { fs::create_directories(dir_ / "profile"); }
   const fs::path& Dir() const { return dir_; }
 
   // Every sheet of `file` as Calc writes it to CSV: as shown, or the values.
@@ -104,7 +98,8 @@ class Calc {
   }
 
  private:
-  fs::path dir_;
+  test::PrivateFolder scratch_;
+  const fs::path dir_ = scratch_.Path();
 };
 
 std::string Cell(const Table& t, std::size_t r, std::size_t c) {

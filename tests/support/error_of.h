@@ -14,7 +14,7 @@ std::string ErrorOf(F&& operation) {
   try {
     operation();
   } catch (const E& e) {
-    return e.Message();
+    return e.what();
   }
   return "";
 }

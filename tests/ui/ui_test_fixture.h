@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,10 @@
 #include "worksheet/messenger.h"
 
 namespace karbex::test {
+
+// The application's palette as the desktop's theme gave it, before the program pinned its own
+// (ui_test_main.cpp).
+QPalette& DesktopPalette();
 
 // Any modal dialog found while the event loop runs is a box that escaped the Messenger: the
 // watchdog fails the test and closes it, so the test cannot hang.

@@ -18,6 +18,18 @@ shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$wm
 geometry() { # x y of a window
   xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
 }
+wait_for() { # COMMAND...: runs it until it succeeds, for at most 10 s
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+gone() { ! xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
+error_box() { # id of the visible window titled as the main one that is not 702 pixels wide
+  for id in $(xdotool search --onlyvisible --name '^Karbex 2004$' 2> /dev/null); do
+    read -r w _ < <(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
+    [ "$w" -ne 702 ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
 find_window() { # id of the visible window with this exact title, waiting for it
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1)
@@ -38,20 +50,15 @@ box=$(find_window "Karbex 2004") || {
   echo "FAIL: no window"
   exit 1
 }
-sleep 1
+box=$(wait_for error_box) || box=""
 shot error-box
-box=""
-for id in $(xdotool search --onlyvisible --name '^Karbex 2004$'); do
-  read -r w _ < <(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
-  [ "$w" -ne 702 ] && box=$id
-done
 if [ -z "$box" ]; then
   fail "no error box for the broken file"
 else
   width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
   [ "$width" -ge 220 ] || fail "error box $width pixels wide, too narrow for its title"
   xdotool windowactivate --sync "$box" key Return > /dev/null 2>&1 || xdotool key --window "$box" Return 2> /dev/null
-  sleep 0.5
+  wait_for gone "$box" || fail "the error box did not close on Return"
 fi
 main=$(find_window "Karbex 2004") || { echo "FAIL: main window gone"; exit 1; }
 shot title-page

@@ -13,6 +13,7 @@
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
+#include "tests/support/error_of.h"
 #include "tests/support/private_folder.h"
 #include "tests/support/recording_messenger.h"
 
@@ -88,12 +89,10 @@ TEST_F(TemplateLocation, AGivenPathThatIsNoFileSaysWhatItIs) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);
-    try {
-      CheckedTemplate(c.path.string(), {own_, installed_});
-      ADD_FAILURE() << "accepted";
-    } catch (const WordError& e) {
-      EXPECT_EQ(e.what(), c.says);
-    }
+    EXPECT_EQ(test::ErrorOf<WordError>([&] {
+                CheckedTemplate(c.path.string(), {own_, installed_});
+              }),
+              c.says);
   }
 }
 
