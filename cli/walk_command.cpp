@@ -5,12 +5,14 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/recording_session.h"
 
 namespace karbex::cli {
 
-// Plays the input as `calc` does, then both exports against a word processor that only keeps
+// Plays the input as `calc` does, then the three exports (application number, results, cover)
+// against a word processor that only keeps
 // the commands; prints them, one a line.
 int RunWalk(const std::vector<std::string>& args) {
   try {
@@ -34,6 +36,7 @@ int RunWalk(const std::vector<std::string>& args) {
     const Worksheet& sheet = scenario.Bench().Sheet();
     ExportApplicationNumber(word, sheet);
     ExportResults(word, sheet);
+    ExportCover(word, sheet);
     std::ostringstream commands;
     PrintCommands(commands, word.Commands());
     WriteStdout(commands.str());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/open_template.h"
 #include "export/walk.h"
@@ -282,7 +283,8 @@ void ExportActions::ExportApplicationNumber() {
 }
 
 void ExportActions::ExportResults() {
-  RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResults);
+  // The cover row of the depot goes with its results.
+  RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResultsAndCover);
 }
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
