@@ -12,16 +12,18 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libreoffice-dev libreoffice-dev-common python3-uno python3
   fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils
-  qt6-translations-l10n poppler-utils clang-format"
+  qt6-translations-l10n poppler-utils clang-format libxlsxwriter-dev zlib1g-dev
+  qt6-gtk-platformtheme"
 
-# The window shows the report in Writer; the tests drive a headless one.
+# The window shows the report in Writer; the tests drive a headless one, and Calc opens the
+# inventory workbooks the tests write.
 install_packages() {
-  writer=$1
+  office=$*
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
   $sudo_cmd apt-get update
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends $packages "$writer"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends $packages $office
 }
 
 configure_and_build() {
@@ -41,9 +43,9 @@ case "$mode" in
   test)
     # Keep a Writer with its window where one is installed; the headless one is enough for tests.
     if dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "ok installed"; then
-      install_packages libreoffice-writer
+      install_packages libreoffice-writer libreoffice-calc
     else
-      install_packages libreoffice-writer-nogui
+      install_packages libreoffice-writer-nogui libreoffice-calc-nogui
     fi
     configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARBEX_WERROR=ON
     # Every source as clang-format (the repo's .clang-format) writes it.

@@ -31,24 +31,44 @@ inline constexpr int kExitInputError = 2;
 // 0 completed, 1 stopped by a message box or by the file's saved stage, 2 an input fault.
 int ExitCodeOf(RunStatus status);
 
-// Arguments shared by the commands: [--decimal-separator C] [own options] INPUT...
-struct AcceptedArgs {
-  std::set<std::string> flags;    // options without a value, e.g. "--json"
-  std::set<std::string> options;  // options that take the next argument as value
-  bool manyInputs = false;        // more than one input file may be given
+// An option of a command: `value` names its value in the help ("ФАЙЛ"); empty for a flag.
+struct OptionSpec {
+  std::string_view name;  // "--out"
+  std::string_view value;
+  std::string_view help;
+  bool required = false;  // shown without brackets in the synopsis; the command checks it
+  bool TakesValue() const { return !value.empty(); }
 };
+
+// The option every command takes, and the one that asks for the help.
+inline constexpr OptionSpec kDecimalSeparatorOption{
+    "--decimal-separator", "C", "десятичный разделитель чисел (по умолчанию — из локали)"};
+inline constexpr OptionSpec kHelpOption{"--help", "", "эта справка (также -h)"};
+
+// What a command accepts besides --decimal-separator and --help.
+struct AcceptedArgs {
+  std::vector<OptionSpec> options;
+  bool manyInputs = false;  // more than one input file may be given
+};
+
 struct CommandArgs {
   char decimalSeparator = '.';
   std::vector<std::string> inputPaths;  // at least one
   std::set<std::string> flags;
   std::map<std::string, std::string> options;
   const std::string& InputPath() const { return inputPaths.front(); }
+  bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+  // The value of an option given, or nullptr.
+  const std::string* Option(const std::string& name) const;
 };
-// Throws InputError for an unknown option, a missing value or a missing or extra input path.
-// "--help" and "-h" are not parsed here: see WantsHelp.
+
+// "--name value" and "--name=value"; "--" ends the options, so that every argument after it is
+// an input file. Throws InputError for an unknown option, a missing value, a value given to a
+// flag, an option given twice, and a missing or extra input path. "--help" and "-h" are not
+// parsed here: see WantsHelp.
 CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const AcceptedArgs& accepted);
 
-// Whether the arguments ask for the usage text.
+// Whether the arguments ask for the help text (before any "--").
 bool WantsHelp(const std::vector<std::string>& args);
 
 }  // namespace karbex::cli

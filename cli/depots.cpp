@@ -8,29 +8,30 @@
 
 namespace karbex::cli {
 
+Depot RunDepot(const std::string& path, char decimalSeparator) {
+  DepotInput input;
+  try {
+    input = LoadDepotInput(path);
+  } catch (const DepotInputError& e) {
+    throw InputError(e.what());
+  }
+  Depot depot{path, std::make_unique<Scenario>(decimalSeparator)};
+  if (depot.run->Run(input) == RunStatus::InputFault)
+    throw InputError(path + ": " + depot.run->Fault());
+  return depot;
+}
+
 std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
   std::vector<Depot> depots;
   exitCode = kExitCompleted;
   for (const std::string& path : parsed.inputPaths) {
-    DepotInput input;
-    try {
-      input = LoadDepotInput(path);
-    } catch (const DepotInputError& e) {
-      throw InputError(e.what());
-    }
-    Depot depot{path, std::make_unique<Scenario>(parsed.decimalSeparator)};
-    const RunStatus status = depot.run->Run(input);
-    if (status == RunStatus::InputFault) {
-      std::cerr << prefix << path << ": " << depot.run->Fault() << '\n';
-      exitCode = kExitInputError;
-      return {};
-    }
+    Depot depot = RunDepot(path, parsed.decimalSeparator);
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
-    if (status != RunStatus::Completed) {
+    if (depot.Status() != RunStatus::Completed) {
       std::cerr << prefix << path << ": Расчёт не завершён"
-                << (status == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
+                << (depot.Status() == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
                 << "; ничего не записано\n";
-      exitCode = ExitCodeOf(status);
+      exitCode = ExitCodeOf(depot.Status());
       return {};
     }
     depots.push_back(std::move(depot));

@@ -1,5 +1,5 @@
-// The depots of a command that takes several (export, inventory): each file replayed in turn,
-// its messages on stderr under its name.
+// Depot files read and replayed for a command: one for calc and walk, several for export and
+// inventory, each named in what goes wrong with it.
 #pragma once
 
 #include <memory>
@@ -14,11 +14,17 @@ struct Depot {
   std::string path;
   std::unique_ptr<Scenario> run;
   const Worksheet& Sheet() const { return run->Bench().Sheet(); }
+  RunStatus Status() const { return run->Status(); }
 };
 
-// Every input of `parsed`, replayed to the confirmed summary. An input fault or a depot that
-// did not complete is reported on stderr (`prefix` first, the file named) and its exit code
-// returned in `exitCode`; the result is then empty.
+// The file read, checked and replayed with `decimalSeparator`, whatever the replay reached.
+// A file that cannot be read or is no depot input, and a replay that types into a locked cell,
+// throw InputError naming the file.
+Depot RunDepot(const std::string& path, char decimalSeparator);
+
+// Every input of `parsed` through RunDepot, in order. Their messages go to stderr (`prefix`,
+// then the file); a depot that did not complete is reported there and its exit code returned
+// in `exitCode`, and the result is then empty.
 std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode);
 
 // Throws InputError when `out` is one of the input depot files (by any name or link): a name

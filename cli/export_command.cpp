@@ -5,24 +5,18 @@
 #include <iostream>
 #include <system_error>
 
-#include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
-#include "export/libreoffice/messages.h"
-#include "export/libreoffice/save_format.h"
-#include "export/libreoffice/template_location.h"
-#include "export/libreoffice/temporary_folder.h"
 #include "export/template_paths.h"
+#include "worksheet/errors.h"
 
 namespace karbex::cli {
 
 namespace {
-
-constexpr const char* kPrefix = "karbex-cli export: ";
 
 // The profile of our instance: a fresh folder, gone when the command ends.
 class ScratchFolder {
@@ -45,8 +39,8 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-int Failed(const std::string& message) {
-  std::cerr << kPrefix << "ошибка: " << WithFullStop(message) << '\n';
+int Failed(const std::string& prefix, const std::string& message) {
+  std::cerr << prefix << "ошибка: " << WithFullStop(message) << '\n';
   return kExitStopped;
 }
 
@@ -55,15 +49,9 @@ int Failed(const std::string& message) {
 // each depot, saved, and shut down
 // again whatever happened. The results come first: an application number such as "A1" would
 // otherwise be found by the results walk's search for "a1".
-int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& templatePath,
-                          const std::filesystem::path& out) {
-  ScratchFolder scratch;
-  LibreOfficeOptions options;
-  options.pipeName = "karbex-cli-" + std::to_string(getpid());
-  options.headless = true;
-  // The whole folder is the profile: should the command die, the instance's watcher removes it.
-  options.profileFolder = scratch.Path();
-  LibreOfficeProcessor office(options);
+int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
+                          const std::string& templatePath, const std::filesystem::path& out,
+                          const std::string& prefix) {
   const Depot* current = nullptr;
   try {
     office.StartNew()->FileNew(templatePath);
@@ -85,7 +73,8 @@ int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& t
     return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();
-    return Failed(current != nullptr ? current->path + ": " + e.what() : std::string(e.what()));
+    return Failed(prefix,
+                  current != nullptr ? current->path + ": " + e.what() : std::string(e.what()));
   }
 }
 
@@ -94,41 +83,47 @@ int ExportWithOwnInstance(const std::vector<Depot>& depots, const std::string& t
 // Plays every depot as `calc` does; when all of them reach the confirmed summary, fills one new
 // document from the template of the first depot's TemplateChoice (or --template) through a
 // LibreOffice of its own and saves it as --out.
-int RunExport(const std::vector<std::string>& args) {
-  try {
-    const CommandArgs parsed =
-        ParseCommandArgs(args, AcceptedArgs{{}, {"--template", "--out"}, true});
-    const auto out = parsed.options.find("--out");
-    if (out == parsed.options.end())
-      throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
-    if (!SaveFilterFor(out->second))
-      throw UsageError("--out " + Quoted(out->second) +
-                       ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
-    RefuseOutputOverInput(parsed, out->second);
-    int exitCode = kExitCompleted;
-    const std::vector<Depot> depots = RunDepots(parsed, kPrefix, exitCode);
-    if (exitCode != kExitCompleted) return exitCode;
+int RunExport(const Invocation& call) {
+  const CommandArgs& parsed = call.args;
+  const std::string* out = parsed.Option("--out");
+  if (out == nullptr)
+    throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
+  if (!SaveFilterFor(*out))
+    throw UsageError("--out " + Quoted(*out) +
+                     ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
+  RefuseOutputOverInput(parsed, *out);
+  int exitCode = kExitCompleted;
+  const std::vector<Depot> depots = RunDepots(parsed, call.prefix, exitCode);
+  if (exitCode != kExitCompleted) return exitCode;
 
-    const Worksheet& first = depots.front().Sheet();
-    const auto given = parsed.options.find("--template");
-    // The template for N depots holds N parts. A template of one's own is not counted here:
-    // a results walk that finds no part left is refused by the walk itself.
-    if (given == parsed.options.end() &&
-        depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
-      const std::string choice = std::to_string(first.TemplateChoiceValue());
-      throw InputError("дано депо: " + std::to_string(depots.size()) + ", а шаблон первого файла " +
-                       Quoted(depots.front().path) + " (TemplateChoice " + choice +
-                       ") вмещает депо: " + choice + "; ничего не записано");
+  const Worksheet& first = depots.front().Sheet();
+  const std::string* given = parsed.Option("--template");
+  // The template for N depots holds N parts. A template of one's own is not counted here:
+  // a results walk that finds no part left is refused by the walk itself.
+  if (given == nullptr && depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
+    const std::string choice = std::to_string(first.TemplateChoiceValue());
+    throw InputError("дано депо: " + std::to_string(depots.size()) + ", а шаблон первого файла " +
+                     Quoted(depots.front().path) + " (TemplateChoice " + choice +
+                     ") вмещает депо: " + choice + "; ничего не записано");
+  }
+  const std::string templatePath = given != nullptr ? *given : std::string(TemplatePath(first));
+  try {
+    ScratchFolder scratch;
+    LibreOfficeOptions options;
+    options.pipeName = "karbex-cli-" + std::to_string(getpid());
+    options.headless = true;
+    // The whole folder is the profile: should the command die, the instance's watcher removes
+    // it.
+    options.profileFolder = scratch.Path();
+    LibreOfficeProcessor office(options);
+    try {
+      office.CheckCanOpen(templatePath);
+    } catch (const WordError& e) {
+      throw InputError(WithFullStop(e.what()));
     }
-    const std::string templatePath =
-        given != parsed.options.end() ? given->second : std::string(TemplatePath(first));
-    CheckedTemplate(templatePath, DefaultTemplateFolders());
-    return ExportWithOwnInstance(depots, templatePath, out->second);
-  } catch (const InputError& e) {
-    std::cerr << kPrefix << e.what() << '\n';
-    return kExitInputError;
+    return ExportWithOwnInstance(office, depots, templatePath, *out, call.prefix);
   } catch (const WordError& e) {
-    return Failed(e.what());
+    return Failed(call.prefix, e.what());
   }
 }
 

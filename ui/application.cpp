@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -19,8 +20,9 @@ void InitResources() {
 }
 
 void PrepareApplication() {
+  // Rounding 1.5 down to 1 would leave text at 150 % in a layout at 100 %.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 void ConfigureApplication(QApplication& app) {
@@ -28,8 +30,14 @@ void ConfigureApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("karbex"));
   QGuiApplication::setDesktopFileName(QStringLiteral("karbex"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
-  // Fusion draws the same on every desktop, which a layout fixed in pixels needs.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  // One look whatever the desktop's theme: Fusion, which a layout fixed in pixels needs, with its
+  // own light palette (a dark theme's would turn buttons and boxes dark on the light panels), and
+  // Qt's own dialogs rather than the desktop's file dialog.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    app.setStyle(fusion);
+    QApplication::setPalette(WindowPalette());
+  }
   LoadWindowFont();
   QApplication::setFont(WindowFont());
   // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),
@@ -37,6 +45,44 @@ void ConfigureApplication(QApplication& app) {
   static QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&qtTexts);
+}
+
+QPalette WindowPalette() {
+  // Fusion's light colours, written out: the style's standard palette follows a dark theme.
+  const QColor background(239, 239, 239);
+  const QColor text = Qt::black;
+  const QColor dark = background.darker(150);
+  const QColor shadow = dark.darker(135);
+  const QColor disabledText(190, 190, 190);
+  QPalette palette(text, background, background.lighter(150), dark, background.darker(130), text,
+                   Qt::white);
+  palette.setBrush(QPalette::Midlight, background.darker(130).lighter(110));
+  palette.setBrush(QPalette::Button, background);
+  palette.setBrush(QPalette::Shadow, shadow);
+  palette.setBrush(QPalette::HighlightedText, Qt::white);
+  palette.setBrush(QPalette::ToolTipBase, QColor(255, 255, 220));
+  palette.setBrush(QPalette::ToolTipText, text);
+  palette.setBrush(QPalette::Link, QColor(0, 0, 255));
+  palette.setBrush(QPalette::LinkVisited, QColor(255, 0, 255));
+  palette.setBrush(QPalette::AlternateBase, QColor(247, 247, 247));
+  QColor placeholder = text;
+  placeholder.setAlpha(128);
+  palette.setBrush(QPalette::PlaceholderText, placeholder);
+  palette.setBrush(QPalette::Highlight, QColor(48, 140, 198));
+  palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setBrush(QPalette::Disabled, role, disabledText);
+  palette.setBrush(QPalette::Disabled, QPalette::Base, background);
+  palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+  palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+  // Every colour marked as set, so that none falls back on the theme's when the desktop changes.
+  for (int group = 0; group < QPalette::NColorGroups; ++group)
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      if (r != QPalette::NoRole) palette.setBrush(g, r, palette.brush(g, r));
+    }
+  return palette;
 }
 
 bool LoadWindowFont() {

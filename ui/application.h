@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <Qt>
 
 class QApplication;
@@ -18,8 +19,9 @@ inline constexpr Qt::WindowFlags kOwnWindowFlags = Qt::Window | Qt::CustomizeWin
                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                                    Qt::MSWindowsFixedSizeDialogHint;
 
-// Before the QApplication exists: the layout is in pixels, so only whole scale factors are
-// allowed; a fractional text scale then shows up as larger text, which the font check catches.
+// Before the QApplication exists: the desktop's scale factor is taken as it is (1.25, 1.5, ...),
+// so the whole pixel layout scales with the text and the font check measures as at 100 %. Only
+// text enlarged without the windows (a font DPI with scaling off) still trips that check.
 void PrepareApplication();
 
 // Registers the pictures; the resources live in a static library, so they need a call.
@@ -28,6 +30,10 @@ void InitResources();
 // After the QApplication exists and before any window is built: names, icon, style and the
 // window font.
 void ConfigureApplication(QApplication& app);
+
+// The palette of every window and dialog of the program, whatever the desktop's theme: Fusion's
+// own light one, with every colour of every group set.
+QPalette WindowPalette();
 
 // Adds the window font from the resources to the application's fonts; false when it cannot.
 bool LoadWindowFont();

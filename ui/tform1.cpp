@@ -305,6 +305,11 @@ bool TForm1::event(QEvent* event) {
     lastActiveForm_ = this;
     OnActivated();
   }
+  // Moved to a screen of another scale: the pictures are drawn again for its pixels.
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    titleBar_->ShowPictures();
+    if (titlePage_->titlePicture()->isVisible()) titlePage_->LoadPicture();
+  }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::Paint && !pagesBuilt_ && !pagesQueued_) {
     pagesQueued_ = true;

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWindow>
 
+#include "ui/pictures.h"
+
 namespace karbex::ui {
 
 // The organisation the program was made for, in the title bar.
@@ -16,7 +18,7 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   band_ = new QLabel(this);
   band_->setObjectName(QStringLiteral("TitleBand"));
   band_->setGeometry(4, 4, 696, 21);
-  band_->setPixmap(QPixmap(QStringLiteral(":/pictures/title_band.png")));
+  ShowPictures();
 
   organisation_ =
       AddWhiteLabel(QString::fromUtf8(kOrganisation), {81, 8}, QStringLiteral("OrganisationLabel"));
@@ -56,7 +58,7 @@ QToolButton* TitleBar::AddButton(const QString& picture, const QString& hint, QR
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(hint);
-  button->setIcon(QIcon(QStringLiteral(":/pictures/%1.png").arg(picture)));
+  button->setIcon(PictureIcon(QStringLiteral(":/pictures/%1.png").arg(picture)));
   button->setIconSize(geometry.size());
   return button;
 }
@@ -70,6 +72,12 @@ QLabel* TitleBar::AddWhiteLabel(const QString& text, QPoint at, const QString& o
   label->move(at);
   label->adjustSize();
   return label;
+}
+
+void TitleBar::ShowPictures() {
+  const qreal ratio = devicePixelRatioF();
+  if (!band_->pixmap().isNull() && band_->pixmap().devicePixelRatio() == ratio) return;
+  band_->setPixmap(PictureAt(QStringLiteral(":/pictures/title_band.png"), ratio));
 }
 
 void TitleBar::SetNavigationVisible(bool visible) {

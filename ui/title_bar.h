@@ -30,6 +30,9 @@ class TitleBar : public QWidget {
   QToolButton* minimiseButton() const { return minimise_; }
   QToolButton* closeButton() const { return close_; }
 
+  // Draws the band for the screen the window is on (its device pixel ratio).
+  void ShowPictures();
+
   // Back, forward, PageNumberLabel and the page word, which the detail pages hide.
   void SetNavigationVisible(bool visible);
 

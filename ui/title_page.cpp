@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include "ui/jpeg_image.h"
+#include "ui/pictures.h"
 
 namespace karbex::ui {
 namespace {
@@ -21,7 +21,7 @@ QToolButton* LightSwitch(QWidget* parent, const QString& name, const QString& pi
   button->setGeometry(9, 12, 23, 22);
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setIcon(QIcon(picture));
+  button->setIcon(PictureIcon(picture));
   button->setIconSize(QSize(23, 22));
   button->hide();
   return button;
@@ -93,9 +93,9 @@ TitlePage::TitlePage(QWidget* parent) : QWidget(parent) {
 }
 
 void TitlePage::LoadPicture() {
-  if (!picture_->pixmap().isNull()) return;
-  picture_->setPixmap(
-      QPixmap::fromImage(LoadJpeg(QStringLiteral(":/pictures/title.jpg")), Qt::NoFormatConversion));
+  const qreal ratio = devicePixelRatioF();
+  if (!picture_->pixmap().isNull() && picture_->pixmap().devicePixelRatio() == ratio) return;
+  picture_->setPixmap(PictureAt(QStringLiteral(":/pictures/title.jpg"), ratio));
 }
 
 void TitlePage::Reveal() {

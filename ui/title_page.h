@@ -37,7 +37,8 @@ class TitlePage : public QWidget {
   QLabel* activationCount() const { return activationCount_; }
   QLabel* fontProbe() const { return fontProbe_; }
 
-  // Decodes the title picture; it is hidden at start, so this waits until after the first paint.
+  // Decodes the title picture for the screen's device pixel ratio (again when that changed); it is
+  // hidden at start, so this waits until after the first paint.
   void LoadPicture();
   // The picture, the light switch and the contact line appear (TitleRevealTimer).
   void Reveal();

@@ -130,7 +130,13 @@ void SweepStaleTemporaries(const fs::path& folder) {
   ::closedir(dir);
 }
 
-std::optional<ReplaceFault> ReplaceFile(const fs::path& path, std::string_view bytes) {
+StagedFile::~StagedFile() {
+  if (fd_ < 0) return;
+  ::unlink(temporary_.c_str());
+  ::close(fd_);
+}
+
+std::optional<ReplaceFault> StagedFile::Open(const fs::path& path) {
   using Step = ReplaceFault::Step;
   std::error_code ec;
   fs::path target = fs::absolute(path, ec);
@@ -150,20 +156,33 @@ std::optional<ReplaceFault> ReplaceFile(const fs::path& path, std::string_view b
   }
   SweepStaleTemporaries(target.parent_path());
 
-  std::string temporary;
-  const int fd = CreateBeside(target, temporary);
+  const int fd = CreateBeside(target, temporary_);
   if (fd < 0) return Fault(Step::Create, -fd);
-  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  // Renamed while still open and locked, so no sweep can take it in between.
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return Fault(Step::Write, error);
-  // The rename itself reaches the disk with the folder.
-  SyncFolder(target.parent_path());
+  fd_ = fd;
+  target_ = target;
+  if (::fchmod(fd, mode) != 0) return Fault(Step::Write, errno);
   return std::nullopt;
+}
+
+std::optional<ReplaceFault> StagedFile::Commit() {
+  int error = ::fsync(fd_) == 0 ? 0 : errno;
+  // Renamed while still open and locked, so no sweep can take it in between.
+  if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary_.c_str());
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error != 0) return Fault(ReplaceFault::Step::Write, error);
+  // The rename itself reaches the disk with the folder.
+  SyncFolder(target_.parent_path());
+  return std::nullopt;
+}
+
+std::optional<ReplaceFault> ReplaceFile(const fs::path& path, std::string_view bytes) {
+  StagedFile staged;
+  if (auto fault = staged.Open(path)) return fault;
+  if (const int error = WriteAll(staged.Descriptor(), bytes); error != 0)
+    return Fault(ReplaceFault::Step::Write, error);
+  return staged.Commit();
 }
 
 }  // namespace karbex

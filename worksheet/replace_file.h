@@ -24,6 +24,29 @@ struct ReplaceFault {
 // earlier save that was killed before its rename are removed from the folder first.
 std::optional<ReplaceFault> ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The same for a file written in pieces (a long table streamed out): Open makes the temporary
+// file beside the target, the caller writes it through Descriptor() or TemporaryPath(), Commit
+// puts it in place. Destroyed without a Commit, it leaves the target as it was and no
+// temporary file.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  std::optional<ReplaceFault> Open(const std::filesystem::path& path);
+  int Descriptor() const { return fd_; }
+  const std::string& TemporaryPath() const { return temporary_; }
+  // Flushed to the disk and renamed over the target.
+  std::optional<ReplaceFault> Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
 // The mode a new file of the user gets: 0666 without the bits of the current umask. Read
 // without changing the umask, which other threads may depend on at that moment.
 mode_t NewFileMode();

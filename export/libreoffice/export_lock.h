@@ -1,6 +1,6 @@
 // One walk at a time into one instance, across every window and program of this user: a lock
-// file per pipe in the user's runtime folder, held from BeginWalk to EndWalk. Two walks into one
-// document would interleave their values.
+// file per pipe, held from BeginWalk to EndWalk. Two walks into one document would interleave
+// their values.
 #pragma once
 
 #include <filesystem>
@@ -10,14 +10,18 @@
 namespace karbex {
 
 // $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else
-// /tmp/karbex-<uid>, made with mode 0700. Throws WordError when neither can be had safely.
+// karbex/ in the user's cache folder ($XDG_CACHE_HOME, or ~/.cache), made with mode 0700: never
+// a shared folder where another user could plant the name first. Throws WordError when neither
+// can be had safely.
 std::filesystem::path ExportLockFolder();
 
 class ExportLock {
  public:
   // Null when another walk into the instance on the pipe holds the lock; throws WordError when
-  // the lock file cannot be opened.
-  static std::unique_ptr<ExportLock> TryTake(std::string_view pipeName);
+  // the lock file cannot be opened. The lock file is kept in `folder` (an instance's own
+  // profile, so that it goes with it), or in ExportLockFolder() when `folder` is empty.
+  static std::unique_ptr<ExportLock> TryTake(std::string_view pipeName,
+                                             const std::filesystem::path& folder = {});
   ~ExportLock();
   ExportLock(const ExportLock&) = delete;
   ExportLock& operator=(const ExportLock&) = delete;

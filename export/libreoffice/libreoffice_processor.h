@@ -1,5 +1,6 @@
 // The word processor of this platform: LibreOffice Writer, driven over a UNO pipe. This header
-// carries no UNO types, so the window's translation units may include it.
+// carries no UNO types, so the window's translation units may include it; with the save formats
+// and the temporary folder it is all a user of the bridge needs.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "export/libreoffice/save_format.h"
+#include "export/libreoffice/temporary_folder.h"
 #include "export/word_session.h"
 
 namespace karbex {

@@ -1,5 +1,7 @@
 #include "export/libreoffice/office_process.h"
 
+#include "export/libreoffice/pipe_guard.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -143,16 +145,27 @@ int ExitCode(int status) {
 }
 
 // Reads the groups to kill line by line; "done" ends it quietly. End of input means the
-// program is gone: kill the last group, remove the profile and the socket.
+// program is gone: kill the last group, wait (a bounded while) until it is gone, remove the
+// profile, the socket and the single-instance sockets ("$3*") nothing holds any more.
 constexpr const char* kWatcherScript =
     "group=\n"
     "while read -r line; do\n"
     "  [ \"$line\" = done ] && exit 0\n"
     "  group=$line\n"
     "done\n"
-    "[ -n \"$group\" ] && kill -KILL \"-$group\" 2>/dev/null\n"
+    "if [ -n \"$group\" ]; then\n"
+    "  kill -KILL \"-$group\" 2>/dev/null\n"
+    "  i=0\n"
+    "  while kill -0 \"-$group\" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i+1)); done\n"
+    "fi\n"
     "rm -rf -- \"$1\"\n"
     "[ -S \"$2\" ] && rm -f -- \"$2\"\n"
+    "[ -r /proc/net/unix ] || exit 0\n"
+    "for s in \"$3\"*; do\n"
+    "  [ -S \"$s\" ] && [ -O \"$s\" ] || continue\n"
+    "  awk -v p=\"$s\" '$NF == p { found = 1 } END { exit !found }' /proc/net/unix || rm -f -- "
+    "\"$s\"\n"
+    "done\n"
     "exit 0\n";
 
 void WriteLine(int fd, const std::string& line) {
@@ -247,8 +260,13 @@ void OfficeProcess::CleanUpAfterProgram(const std::filesystem::path& profileFold
   if (watcher_ >= 0) return;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-  std::vector<std::string> all{
-      "/bin/sh", "-c", kWatcherScript, "karbex-watcher", profileFolder.string(), socket.string()};
+  std::vector<std::string> all{"/bin/sh",
+                               "-c",
+                               kWatcherScript,
+                               "karbex-watcher",
+                               profileFolder.string(),
+                               socket.string(),
+                               InstanceSocketPrefix().string()};
   auto argv = Pointers(all);
   ChildSetup setup{"/bin/sh", argv.data(), environ};
   setup.stdinFd = fds[0];

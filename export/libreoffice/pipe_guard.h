@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karbex {
 
@@ -21,7 +22,16 @@ enum class PipeState {
 // A socket of ours that group or others could write to loses those bits here.
 PipeState CheckPipe(std::string_view name);
 
-// Removes a socket of ours left behind by an instance that is gone.
+// Removes a socket of ours left behind by an instance that is gone, and every single-instance
+// socket of this user's instances ("OSL_PIPE_<uid>_SingleOfficeIPC_…") that nothing listens on
+// any more: a killed instance leaves its own behind.
 void RemoveStalePipe(std::string_view name);
+
+// Where the names of the single-instance sockets of this user's instances begin.
+std::filesystem::path InstanceSocketPrefix();
+
+// The single-instance sockets above that no process holds any more (none when the kernel's
+// list of sockets cannot be read).
+std::vector<std::filesystem::path> StaleInstanceSockets();
 
 }  // namespace karbex

@@ -32,11 +32,6 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : exe.parent_path();
 }
 
-bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  const auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
-  return !rel.empty() && *rel.begin() != "..";
-}
-
 bool StartsWithFolder(std::string_view path) {
   if (path.size() < kWindowsFolder.size()) return false;
   for (std::size_t i = 0; i < kWindowsFolder.size(); ++i) {
@@ -57,13 +52,9 @@ bool IsRegularFile(const std::filesystem::path& path) {
 std::vector<std::filesystem::path> DefaultTemplateFolders() {
   std::vector<std::filesystem::path> folders;
   if (const auto home = HomeFolder(); !home.empty()) folders.push_back(home / "Karbex");
-  const auto exeFolder = ExecutableFolder();
-  if (!exeFolder.empty() && IsWithin(exeFolder, KARBEX_BINARY_DIR)) {
-    folders.emplace_back(KARBEX_SOURCE_TEMPLATES);
-    return folders;
-  }
-  if (!exeFolder.empty()) folders.push_back(exeFolder.parent_path() / "share/karbex/templates");
-  folders.emplace_back(KARBEX_INSTALLED_TEMPLATES);
+  // The build tree keeps a copy of the templates where the installation has them.
+  if (const auto exeFolder = ExecutableFolder(); !exeFolder.empty())
+    folders.push_back(exeFolder.parent_path() / "share/karbex/templates");
   return folders;
 }
 

@@ -9,8 +9,8 @@
 
 namespace karbex {
 
-// ~/Karbex, then the source tree's templates when run from the build folder, else the
-// installed share/karbex/templates (beside the executable first, then the configured prefix).
+// ~/Karbex, then share/karbex/templates beside the executable's folder (../share/karbex/templates
+// from bin/ when installed, from ui/ or cli/ in the build tree).
 std::vector<std::filesystem::path> DefaultTemplateFolders();
 
 // A path under "C:\Karbex\" (any letter case) is looked up by its file name in the folders, in

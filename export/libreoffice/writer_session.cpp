@@ -303,7 +303,7 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 
 void WriterSession::BeginWalk() {
   if (!walkLock_) {
-    walkLock_ = ExportLock::TryTake(state_->pipeName);
+    walkLock_ = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
     if (!walkLock_) throw WordError(std::string(kExportBusy));
   }
   state_->Bounded("начало экспорта", state_->limits.call, [&] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/calculations.h"
+#include "tests/support/error_of.h"
 #include "tests/support/recording_messenger.h"
 #include "worksheet/fields.h"
 #include "worksheet/worksheet.h"
@@ -73,17 +74,6 @@ inline void ExpectTexts(const Worksheet& ws, const std::vector<FieldText>& texts
 // The message a rejected number text raises.
 inline std::string NotANumber(std::string_view text) {
   return "'" + std::string(text) + "' is not a valid floating point value";
-}
-
-// Runs an operation that must fail and gives its message ("" when it did not fail).
-template <typename F>
-std::string ErrorOf(F&& operation) {
-  try {
-    operation();
-  } catch (const CalcError& e) {
-    return e.Message();
-  }
-  return "";
 }
 
 // The order in which a calculation reads a set of cells, made visible through its errors: once

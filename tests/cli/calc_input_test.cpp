@@ -225,7 +225,7 @@ TEST(DecimalSeparator, DefaultsToTheLocales) {
             std::string("'0,75' is not a valid floating point value."));
 
   // A Russian locale built on the spot, so the test needs no installed locales.
-  const std::string dir = ::testing::TempDir() + "karbex_cli_locale";
+  const std::string dir = TempPath("karbex_cli_locale");
   const std::string build = "mkdir -p '" + dir + "' && localedef -i ru_RU -f UTF-8 '" + dir +
                             "/ru_RU.UTF-8' >/dev/null 2>&1";
   if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build ru_RU.UTF-8";

@@ -15,16 +15,21 @@ namespace {
 std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
 
 TEST(Conventions, HelpGoesToStdoutAndSucceeds) {
-  const std::vector<std::vector<std::string>> asks{
-      {"--help"},           {"-h"},
-      {"calc", "--help"},   {"walk", "-h"},
-      {"export", "--help"}, {"inventory", "--json", "-h"}};
-  for (const auto& args : asks) {
-    SCOPED_TRACE(args.back());
+  // The whole usage, or the usage of the command asked about.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> asks{
+      {{"--help"}, "karbex-cli inventory"},
+      {{"-h"}, "karbex-cli inventory"},
+      {{"calc", "--help"}, "  --json "},
+      {{"walk", "-h"}, "karbex-cli walk"},
+      {{"export", "--help"}, "  --template ФАЙЛ"},
+      {{"inventory", "--json", "-h"}, "  --out ФАЙЛ.csv"}};
+  for (const auto& [args, says] : asks) {
+    SCOPED_TRACE(args.front() + " " + args.back());
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("Использование: karbex-cli calc"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("karbex-cli inventory"), std::string::npos) << r.out;
+    const std::string command = args.size() > 1 ? args.front() : "calc";
+    EXPECT_EQ(r.out.rfind("Использование: karbex-cli " + command + " ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
   }
 }
@@ -91,7 +96,7 @@ TEST(Conventions, AFailedWriteOfTheOutputFails) {
   EXPECT_EQ(out.exitCode, 1);
   EXPECT_NE(out.err.find("не удалось записать «/dev/full»: нет места на диске"), std::string::npos)
       << out.err;
-  const std::string nowhere = ::testing::TempDir() + "no_such_folder/inventory.csv";
+  const std::string nowhere = TempPath("no_such_folder/inventory.csv");
   const CliResult create = RunCli({"inventory", depot, "--out", nowhere});
   EXPECT_EQ(create.exitCode, 1);
   EXPECT_NE(create.err.find("не удалось создать «" + nowhere + "»: нет такой папки"),

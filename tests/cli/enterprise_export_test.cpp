@@ -36,8 +36,7 @@ std::string SummaryText(const std::string& depot, const char* field) {
 TEST(EnterpriseExport, EachDepotFillsItsOwnPart) {
   const std::vector<std::string> depots{kDir + "garage-1.karbex", kDir + "garage-2.karbex",
                                         kDir + "garage-3.karbex"};
-  const std::string out = ::testing::TempDir() + "enterprise_report.fodt";
-  std::remove(out.c_str());
+  const std::string out = TempPath("enterprise_report.fodt");
   std::vector<std::string> args{"export", "--decimal-separator", ","};
   args.insert(args.end(), depots.begin(), depots.end());
   args.insert(args.end(), {"--out", out});
@@ -160,8 +159,7 @@ TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
 }
 
 TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {
-  const std::string out = ::testing::TempDir() + "enterprise_four.odt";
-  std::remove(out.c_str());
+  const std::string out = TempPath("enterprise_four.odt");
   const std::string first = kDir + "garage-1.karbex";
   const CliResult r = RunCli({"export", "--decimal-separator", ",", first, kDir + "garage-2.karbex",
                               kDir + "garage-3.karbex", first, "--template",

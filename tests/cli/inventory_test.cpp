@@ -73,7 +73,7 @@ TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
   const std::string paused =
       WriteTempFile("paused.json", R"({"VehicleCount[Bus][Diesel]": "2", "Stage": "Fuel"})");
   for (const std::string& bad : {stopped, paused}) {
-    const std::string out = ::testing::TempDir() + "inventory_not_written.csv";
+    const std::string out = TempPath("inventory_not_written.csv");
     std::remove(out.c_str());
     const CliResult r = RunCli({"inventory", Example("diesel-only.json"), bad, "--out", out});
     EXPECT_EQ(r.exitCode, 1);
@@ -88,8 +88,7 @@ TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
 // An --out that names an input depot (tab completion picks the .karbex) leaves it as it was.
 TEST(Inventory, OutputOverAnInputDepotIsRefused) {
   const std::string depot = WriteTempFile("overwritten.karbex", ReadAll(Example("depot.json")));
-  const std::string link = ::testing::TempDir() + "overwritten-link.karbex";
-  std::remove(link.c_str());
+  const std::string link = TempPath("overwritten-link.karbex");
   ASSERT_EQ(symlink(depot.c_str(), link.c_str()), 0);
   for (const std::string& out : {depot, link}) {
     SCOPED_TRACE(out);
@@ -99,14 +98,12 @@ TEST(Inventory, OutputOverAnInputDepotIsRefused) {
     EXPECT_NE(r.err.find("это входной файл депо «" + depot + "»"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(depot), ReadAll(Example("depot.json")));
   }
-  std::remove(link.c_str());
 }
 
 // A write that fails half-way (here the file-size limit, as a full disk would) keeps the table
 // of the last run and leaves no temporary file beside it.
 TEST(Inventory, AFailedWriteKeepsTheOldTable) {
-  const std::string folder = ::testing::TempDir() + "inventory_failed_write";
-  std::filesystem::remove_all(folder);
+  const std::string folder = TempPath("inventory_failed_write");
   std::filesystem::create_directory(folder);
   const std::string out = folder + "/inventory.csv";
   std::ofstream(out, std::ios::binary) << "the table of the last run\r\n";
@@ -128,15 +125,13 @@ TEST(Inventory, AFailedWriteKeepsTheOldTable) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.exists();
   EXPECT_EQ(files, 1u) << "a temporary file was left behind";
-  std::filesystem::remove_all(folder);
 }
 
 // Checked before any word processor starts: these need no LibreOffice.
 TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
   if (!KARBEX_CLI_EXPORTS) GTEST_SKIP() << "karbex-cli is built without the LibreOffice bridge";
   const std::string one = Example("diesel-only.json");  // TemplateChoice 1
-  const std::string out = ::testing::TempDir() + "export_not_written.odt";
-  std::remove(out.c_str());
+  const std::string out = TempPath("export_not_written.odt");
 
   const CliResult tooMany = RunCli({"export", one, one, "--out", out});
   EXPECT_EQ(tooMany.exitCode, 2);

@@ -45,7 +45,7 @@ TEST(SavedDepot, CalcGivesTheFieldsTheWindowHeld) {
       window.Bench().Sheet().SetText(
           field::Emission(Pollutant::NOx, VehicleGroup::Truck, FuelKind::Diesel), "0,5");
     }
-    const std::string path = ::testing::TempDir() + std::string(c.name) + ".karbex";
+    const std::string path = TempPath(std::string(c.name) + ".karbex");
     SaveDepotFile(window.Bench(), path);
 
     // Another separator on the command line: the file says which one it was typed with.

@@ -7,6 +7,7 @@
 #include "export/application_number.h"
 #include "export/export_results.h"
 #include "export/results_placeholders.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scripted_word_processor.h"
 
 namespace karbex {
@@ -184,12 +185,9 @@ TEST(Exports, RejectedCommandEndsTheWalkThereAndClosesItsBracket) {
       Worksheet worksheet;
       test::ScriptedWordProcessor word;
       word.FailCommandAt(failAt, "document closed");
-      try {
-        e.run(word, worksheet, {});
-        ADD_FAILURE() << "no error";
-      } catch (const WordError& error) {
-        EXPECT_NE(std::string(error.what()).find("document closed"), std::string::npos);
-      }
+      EXPECT_NE(
+          test::ErrorOf<WordError>([&] { e.run(word, worksheet, {}); }).find("document closed"),
+          std::string::npos);
       EXPECT_EQ(word.Commands().size(), failAt);  // nothing after the rejected one
       EXPECT_EQ(word.WalksBegun(), 1);
       EXPECT_EQ(word.WalksEnded(), 1);
@@ -231,12 +229,11 @@ TEST(Exports, RefuseADocumentWithoutTheirFirstPlaceholder) {
     Worksheet worksheet;
     test::ScriptedWordProcessor word;
     word.LackText(c.first);
-    try {
-      c.run(word, worksheet, [](std::size_t, std::size_t) { ADD_FAILURE() << "progress"; });
-      ADD_FAILURE() << "no error";
-    } catch (const WordError& error) {
-      EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    EXPECT_EQ(test::ErrorOf<WordError>([&] {
+                c.run(word, worksheet,
+                      [](std::size_t, std::size_t) { ADD_FAILURE() << "progress"; });
+              }),
+              c.message);
     EXPECT_TRUE(word.Commands().empty());
     EXPECT_EQ(word.WalksBegun(), 0);
     EXPECT_EQ(word.OpenSessions(), 0);

@@ -53,8 +53,8 @@ TEST(OpenTemplate, RunningWordProcessorGetsTheWarningAndNothingElse) {
   EXPECT_TRUE(word.Commands().empty());
   EXPECT_EQ(word.Starts(), 1);
   ASSERT_EQ(messenger.shown.size(), 1u);
-  EXPECT_EQ(messenger.shown[0].first, MessageKind::Warning);
-  EXPECT_EQ(messenger.shown[0].second,
+  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
+  EXPECT_EQ(messenger.shown[0].text,
             "Обнаружена работающая программа Word. Перед экспортированнием данных нужно "
             "закрыть все работающие Word.");
   EXPECT_EQ(word.OpenSessions(), 0);
@@ -82,7 +82,7 @@ TEST(OpenTemplate, FailuresOfStartOrTemplateReachTheErrorBox) {
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(word, worksheet, messenger); }));
     EXPECT_EQ(word.Commands().size(), c.commandsSent);
     ASSERT_EQ(messenger.shown.size(), 1u);
-    EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
+    EXPECT_EQ(messenger.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(word.OpenSessions(), 0);
     // An instance already started stays running.
     EXPECT_EQ(word.Running(), !c.startFails);
@@ -111,7 +111,7 @@ TEST(OpenTemplate, ARefusedTemplateStartsNothing) {
   EXPECT_FALSE(word.Running());
   EXPECT_TRUE(word.Commands().empty());
   ASSERT_EQ(messenger.shown.size(), 1u);
-  EXPECT_EQ(messenger.shown[0], std::make_pair(MessageKind::Error, std::string("refused.")));
+  EXPECT_EQ(messenger.shown[0], (test::ShownMessage{MessageKind::Error, "refused."}));
 }
 
 }  // namespace

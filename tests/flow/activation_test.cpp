@@ -84,8 +84,8 @@ TEST(Activation, LargeFontsAreReportedAndCloseTheWindowWhenNotFixed) {
     EXPECT_EQ(b.wb.ActivationCount(), "1");
     if (c.messageShown) {
       ASSERT_EQ(b.messages.shown.size(), 1u);
-      EXPECT_EQ(b.messages.shown[0].first, MessageKind::Info);
-      EXPECT_EQ(b.messages.shown[0].second, kLargeFonts);
+      EXPECT_EQ(b.messages.shown[0].kind, MessageKind::Info);
+      EXPECT_EQ(b.messages.shown[0].text, kLargeFonts);
     } else {
       EXPECT_TRUE(b.messages.shown.empty());
     }
@@ -107,12 +107,8 @@ TEST_F(FlowTest, ActivationDoesNotRunAgainWhileRunning) {
 TEST_F(FlowTest, AFailingFuelReactionEndsTheActivationAfterItsOtherSteps) {
   EXPECT_THROW(Type(FuelQuantity(FuelKind::PetrolUnleaded), "abc"), CalcError);
 
-  try {
-    wb.Activate(kFits);
-    FAIL() << "no error";
-  } catch (const CalcError& e) {
-    EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
-  }
+  EXPECT_EQ(test::ErrorOf([&] { wb.Activate(kFits); }),
+            "'abc' is not a valid floating point value");
   EXPECT_EQ(wb.ActivationCount(), "1");
   EXPECT_TRUE(wb.Nav().autoAdvanceEnabled);
   EXPECT_EQ(Text(FuelDensity(FuelKind::CompressedGas)), "0,8");

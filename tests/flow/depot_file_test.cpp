@@ -16,7 +16,9 @@
 #include "flow/depot_file.h"
 #include "flow/depot_input.h"
 #include "flow/scenario.h"
+#include "tests/support/error_of.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -24,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace field;
 
-fs::path Scratch() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "depot_file_test";
-  fs::create_directories(dir);
-  return dir;
-}
+const fs::path& Scratch() { return test::ProcessFolder().Path(); }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -291,14 +289,10 @@ TEST(DepotFile, ACorruptFileNamesItselfAndTheProblem) {
     SCOPED_TRACE(c.name);
     const fs::path file = Scratch() / (std::string(c.name) + ".karbex");
     WriteAll(file, c.content);
-    try {
-      OpenDepotFile(file.string(), ',');
-      ADD_FAILURE() << "opened";
-    } catch (const DepotFileError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(c.problem), std::string::npos) << what;
-    }
+    const std::string what =
+        test::ErrorOf<DepotFileError>([&] { OpenDepotFile(file.string(), ','); });
+    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+    EXPECT_NE(what.find(c.problem), std::string::npos) << what;
   }
   EXPECT_THROW(OpenDepotFile((Scratch() / "missing.karbex").string(), ','), DepotFileError);
   EXPECT_THROW(OpenDepotFile(Scratch().string(), ','), DepotFileError);

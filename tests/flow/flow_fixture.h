@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flow/workbench.h"
+#include "tests/support/error_of.h"
 #include "tests/support/recording_messenger.h"
 
 namespace karbex {

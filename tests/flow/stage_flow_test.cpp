@@ -70,8 +70,8 @@ TEST(CountsConfirm, RefusesOnlyATotalOfExactlyZero) {
     b.wb.Confirm(Stage::Counts);
     if (c.refused) {
       ASSERT_EQ(b.messages.shown.size(), 1u);
-      EXPECT_EQ(b.messages.shown[0].first, MessageKind::Info);
-      EXPECT_EQ(b.messages.shown[0].second, "Вы забыли ввести количество автомобилей!");
+      EXPECT_EQ(b.messages.shown[0].kind, MessageKind::Info);
+      EXPECT_EQ(b.messages.shown[0].text, "Вы забыли ввести количество автомобилей!");
       EXPECT_TRUE(LayoutOf(b.wb) == before);
       EXPECT_TRUE(b.recorder.seen.empty());
       ExpectCountsReadOnly(b.wb.Sheet(), false);
@@ -291,12 +291,7 @@ TEST_F(FlowTest, ErrorInFuelConfirmStopsAtTheFailingSheet) {
   ReachFuelStage();
   ASSERT_EQ(Text(AnnualDrivingHours), "0,0");
 
-  try {
-    wb.Confirm(Stage::Fuel);
-    FAIL() << "no error";
-  } catch (const CalcError& e) {
-    EXPECT_EQ(e.Message(), "Floating point division by zero");
-  }
+  EXPECT_EQ(test::ErrorOf([&] { wb.Confirm(Stage::Fuel); }), "Floating point division by zero");
 
   EXPECT_TRUE(wb.Box(Stage::Fuel).silver);
   EXPECT_FALSE(wb.Box(Stage::Fuel).reopenShown);
@@ -328,12 +323,8 @@ TEST_F(FlowTest, ErrorInCountsConfirmLeavesTheCountsUnlocked) {
   EnterDepot();
   EXPECT_THROW(Type(WorkDayHours, "x"), CalcError);
 
-  try {
-    wb.Confirm(Stage::Counts);
-    FAIL() << "no error";
-  } catch (const CalcError& e) {
-    EXPECT_EQ(e.Message(), "'x' is not a valid floating point value");
-  }
+  EXPECT_EQ(test::ErrorOf([&] { wb.Confirm(Stage::Counts); }),
+            "'x' is not a valid floating point value");
 
   EXPECT_TRUE(wb.Box(Stage::Counts).silver);
   EXPECT_FALSE(wb.Box(Stage::Counts).reopenShown);

@@ -47,11 +47,13 @@ for type in $(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$r"/metainfo/*.
   grep -q "^MimeType=.*$type;" "$r/applications/karbex.desktop" || fail "desktop entry lacks $type"
 done
 
-# The programs search LibreOffice's program folder for the UNO runtime's private libraries, and
-# nothing of the build tree.
-for program in karbex karbex-cli; do
-  runpath=$(readelf -d "$scratch/root/usr/bin/$program" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]/\1/p')
-  [ "$runpath" = /usr/lib/libreoffice/program ] || fail "$program searches '$runpath'"
+# The programs with the bridge search LibreOffice's program folder for the UNO runtime's private
+# libraries, and nothing of the build tree; karbex-cli itself loads none of them.
+for program in bin/karbex libexec/karbex-cli-export bin/karbex-cli; do
+  runpath=$(readelf -d "$scratch/root/usr/$program" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]/\1/p')
+  expected=/usr/lib/libreoffice/program
+  [ "$program" = bin/karbex-cli ] && expected=
+  [ "$runpath" = "$expected" ] || fail "$program searches '$runpath'"
 done
 
 # One version: the package's is the program's.

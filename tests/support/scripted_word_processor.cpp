@@ -63,8 +63,17 @@ std::unique_ptr<WordSession> ScriptedWordProcessor::StartNew() {
 }
 
 void ScriptedWordProcessor::Abort() noexcept {
-  aborted_ = true;
-  ++aborts_;
+  {
+    std::lock_guard lock(abortMutex_);
+    aborted_ = true;
+    ++aborts_;
+  }
+  abortSeen_.notify_all();
+}
+
+bool ScriptedWordProcessor::WaitForAborts(int count, std::chrono::milliseconds bound) {
+  std::unique_lock lock(abortMutex_);
+  return abortSeen_.wait_for(lock, bound, [&] { return aborts_ >= count; });
 }
 
 void ScriptedWordProcessor::FailCommandAt(std::size_t index, std::string message) {

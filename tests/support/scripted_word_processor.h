@@ -5,9 +5,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,6 +50,8 @@ class ScriptedWordProcessor : public RecordingProcessor {
   const std::vector<std::string>& Searches() const { return searches_; }
 
   int Aborts() const { return aborts_.load(); }
+  // Waits, at most `bound`, until Abort has been called `count` times in all.
+  bool WaitForAborts(int count, std::chrono::milliseconds bound);
   void ClearAbort() { aborted_ = false; }
 
  private:
@@ -65,6 +70,8 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::vector<std::string> searches_;
   std::atomic<bool> aborted_{false};
   std::atomic<int> aborts_{0};
+  std::mutex abortMutex_;
+  std::condition_variable abortSeen_;
 };
 
 }  // namespace karbex::test

@@ -1,11 +1,14 @@
-"""Both walks run in LibreOffice itself on a new document from each committed template.
+"""The walk model against LibreOffice itself: both walks played with the office's own search.
 
-Each find is the office's own case-insensitive search from the end of the last insertion; the
-filled document must read exactly as the walk model predicts. Needs soffice and the Python UNO
-bridge; exits with 77 (skipped) without them.
+Each find is the office's case-insensitive search from the end of the last insertion; the
+filled document must read exactly as the walk model predicts. The model is what the other
+template checks trust, so this holds it to the office's behaviour. The templates of one and of
+two parts show every rule (a part filled after another, the application number between); the
+exports into every template and part are checked by the C++ tests, whose walk runs inside the
+office and takes a fraction of the time this replay over the pipe does.
+Needs soffice and the Python UNO bridge; exits with 77 (skipped) without them.
 """
 
-import collections
 import os
 import shutil
 import subprocess
@@ -98,19 +101,6 @@ def play(document, commands):
             point = selection = selection.getEnd()
 
 
-# The longest text each kind of field can show: the matrices of the five-column tables take the
-# general form with 15 digits, the other numbers at most 13 characters.
-WIDE = "-7,07368421052632E-100"
-LONGEST = (("GroupFuel", WIDE), ("SpecificEmission", WIDE), ("TechFactor", WIDE),
-           ("Emission", WIDE), ("FuelUnit", "м.куб"), ("SourceNumber", "0001"),
-           ("TransportKind", "Сельские перевозки"), ("", "1,2345679E100"))
-FIELDS = [field for _, field in contract.ph.walk()]
-
-
-def longest(depot, index):
-    return next(text for prefix, text in LONGEST if FIELDS[index].startswith(prefix))
-
-
 class WalksInTheOffice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -122,37 +112,22 @@ class WalksInTheOffice(unittest.TestCase):
         cls.office.close()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def filled(self, depots, walks, filter_name="OpenDocument Text Flat XML", suffix="fodt"):
+    def filled(self, depots, walks):
         url = uno.systemPathToFileUrl(str(contract.template_path(depots, "dot")))
         document = self.office.desktop.loadComponentFromURL(
             url, "_blank", 0, properties(Hidden=True, AsTemplate=True))
         try:
             for commands in walks:
                 play(document, commands)
-            out = os.path.join(self.folder, f"filled{depots}.{suffix}")
-            document.storeToURL(uno.systemPathToFileUrl(out), properties(FilterName=filter_name))
+            out = os.path.join(self.folder, f"filled{depots}.fodt")
+            document.storeToURL(uno.systemPathToFileUrl(out),
+                                properties(FilterName="OpenDocument Text Flat XML"))
         finally:
             document.close(True)
         return out
 
-    def test_long_numbers_stand_on_one_line(self):
-        if not shutil.which("pdftotext"):
-            self.skipTest("pdftotext (poppler-utils) missing")
-        # Every part is laid out by the same code; the second shows it repeats the first.
-        for depots in (2,):
-            walks = [contract.results_walk(d, longest) for d in range(1, depots + 1)]
-            with self.subTest(template=f"avto{depots}"):
-                pdf = self.filled(depots, walks, "writer_pdf_Export", "pdf")
-                run = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"],
-                                     capture_output=True, text=True, check=True, timeout=120)
-                words = collections.Counter(run.stdout.split())
-                inserted = collections.Counter(longest(1, i) for i in range(len(FIELDS)))
-                for text in (WIDE, "1,2345679E100"):
-                    # A number broken across lines reads as two words.
-                    self.assertEqual(words[text], inserted[text] * depots, text)
-
     def test_filled_document_reads_as_the_model_predicts(self):
-        for depots in contract.DEPOTS:
+        for depots in (1, 2):
             walks = [contract.results_walk(d) for d in range(1, depots + 1)]
             walks.insert(1, contract.application_number_walk(depots))
             with self.subTest(template=f"avto{depots}"):

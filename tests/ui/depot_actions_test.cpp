@@ -111,13 +111,13 @@ TEST_F(DepotActionsTest, SavedByOneWindowOpensEqualInAFreshOne) {
   ShowMainWindow();
   TypeDepot();
   std::vector<std::pair<std::string, std::unique_ptr<ui::Program>>> sources;
-  std::vector<std::unique_ptr<AnsweringMessenger>> messengers;
+  std::vector<std::unique_ptr<RecordingMessenger>> messengers;
   const QDir examples(QStringLiteral(KARBEX_EXAMPLES_DIR));
   for (const QString& example :
        {QStringLiteral("depot.json"), QStringLiteral("diesel-only.json"),
         QStringLiteral("enterprise/garage-1.karbex"), QStringLiteral("enterprise/garage-2.karbex"),
         QStringLiteral("enterprise/garage-3.karbex")}) {
-    messengers.push_back(std::make_unique<AnsweringMessenger>());
+    messengers.push_back(std::make_unique<RecordingMessenger>());
     auto program = std::make_unique<ui::Program>(*messengers.back(), ',');
     program->form1().show();
     ASSERT_TRUE(MakeActive(program->form1()));
@@ -139,7 +139,7 @@ TEST_F(DepotActionsTest, SavedByOneWindowOpensEqualInAFreshOne) {
     EXPECT_EQ(asked[0].dialog, ui::DepotDialog::Save);
     ASSERT_TRUE(QFile::exists(file + ".karbex"));
 
-    AnsweringMessenger freshMessages;
+    RecordingMessenger freshMessages;
     ui::Program fresh(freshMessages, ',');
     std::vector<Asked> freshAsked;
     UseChooser(fresh, freshAsked, [&] { return file + ".karbex"; });

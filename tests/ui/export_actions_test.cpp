@@ -2,6 +2,7 @@
 #include "ui/export_actions.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QLineEdit>
@@ -10,10 +11,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "export/open_template.h"
@@ -58,15 +60,27 @@ void OnWindowThread(F&& f) {
   QMetaObject::invokeMethod(qApp, std::forward<F>(f), Qt::BlockingQueuedConnection);
 }
 
-// From the walk's thread: waits, with a bound, until `done` holds on the window's thread.
+// From the walk's thread: waits, with a bound, until `done` holds on the window's thread. The
+// window's thread checks it each time it has handled all its pending events.
 bool WaitFromWalk(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
-    bool met = false;
-    OnWindowThread([&] { met = done(); });
-    if (met) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  std::promise<void> met;
+  std::future<void> metFuture = met.get_future();
+  bool told = false;  // on the window's thread only
+  const auto check = [&] {
+    if (!told && done()) {
+      told = true;
+      met.set_value();
+    }
+  };
+  QMetaObject::Connection idle;
+  OnWindowThread([&] {
+    idle = QObject::connect(QAbstractEventDispatcher::instance(),
+                            &QAbstractEventDispatcher::aboutToBlock, check);
+    check();
+  });
+  const bool ok = metFuture.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  OnWindowThread([&] { QObject::disconnect(idle); });
+  return ok;
 }
 
 // Holds the work inside the word processor until the window's thread lets it go (or 5 s pass).
@@ -74,16 +88,27 @@ class Latch {
  public:
   // On the work's thread.
   void Block() {
+    std::unique_lock lock(mutex_);
     entered_ = true;
-    for (int i = 0; i < 500 && !released_; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_; });
   }
-  bool Entered() const { return entered_; }
-  void Release() { released_ = true; }
+  bool Entered() const {
+    std::lock_guard lock(mutex_);
+    return entered_;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+  }
 
  private:
-  std::atomic<bool> entered_{false};
-  std::atomic<bool> released_{false};
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool entered_ = false;
+  bool release_ = false;
 };
 
 // Once the work is held in `latch`, runs `during` from a timer of the window's thread until it
@@ -439,10 +464,7 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
       if (command != WordCommand{"EditFind", "a1"}) return;
       closedAt = word_->Commands().size();
       c.close();
-      for (int i = 0; i < 500 && !aborted; ++i) {
-        aborted = word_->Aborts() > abortsBefore;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      aborted = word_->WaitForAborts(abortsBefore + 1, std::chrono::seconds(5));
     });
     Click(Form3().exportResultsButton());
     word_->OnCommand({});

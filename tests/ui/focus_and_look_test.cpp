@@ -49,6 +49,12 @@ class FocusAndLookTest : public WindowTest {
     }
     return image;
   }
+  // The colour at a point of the widget, on a grab of any device pixel ratio.
+  static QColor At(const QImage& image, QPoint p) {
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>((p.x() + 0.5) * ratio),
+                            static_cast<int>((p.y() + 0.5) * ratio));
+  }
   static bool Yellowish(QColor c) { return c.red() > 180 && c.green() > 180 && c.blue() < 90; }
   static int YellowPixels(const QImage& image, QRect area) {
     int n = 0;
@@ -153,7 +159,7 @@ TEST_F(FocusAndLookTest, BoxButtonsShowHoverAndFocusInTheBoxColours) {
     const QImage hovered = Grab(button, QString::fromLatin1(name) + "_hover");
     button->setAttribute(Qt::WA_UnderMouse, false);
     for (QPoint p : corners) {
-      const int lightness = hovered.pixelColor(p).lightness();
+      const int lightness = At(hovered, p).lightness();
       if (onSilver)
         EXPECT_LT(lightness, back.lightness()) << "hover does not show";
       else
@@ -168,7 +174,7 @@ TEST_F(FocusAndLookTest, BoxButtonsShowHoverAndFocusInTheBoxColours) {
                             {button->width() / 2, 0},
                             {button->width() / 2, button->height() - 1}};
     for (QPoint p : edges) {
-      const QColor c = focused.pixelColor(p);
+      const QColor c = At(focused, p);
       if (onSilver)
         EXPECT_LT(c.lightness(), 40) << "no dark frame at " << p.x() << "," << p.y();
       else

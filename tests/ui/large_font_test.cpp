@@ -1,11 +1,14 @@
-// Text 1.5 times larger than the layout was made for: the large-font message, then the end.
+// Text 1.5 times larger than the layout was made for, in a window that is not scaled with it
+// (a desktop that enlarges only the fonts): the large-font message, then the end.
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/title_page.h"
 
 namespace {
 
-// Before main() builds the QApplication, which reads it.
-const bool kLargeFontDpi = qputenv("QT_FONT_DPI", "144");
+// Before main() builds the QApplication, which reads them. With scaling on, 144 dots per inch
+// would scale the whole window by 1.5 and the text would fit.
+const bool kLargeFontDpi =
+    qputenv("QT_FONT_DPI", "144") && qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
 }  // namespace
 

@@ -74,11 +74,6 @@ TEST(MessageBoxTest, ShortMessagesLeaveRoomForTheTitle) {
   }
 }
 
-class ThrowingMessenger : public Messenger {
- public:
-  void Show(MessageKind, const std::string&) override { throw std::runtime_error("no box"); }
-};
-
 TEST(ErrorBoundaryTest, EveryFailureEndsInTheErrorBoxAndNothingEscapes) {
   const struct {
     const char* name;
@@ -95,7 +90,7 @@ TEST(ErrorBoundaryTest, EveryFailureEndsInTheErrorBoxAndNothingEscapes) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    AnsweringMessenger messenger;
+    RecordingMessenger messenger;
     EXPECT_EQ(ui::Guarded(messenger, row.operation), row.ok);
     if (!row.message) {
       EXPECT_TRUE(messenger.shown.empty());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -18,32 +19,15 @@
 #include <vector>
 
 #include "flow/workbench.h"
+#include "tests/support/recording_messenger.h"
 #include "ui/program.h"
 #include "worksheet/messenger.h"
 
 namespace karbex::test {
 
-struct ShownMessage {
-  MessageKind kind;
-  std::string text;
-};
-
-// Records every message. A queued answer runs while "its" box is up, as the user would act
-// before pressing OK.
-class AnsweringMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override {
-    shown.push_back({kind, text});
-    if (answers.empty()) return;
-    auto answer = std::move(answers.front());
-    answers.pop_front();
-    answer();
-  }
-  void Answer(std::function<void()> answer) { answers.push_back(std::move(answer)); }
-
-  std::vector<ShownMessage> shown;
-  std::deque<std::function<void()>> answers;
-};
+// The application's palette as the desktop's theme gave it, before the program pinned its own
+// (ui_test_main.cpp).
+QPalette& DesktopPalette();
 
 // Any modal dialog found while the event loop runs is a box that escaped the Messenger: the
 // watchdog fails the test and closes it, so the test cannot hang.
@@ -126,7 +110,7 @@ class WindowTest : public ::testing::Test {
   }
   QTimer* Timer(const char* name) { return Find<QTimer>(name); }
 
-  AnsweringMessenger messenger_;
+  RecordingMessenger messenger_;
   ModalWatchdog watchdog_;
   std::unique_ptr<ui::Program> program_;
 };

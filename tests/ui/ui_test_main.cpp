@@ -3,15 +3,28 @@
 
 #include <QApplication>
 
+#include "tests/ui/ui_test_fixture.h"
 #include "ui/application.h"
 
+namespace karbex::test {
+
+QPalette& DesktopPalette() {
+  static QPalette palette;
+  return palette;
+}
+
+}  // namespace karbex::test
+
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A platform given (a scaled offscreen screen, or a real X server for the desktop-theme
+  // test) is kept.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef KARBEX_TEST_FONTCONFIG_FILE
   qputenv("FONTCONFIG_FILE", KARBEX_TEST_FONTCONFIG_FILE);
 #endif
   karbex::ui::PrepareApplication();
   QApplication app(argc, argv);
+  karbex::test::DesktopPalette() = QApplication::palette();
   karbex::ui::ConfigureApplication(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

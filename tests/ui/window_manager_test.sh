@@ -9,39 +9,26 @@ set -u
 karbex=$1
 wm=${2:-openbox}
 shots=${3:-}
-for tool in Xvfb xdotool xprop; do
-  command -v "$tool" > /dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-[ "$wm" = none ] || command -v "$wm" > /dev/null || { echo "SKIP: $wm missing"; exit 77; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2> /dev/null; done
-  wait 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A display of our own: Xvfb names the first free one.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-[ "$DISPLAY" != ":" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-if [ "$wm" != none ]; then
-  HOME=$work "$wm" --sm-disable > "$work/wm.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window && break; sleep 0.1; done
-  sleep 0.5
-fi
+# shellcheck source=tests/ui/xvfb_session.sh
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start 1024x768x24
+xvfb_session_start_wm
 
 shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$wm-$1.png" 2> /dev/null; }
 geometry() { # x y of a window
   xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
+}
+wait_for() { # COMMAND...: runs it until it succeeds, for at most 10 s
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+gone() { ! xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
+error_box() { # id of the visible window titled as the main one that is not 702 pixels wide
+  for id in $(xdotool search --onlyvisible --name '^Karbex 2004$' 2> /dev/null); do
+    read -r w _ < <(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
+    [ "$w" -ne 702 ] && { echo "$id"; return 0; }
+  done
+  return 1
 }
 find_window() { # id of the visible window with this exact title, waiting for it
   for _ in $(seq 100); do
@@ -63,20 +50,15 @@ box=$(find_window "Karbex 2004") || {
   echo "FAIL: no window"
   exit 1
 }
-sleep 1
+box=$(wait_for error_box) || box=""
 shot error-box
-box=""
-for id in $(xdotool search --onlyvisible --name '^Karbex 2004$'); do
-  read -r w _ < <(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
-  [ "$w" -ne 702 ] && box=$id
-done
 if [ -z "$box" ]; then
   fail "no error box for the broken file"
 else
   width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
   [ "$width" -ge 220 ] || fail "error box $width pixels wide, too narrow for its title"
   xdotool windowactivate --sync "$box" key Return > /dev/null 2>&1 || xdotool key --window "$box" Return 2> /dev/null
-  sleep 0.5
+  wait_for gone "$box" || fail "the error box did not close on Return"
 fi
 main=$(find_window "Karbex 2004") || { echo "FAIL: main window gone"; exit 1; }
 shot title-page

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/error_of.h"
 #include "worksheet/messenger.h"
 
 namespace karbex {
@@ -148,12 +149,8 @@ TEST_P(ParseNumberTable, AcceptsOrRejectsWithTheMessage) {
   if (r.accepted) {
     EXPECT_EQ(ParseNumber(r.text, ','), r.value);
   } else {
-    try {
-      ParseNumber(r.text, ',');
-      ADD_FAILURE() << "accepted";
-    } catch (const CalcError& e) {
-      EXPECT_EQ(e.Message(), "'" + std::string(r.text) + "' is not a valid floating point value");
-    }
+    EXPECT_EQ(test::ErrorOf([&] { ParseNumber(r.text, ','); }),
+              "'" + std::string(r.text) + "' is not a valid floating point value");
   }
 }
 
@@ -220,12 +217,8 @@ TEST_P(ParseCountTable, AcceptsOrRejectsWithTheMessage) {
   if (r.accepted) {
     EXPECT_EQ(ParseCount(r.text), static_cast<std::int32_t>(r.value));
   } else {
-    try {
-      ParseCount(r.text);
-      ADD_FAILURE() << "accepted";
-    } catch (const CalcError& e) {
-      EXPECT_EQ(e.Message(), "'" + std::string(r.text) + "' is not a valid integer value");
-    }
+    EXPECT_EQ(test::ErrorOf([&] { ParseCount(r.text); }),
+              "'" + std::string(r.text) + "' is not a valid integer value");
   }
 }
 

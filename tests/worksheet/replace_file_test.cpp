@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "replace-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -49,7 +42,8 @@ class ReplaceFileTest : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  fs::path folder_;
+  test::PrivateFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 // Restores the umask however the test ends.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/recording_messenger.h"
 #include "worksheet/messenger.h"
 
 namespace karbex {
@@ -189,10 +190,7 @@ TEST(ErrorBox, FullStopWhenTheLastCharacterSortsAfterIt) {
 
 // A failure of the word processor is no calculation error; the boundary shows either.
 TEST(ErrorBox, BothKindsOfErrorAreShownNeitherIsTheOther) {
-  struct Box : Messenger {
-    std::vector<std::string> shown;
-    void Show(MessageKind, const std::string& text) override { shown.push_back(text); }
-  } box;
+  test::RecordingMessenger box;
   bool calcCaughtWord = false;
   try {
     throw WordError("Word");
@@ -205,7 +203,7 @@ TEST(ErrorBox, BothKindsOfErrorAreShownNeitherIsTheOther) {
   EXPECT_FALSE(RunGuarded(box, [] { throw CalcError("Floating point overflow"); }));
   EXPECT_FALSE(RunGuarded(box, [] { throw std::out_of_range("row 12"); }));
   EXPECT_TRUE(RunGuarded(box, [] {}));
-  EXPECT_EQ(box.shown,
+  EXPECT_EQ(box.Texts(),
             (std::vector<std::string>{"Нет связи.", "Floating point overflow.", "row 12."}));
 }
 

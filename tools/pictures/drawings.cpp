@@ -106,12 +106,14 @@ void RedLetters(QPainter& p, const QPainterPath& path) {
   p.drawPath(path);
 }
 
-// A picture of the given size, drawn by `draw` with smoothed edges.
+// A picture of the given size in window pixels, drawn by `draw` with smoothed edges, `scale`
+// device pixels to a window pixel (2 for the screens of a 200 % desktop).
 template <typename Draw>
-QImage Drawn(int w, int h, Draw draw, QColor fill = Qt::transparent) {
-  QImage image = Blank(w, h, fill);
+QImage Drawn(int w, int h, int scale, Draw draw, QColor fill = Qt::transparent) {
+  QImage image = Blank(w * scale, h * scale, fill);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   draw(p);
   p.end();
   return image;
@@ -147,15 +149,17 @@ void Writing(QPainter& p, double left, double right, double top, double bottom) 
 
 }  // namespace
 
-QImage TitlePicture() {
-  QImage image = Blank(684, 466, Qt::black);
+QImage TitlePicture(int scale) {
+  QImage image = Blank(684 * scale, 466 * scale, Qt::black);
   {
     QPainter p(&image);
-    Bricks(p, image.rect(), 52, 22, QColor(70, 64, 58), QColor(150, 64, 40), 22, 2004);
+    p.scale(scale, scale);
+    Bricks(p, QRect(0, 0, 684, 466), 52, 22, QColor(70, 64, 58), QColor(150, 64, 40), 22, 2004);
   }
-  Spotlights(image, QPointF(200, 215), QPointF(484, 215), 250, 0.10);
+  Spotlights(image, QPointF(200, 215) * scale, QPointF(484, 215) * scale, 250.0 * scale, 0.10);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   // Faint beams from the lamps down onto the wall.
   for (QPointF lamp : {QPointF(160, 8), QPointF(524, 8)}) {
     const double toward = lamp.x() < 342 ? 40 : -40;
@@ -177,9 +181,9 @@ QImage TitlePicture() {
   return image;
 }
 
-QImage TitleBand() {
+QImage TitleBand(int scale) {
   return Drawn(
-      696, 21,
+      696, 21, scale,
       [](QPainter& p) {
         const QRect band(0, 0, 696, 21);
         Bricks(p, band, 18, 7, QColor(22, 32, 78), QColor(52, 92, 178), 18, 21);
@@ -205,8 +209,8 @@ QImage TitleBand() {
       QColor(20, 30, 70));
 }
 
-QImage Bulb(bool lit) {
-  return Drawn(23, 22, [lit](QPainter& p) {
+QImage Bulb(bool lit, int scale) {
+  return Drawn(23, 22, scale, [lit](QPainter& p) {
     const QPointF centre(11.5, 8.5);
     if (lit) {
       p.setPen(QPen(QColor(255, 230, 90), 1.2));
@@ -231,18 +235,18 @@ QImage Bulb(bool lit) {
   });
 }
 
-QImage Arrow(bool left) {
-  return Drawn(22, 20, [left](QPainter& p) {
+QImage Arrow(bool left, int scale) {
+  return Drawn(22, 20, scale, [left](QPainter& p) {
     const QPainterPath arrow =
         Outline({{3, 10}, {11, 3}, {11, 7}, {19, 7}, {19, 13}, {11, 13}, {11, 17}});
-    if (!left) p.setTransform(QTransform(-1, 0, 0, 1, 22, 0));
+    if (!left) p.setTransform(QTransform(-1, 0, 0, 1, 22, 0), true);
     Fill(p, arrow, QPen(QColor(20, 20, 40), 1.2),
          Fade({0, 3}, {0, 17}, QColor(255, 250, 190), QColor(235, 180, 20)));
   });
 }
 
-QImage SaveDisk() {
-  return Drawn(22, 20, [](QPainter& p) {
+QImage SaveDisk(int scale) {
+  return Drawn(22, 20, scale, [](QPainter& p) {
     // A diskette: dark blue body, silver shutter at the top, white label below.
     Fill(p, Outline({{3.5, 1.5}, {16.5, 1.5}, {19.5, 4.5}, {19.5, 18.5}, {3.5, 18.5}}),
          QPen(QColor(10, 15, 50), 1),
@@ -262,8 +266,8 @@ QImage SaveDisk() {
   });
 }
 
-QImage OpenFolder() {
-  return Drawn(22, 20, [](QPainter& p) {
+QImage OpenFolder(int scale) {
+  return Drawn(22, 20, scale, [](QPainter& p) {
     // An open folder with a green arrow coming out of it.
     const QPen brown(QColor(120, 80, 0), 1);
     Fill(p, Outline({{1.5, 5.5}, {7.5, 5.5}, {9.5, 7.5}, {17.5, 7.5}, {17.5, 18.5}, {1.5, 18.5}}),
@@ -275,8 +279,8 @@ QImage OpenFolder() {
   });
 }
 
-QImage DetailsCard() {
-  return Drawn(22, 20, [](QPainter& p) {
+QImage DetailsCard(int scale) {
+  return Drawn(22, 20, scale, [](QPainter& p) {
     // A filled-in card with a garage (red roof over a grey door) in its corner.
     Fill(p, Outline({{2.5, 2.5}, {19.5, 2.5}, {19.5, 18.5}, {2.5, 18.5}}),
          QPen(QColor(70, 70, 90), 1), QColor(252, 252, 244));
@@ -291,8 +295,8 @@ QImage DetailsCard() {
   });
 }
 
-QImage Book() {
-  return Drawn(20, 20, [](QPainter& p) {
+QImage Book(int scale) {
+  return Drawn(20, 20, scale, [](QPainter& p) {
     p.setPen(QPen(QColor(70, 30, 10), 1));
     p.setBrush(QColor(150, 60, 20));
     p.drawRoundedRect(QRectF(1, 4, 18, 13), 1.5, 1.5);
@@ -323,15 +327,15 @@ void CaptionFace(QPainter& p) {
 
 }  // namespace
 
-QImage MinimiseGlyph() {
-  return Drawn(20, 20, [](QPainter& p) {
+QImage MinimiseGlyph(int scale) {
+  return Drawn(20, 20, scale, [](QPainter& p) {
     CaptionFace(p);
     p.fillRect(QRectF(5, 12.5, 9, 2.5), QColor(10, 10, 20));
   });
 }
 
-QImage CloseGlyph() {
-  return Drawn(20, 20, [](QPainter& p) {
+QImage CloseGlyph(int scale) {
+  return Drawn(20, 20, scale, [](QPainter& p) {
     CaptionFace(p);
     p.setPen(QPen(QColor(170, 0, 0), 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(6, 6), QPointF(14, 14));
@@ -339,8 +343,8 @@ QImage CloseGlyph() {
   });
 }
 
-QImage LetteredButton(const QString& text, QColor letters) {
-  return Drawn(80, 24, [&](QPainter& p) {
+QImage LetteredButton(const QString& text, QColor letters, int scale) {
+  return Drawn(80, 24, scale, [&](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Fade({0, 0}, {0, 24}, QColor(250, 250, 250), QColor(196, 196, 200)));
     p.drawRoundedRect(QRectF(0.5, 0.5, 79, 23), 4, 4);
@@ -348,8 +352,8 @@ QImage LetteredButton(const QString& text, QColor letters) {
   });
 }
 
-QImage OpenTemplateIcon() {
-  return Drawn(32, 32, [](QPainter& p) {
+QImage OpenTemplateIcon(int scale) {
+  return Drawn(32, 32, scale, [](QPainter& p) {
     // A page rising from an open folder.
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.setBrush(Qt::white);
@@ -361,8 +365,8 @@ QImage OpenTemplateIcon() {
   });
 }
 
-QImage ExportDialogIcon() {
-  return Drawn(32, 32, [](QPainter& p) {
+QImage ExportDialogIcon(int scale) {
+  return Drawn(32, 32, scale, [](QPainter& p) {
     // A document with a blue arrow going into it.
     Fill(p, Outline({{12.5, 2.5}, {25.5, 2.5}, {30.5, 7.5}, {30.5, 29.5}, {12.5, 29.5}}),
          QPen(QColor(90, 90, 90), 1), Qt::white);
@@ -373,8 +377,8 @@ QImage ExportDialogIcon() {
   });
 }
 
-QImage ExitIcon() {
-  return Drawn(32, 32, [](QPainter& p) {
+QImage ExitIcon(int scale) {
+  return Drawn(32, 32, scale, [](QPainter& p) {
     // An open door with a red arrow leaving through it.
     p.setPen(QPen(QColor(60, 40, 20), 1));
     p.setBrush(QColor(60, 60, 70));

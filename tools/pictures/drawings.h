@@ -1,24 +1,25 @@
-// The drawings of the window's pictures, each at the size the window shows it.
+// The drawings of the window's pictures, each at the size the window shows it times `scale`
+// (1, or 2 for the sharp copies that scaled desktops use).
 #pragma once
 
 #include <QImage>
 
 namespace pictures {
 
-QImage TitlePicture();                                       // 684 x 466, written as JPEG
-QImage TitleBand();                                          // 696 x 21
-QImage Bulb(bool lit);                                       // 23 x 22
-QImage Arrow(bool left);                                     // 22 x 20
-QImage SaveDisk();                                           // 22 x 20
-QImage OpenFolder();                                         // 22 x 20
-QImage DetailsCard();                                        // 22 x 20
-QImage Book();                                               // 20 x 20
-QImage MinimiseGlyph();                                      // 20 x 20
-QImage CloseGlyph();                                         // 20 x 20
-QImage LetteredButton(const QString& text, QColor letters);  // 80 x 24
-QImage OpenTemplateIcon();                                   // 32 x 32
-QImage ExportDialogIcon();                                   // 32 x 32
-QImage ExitIcon();                                           // 32 x 32
-QImage AppIcon(int size = 128);                              // size x size
+QImage TitlePicture(int scale);      // 684 x 466, written as JPEG
+QImage TitleBand(int scale);         // 696 x 21
+QImage Bulb(bool lit, int scale);    // 23 x 22
+QImage Arrow(bool left, int scale);  // 22 x 20
+QImage SaveDisk(int scale);          // 22 x 20
+QImage OpenFolder(int scale);        // 22 x 20
+QImage DetailsCard(int scale);       // 22 x 20
+QImage Book(int scale);              // 20 x 20
+QImage MinimiseGlyph(int scale);     // 20 x 20
+QImage CloseGlyph(int scale);        // 20 x 20
+QImage LetteredButton(const QString& text, QColor letters, int scale);  // 80 x 24
+QImage OpenTemplateIcon(int scale);                                     // 32 x 32
+QImage ExportDialogIcon(int scale);                                     // 32 x 32
+QImage ExitIcon(int scale);                                             // 32 x 32
+QImage AppIcon(int size = 128);                                         // size x size
 
 }  // namespace pictures

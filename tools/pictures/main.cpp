@@ -27,28 +27,37 @@ int main(int argc, char** argv) {
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   using namespace pictures;
   const QColor red(210, 0, 0), navy(10, 30, 110);
-  const std::pair<const char*, QImage> all[] = {
-      {"title.jpg", TitlePicture()},
-      {"title_band.png", TitleBand()},
-      {"bulb_on.png", Bulb(true)},
-      {"bulb_off.png", Bulb(false)},
-      {"arrow_left.png", Arrow(true)},
-      {"arrow_right.png", Arrow(false)},
-      {"save.png", SaveDisk()},
-      {"open.png", OpenFolder()},
-      {"details.png", DetailsCard()},
-      {"book.png", Book()},
-      {"minimise.png", MinimiseGlyph()},
-      {"close.png", CloseGlyph()},
-      {"dalshe.png", LetteredButton(QStringLiteral("Дальше"), red)},
-      {"vozvrat.png", LetteredButton(QStringLiteral("Возврат"), navy)},
-      {"open_template.png", OpenTemplateIcon()},
-      {"export_dialog.png", ExportDialogIcon()},
-      {"exit.png", ExitIcon()},
-      {"karbex.png", AppIcon()},
-  };
+  // Each picture at the window's size and, as name@2x, at twice it: the window draws that one on
+  // scaled desktops (125 % to 200 %), so the pictures stay sharp there.
   bool ok = true;
-  for (const auto& [name, image] : all) ok = Save(dir, QString::fromLatin1(name), image) && ok;
+  for (const int scale : {1, 2}) {
+    const std::pair<const char*, QImage> all[] = {
+        {"title.jpg", TitlePicture(scale)},
+        {"title_band.png", TitleBand(scale)},
+        {"bulb_on.png", Bulb(true, scale)},
+        {"bulb_off.png", Bulb(false, scale)},
+        {"arrow_left.png", Arrow(true, scale)},
+        {"arrow_right.png", Arrow(false, scale)},
+        {"save.png", SaveDisk(scale)},
+        {"open.png", OpenFolder(scale)},
+        {"details.png", DetailsCard(scale)},
+        {"book.png", Book(scale)},
+        {"minimise.png", MinimiseGlyph(scale)},
+        {"close.png", CloseGlyph(scale)},
+        {"dalshe.png", LetteredButton(QStringLiteral("Дальше"), red, scale)},
+        {"vozvrat.png", LetteredButton(QStringLiteral("Возврат"), navy, scale)},
+        {"open_template.png", OpenTemplateIcon(scale)},
+        {"export_dialog.png", ExportDialogIcon(scale)},
+        {"exit.png", ExitIcon(scale)},
+    };
+    for (const auto& [name, image] : all) {
+      QString file = QString::fromLatin1(name);
+      if (scale != 1)
+        file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+      ok = Save(dir, file, image) && ok;
+    }
+  }
+  ok = Save(dir, QStringLiteral("karbex.png"), AppIcon()) && ok;
   // The desktop's other icon sizes (the 128 one is the window's own, above).
   if (argc == 3) {
     const QDir icons(QString::fromLocal8Bit(argv[2]));

@@ -6,6 +6,8 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
+#include "ui/pictures.h"
+
 namespace karbex::ui {
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, Qt::Alignment align) {
@@ -78,7 +80,7 @@ QToolButton* MakePictureButton(const QString& picture, const QString& caption, Q
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
   }
-  button->setIcon(QIcon(pixmap));
+  button->setIcon(PictureIcon(picture));
   button->setIconSize(pixmap.size());
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   return button;

@@ -7,6 +7,7 @@
 #include "ui/error_boundary.h"
 #include "ui/pages/captions.h"
 #include "ui/pages/look.h"
+#include "ui/pictures.h"
 
 using karbex::ui::Box;
 using karbex::ui::MakeHeading;
@@ -21,7 +22,7 @@ QToolButton* MakeExportButton(const QString& picture, const QString& caption, co
                               QWidget* parent) {
   auto* button = new karbex::ui::BoxButton(parent);
   button->setText(caption);
-  button->setIcon(QIcon(picture));
+  button->setIcon(karbex::ui::PictureIcon(picture));
   button->setIconSize(QSize(32, 32));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   QPalette p = button->palette();

@@ -11,11 +11,14 @@
 
 #include <cctype>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_run.h"
+#include "export/libreoffice/export_lock.h"
 #include "export/libreoffice/pipe_guard.h"
 #include "export/results_placeholders.h"
 #include "office_fixture.h"
@@ -66,12 +69,24 @@ int CliInstancesRunning() {
   return count;
 }
 
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   const auto input = WriteFile("depot3.json", DepotInput(3));
   const auto out = TestFolder() / "Отчёт депо.odt";
+  // The command line's instance is its own: no lock of it outside its profile.
+  const auto lockFolder = ExportLockFolder();
+  const auto locksBefore = NamesIn(lockFolder);
   const CliResult run = Export({input.string(), "--out", out.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CliInstancesRunning(), 0);
+  EXPECT_EQ(NamesIn(lockFolder), locksBefore);
 
   SharedOffice().AttachRunning()->FileNew(out.string());
   const std::string text = SharedOffice().ActiveDocumentText();
@@ -113,12 +128,12 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
       {"missing template",
        {input.string(), "--template", (TestFolder() / "absent.dot").string(), "--out",
         (TestFolder() / "x.odt").string()},
-       1,
+       2,
        "Не найден файл шаблона"},
       {"template is a folder",
        {input.string(), "--template", TestFolder().string(), "--out",
         (TestFolder() / "x.odt").string()},
-       1,
+       2,
        "является папкой"},
       {"unknown format", {input.string(), "--out", (TestFolder() / "x.txt").string()}, 2, ".txt"},
       {"no --out", {input.string()}, 2, "нужен параметр «--out ФАЙЛ»"},
@@ -172,12 +187,34 @@ int InstancesOf(pid_t cli) {
   return count;
 }
 
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// The single-instance sockets the instance of the command line `cli` has bound.
+std::vector<std::string> InstanceSocketsOf(pid_t cli) {
+  const std::string pipe = "name=karbex-cli-" + std::to_string(cli) + ";";
+  std::set<std::string> inodes;
+  DIR* proc = opendir("/proc");
+  while (const dirent* entry = readdir(proc)) {
+    const std::string process = std::string("/proc/") + entry->d_name;
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])) ||
+        ReadFile(process + "/cmdline").find(pipe) == std::string::npos)
+      continue;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(process + "/fd", error)) {
+      const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+      if (target.starts_with("socket:[")) inodes.insert(target.substr(8, target.size() - 9));
+    }
+  }
+  closedir(proc);
+  std::vector<std::string> paths;
+  std::istringstream list(ReadFile("/proc/net/unix"));
+  for (std::string line; std::getline(list, line);) {
+    std::istringstream fields(line);
+    std::string skip, inode, path;
+    for (int i = 0; i < 6; ++i) fields >> skip;
+    fields >> inode >> path;
+    if (inodes.contains(inode) && path.starts_with(InstanceSocketPrefix().string()))
+      paths.push_back(path);
+  }
+  return paths;
 }
 
 // Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
@@ -196,6 +233,8 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
       Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   ASSERT_GT(InstancesOf(cli), 0);
+  const auto instanceSockets = InstanceSocketsOf(cli);
+  EXPECT_FALSE(instanceSockets.empty());
   ASSERT_EQ(kill(cli, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(waitpid(cli, &status, 0), cli);
@@ -205,6 +244,10 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
       Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
   EXPECT_TRUE(
       Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
+  for (const auto& left : instanceSockets) {
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(left); }, std::chrono::seconds(5)))
+        << left;
+  }
 }
 
 // Killed the moment anything of the save shows beside the target: nothing but the report is
@@ -254,13 +297,15 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
 // A template from elsewhere with a Basic module bound to the document's opening: the report
 // carries neither the module nor the binding, in the flat and in the packed format.
 TEST(CliExport, TheReportCarriesNoMacrosOrEventBindings) {
+  const auto trap = TestFolder() / "trap";
   const std::string scripts =
       R"(<office:scripts xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
  xmlns:ooo="http://openoffice.org/2004/office" xmlns:xlink="http://www.w3.org/1999/xlink">
 <office:script script:language="ooo:Basic"><ooo:libraries>
 <ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="TrapModule">
 <ooo:source-code>Sub TrapOnOpen
-  Shell "touch /tmp/karbex-trap"
+  Shell "touch )" +
+      trap.string() + R"("
 End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
 <ooo:library-embedded ooo:name="TrapLibrary"><ooo:module ooo:name="More">
 <ooo:source-code>Sub Nothing
@@ -283,6 +328,7 @@ End Sub</ooo:source-code></ooo:module></ooo:library-embedded>
     for (const char* trace : {"TrapModule", "TrapLibrary", "TrapOnOpen", "vnd.sun.star.script"})
       EXPECT_EQ(saved.find(trace), std::string::npos) << trace;
   }
+  EXPECT_FALSE(std::filesystem::exists(trap)) << "a macro ran";
 }
 
 // A TMPDIR naming a folder that is gone falls back to /tmp instead of failing the export.

@@ -15,6 +15,7 @@
 #include "export/open_template.h"
 #include "export/template_paths.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
@@ -24,12 +25,6 @@ using std::chrono::seconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kNotAnswering = "LibreOffice не отвечает";
-
-struct LastMessage : Messenger {
-  void Show(MessageKind, const std::string& text) override { last = text, ++count; }
-  std::string last;
-  int count = 0;
-};
 
 LibreOfficeOptions Impatient(const std::string& tag) {
   auto options = PrivateOfficeOptions(tag);
@@ -68,19 +63,19 @@ TEST(StoppedInstance, AWalkEndsInTheErrorWithinTheCallDeadline) {
   office.StartNew()->FileNew(std::string(TemplatePath(5)));
   const int group = office.StartedProcessId();
   Worksheet sheet;
-  LastMessage messenger;
+  RecordingMessenger messenger;
   InterruptingProcessor stopping(office, 252, [&] { Stop(office); });
   const auto start = Clock::now();
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(stopping, sheet); }));
   const auto took = Clock::now() - start;
   EXPECT_LT(took, seconds(10));
-  EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
-  EXPECT_NE(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
+  EXPECT_TRUE(messenger.LastText().starts_with(kNotAnswering)) << messenger.LastText();
+  EXPECT_NE(messenger.LastText().find("остановлен"), std::string::npos) << messenger.LastText();
   ExpectGoneAndReaped(office, group);
 
   // Afterwards nothing answers and nothing blocks.
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
-  EXPECT_EQ(messenger.last, WithFullStop(kNotRunning));
+  EXPECT_EQ(messenger.LastText(), WithFullStop(kNotRunning));
   office.ShutDown();
   EXPECT_EQ(CheckPipe(office.Options().pipeName), PipeState::Absent);
 }
@@ -91,13 +86,10 @@ TEST(StoppedInstance, LoadingATemplateEndsInTheErrorWithinTheLoadDeadline) {
   const int group = office.StartedProcessId();
   Stop(office);
   const auto start = Clock::now();
-  try {
-    session->FileNew(std::string(TemplatePath(1)));
-    FAIL() << "loaded into a stopped instance";
-  } catch (const WordError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with(kNotAnswering)) << e.what();
-    EXPECT_NE(std::string(e.what()).find("загрузка шаблона"), std::string::npos) << e.what();
-  }
+  const std::string error =
+      ErrorOf<WordError>([&] { session->FileNew(std::string(TemplatePath(1))); });
+  EXPECT_TRUE(error.starts_with(kNotAnswering)) << error;
+  EXPECT_NE(error.find("загрузка шаблона"), std::string::npos) << error;
   EXPECT_LT(Clock::now() - start, seconds(10));
   ExpectGoneAndReaped(office, group);
 }
@@ -114,13 +106,13 @@ TEST(StoppedInstance, OpenTemplateStartsNothingAndLeavesAnInstanceNotOfOursAlone
   options.soffice = TestFolder() / "must-not-start";
   LibreOfficeProcessor window(options);
   Worksheet sheet;
-  LastMessage messenger;
+  RecordingMessenger messenger;
   const auto start = Clock::now();
   EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
   EXPECT_LT(Clock::now() - start, seconds(10));
-  EXPECT_EQ(messenger.count, 1);
-  EXPECT_TRUE(messenger.last.starts_with(kNotAnswering)) << messenger.last;
-  EXPECT_EQ(messenger.last.find("остановлен"), std::string::npos) << messenger.last;
+  EXPECT_EQ(messenger.shown.size(), 1u);
+  EXPECT_TRUE(messenger.LastText().starts_with(kNotAnswering)) << messenger.LastText();
+  EXPECT_EQ(messenger.LastText().find("остановлен"), std::string::npos) << messenger.LastText();
   EXPECT_FALSE(ProcessGroup(group).empty());
   kill(SofficeBinOf(group), SIGCONT);
   office.ShutDown();
@@ -141,20 +133,10 @@ TEST(StoppedInstance, AbortFromAnotherThreadEndsTheCallAtOnce) {
     office.Abort();
   });
   const auto start = Clock::now();
-  try {
-    session->EditFind("ist");
-    FAIL() << "a stopped instance answered";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), kAborted);
-  }
+  EXPECT_EQ(ErrorOf<WordError>([&] { session->EditFind("ist"); }), kAborted);
   aborter.join();
   EXPECT_LT(Clock::now() - start, seconds(5));
-  try {
-    office.AttachRunning();
-    FAIL() << "attached after Abort";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), kAborted);
-  }
+  EXPECT_EQ(ErrorOf<WordError>([&] { office.AttachRunning(); }), kAborted);
   ExpectGoneAndReaped(office, group);
 }
 
@@ -165,13 +147,8 @@ TEST(RandomBytesTemplate, IsRefusedAtOnceAndTheInstanceStaysUsable) {
   for (auto& b : bytes) b = static_cast<char>(random());
   const auto file = WriteFile("random.dot", bytes);
   const auto start = Clock::now();
-  try {
-    SharedOffice().AttachRunning()->FileNew(file.string());
-    FAIL() << "loaded random bytes";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
-  }
+  EXPECT_EQ(ErrorOf<WordError>([&] { SharedOffice().AttachRunning()->FileNew(file.string()); }),
+            TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
   EXPECT_LT(Clock::now() - start, seconds(2));
   EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
 }

@@ -11,20 +11,10 @@
 #include "export/open_template.h"
 #include "export/template_paths.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
-
-struct Shown {
-  MessageKind kind;
-  std::string text;
-};
-
-class ListMessenger : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override { shown.push_back({kind, text}); }
-  std::vector<Shown> shown;
-};
 
 std::vector<std::string> Texts(const Worksheet& sheet) {
   std::vector<std::string> texts;
@@ -33,7 +23,7 @@ std::vector<std::string> Texts(const Worksheet& sheet) {
 }
 
 TEST(RunningInstance, OpeningATemplateOnlyWarns) {
-  ListMessenger messenger;
+  RecordingMessenger messenger;
   Worksheet sheet;
   EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(SharedOffice(), sheet, messenger); }));
   ASSERT_EQ(messenger.shown.size(), 1u);
@@ -47,14 +37,9 @@ TEST(MissingTemplate, FileNewSaysWhichAndWhereItLooked) {
   auto options = SharedOffice().Options();
   options.templateFolders = {TestFolder() / "no-templates-here"};
   LibreOfficeProcessor office(options);
-  try {
-    office.AttachRunning()->FileNew(std::string(TemplatePath(3)));
-    FAIL() << "no error";
-  } catch (const WordError& e) {
-    EXPECT_EQ(
-        std::string(e.what()),
-        TemplateMissingMessage(TemplatePath(3), {TestFolder() / "no-templates-here/avto3.dot"}));
-  }
+  EXPECT_EQ(
+      ErrorOf<WordError>([&] { office.AttachRunning()->FileNew(std::string(TemplatePath(3))); }),
+      TemplateMissingMessage(TemplatePath(3), {TestFolder() / "no-templates-here/avto3.dot"}));
   EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
 }
 
@@ -66,7 +51,7 @@ TEST(KilledInstance, TheWalkStopsWithTheErrorBoxAndTheProgramGoesOn) {
   Worksheet sheet;
   sheet.SetText(field::SourceNumber, "77");
   const auto texts = Texts(sheet);
-  ListMessenger messenger;
+  RecordingMessenger messenger;
   InterruptingProcessor killing(office, 400, [&] { kill(-office.StartedProcessId(), SIGKILL); });
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(killing, sheet); }));
   ASSERT_EQ(messenger.shown.size(), 1u);

@@ -129,12 +129,8 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
 
   // A fourth depot: every part is taken, so the walk refuses and the document stays as it is.
   const auto fourth = Depot(4);
-  try {
-    ExportResults(SharedOffice(), fourth->Bench().Sheet());
-    ADD_FAILURE() << "a fourth walk went through";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), NothingToFillMessage("ist"));
-  }
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(SharedOffice(), fourth->Bench().Sheet()); }),
+            NothingToFillMessage("ist"));
   EXPECT_EQ(SharedOffice().ActiveDocumentText(), text);
 }
 

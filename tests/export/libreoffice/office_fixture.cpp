@@ -10,14 +10,11 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/private_folder.h"
+
 namespace karbex::test {
 
 namespace {
-
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder;
-  return folder;
-}
 
 std::unique_ptr<LibreOfficeProcessor>& Office() {
   static std::unique_ptr<LibreOfficeProcessor> office;
@@ -39,7 +36,6 @@ class OfficeEnvironment : public ::testing::Environment {
   void TearDown() override {
     if (Office()) Office()->ShutDown();
     Office().reset();
-    std::filesystem::remove_all(Folder());
   }
 };
 
@@ -68,15 +64,7 @@ LibreOfficeProcessor& SharedOffice() {
   return *Office();
 }
 
-std::filesystem::path TestFolder() {
-  if (Folder().empty()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "karbex-lo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Folder() = pattern;
-  }
-  return Folder();
-}
+std::filesystem::path TestFolder() { return ProcessFolder().Path(); }
 
 LibreOfficeOptions PrivateOfficeOptions(const std::string& tag) {
   LibreOfficeOptions options;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/libreoffice/libreoffice_processor.h"
+#include "tests/support/error_of.h"
 
 namespace karbex::test {
 

@@ -12,6 +12,7 @@
 
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -21,17 +22,11 @@ namespace fs = std::filesystem;
 class OfficeStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("karbex-start-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     options_.pipeName = "karbex-start-test-" + std::to_string(getpid());
     options_.headless = true;
     options_.profileFolder = folder_ / "profile";
     options_.startTimeout = std::chrono::milliseconds(600);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // The script records its arguments, umask and pid, counts its starts, then runs `body`.
   void FakeSoffice(const std::string& body) {
@@ -64,7 +59,8 @@ class OfficeStart : public ::testing::Test {
     return kill(pid, 0) == 0;
   }
 
-  fs::path folder_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
   LibreOfficeOptions options_;
 };
 

@@ -149,14 +149,9 @@ TEST(OfficeWalkKilled, TheWalkStopsWithTheLostConnection) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     kill(-pid, SIGKILL);
   });
-  try {
-    ExportResults(office, sheet);
-    killer.join();
-    FAIL() << "no error";
-  } catch (const WordError& e) {
-    killer.join();
-    EXPECT_EQ(std::string(e.what()), kConnectionLost);
-  }
+  const std::string error = ErrorOf<WordError>([&] { ExportResults(office, sheet); });
+  killer.join();
+  EXPECT_EQ(error, kConnectionLost);
   EXPECT_THROW(ExportResults(office, sheet), WordError);
   office.ShutDown();
   EXPECT_EQ(office.StartedProcessId(), 0);

@@ -9,14 +9,10 @@
 #include "export/libreoffice/messages.h"
 #include "export/template_paths.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
-
-struct Collected : Messenger {
-  void Show(MessageKind, const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
 
 TEST(OneWalkAtATime, ASecondWalkIntoTheSameInstanceIsRefusedAndSendsNothing) {
   Worksheet sheet;
@@ -29,8 +25,8 @@ TEST(OneWalkAtATime, ASecondWalkIntoTheSameInstanceIsRefusedAndSendsNothing) {
 
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
   LibreOfficeProcessor otherWindow(SharedOffice().Options());
-  Collected first;
-  Collected second;
+  RecordingMessenger first;
+  RecordingMessenger second;
   bool secondResult = true;
   const auto whileTheFirstRuns = [&](std::size_t done, std::size_t) {
     if (done != 0) return;
@@ -40,9 +36,9 @@ TEST(OneWalkAtATime, ASecondWalkIntoTheSameInstanceIsRefusedAndSendsNothing) {
                    }).get();
   };
   EXPECT_TRUE(RunGuarded(first, [&] { ExportResults(SharedOffice(), sheet, whileTheFirstRuns); }));
-  EXPECT_TRUE(first.texts.empty());
+  EXPECT_TRUE(first.shown.empty());
   EXPECT_FALSE(secondResult);
-  EXPECT_EQ(second.texts, std::vector<std::string>{std::string(kExportBusy)});
+  EXPECT_EQ(second.Texts(), std::vector<std::string>{std::string(kExportBusy)});
   EXPECT_EQ(SharedOffice().ActiveDocumentText(), alone);
 
   // Once the first has ended, the next walk runs.

@@ -12,21 +12,12 @@
 #include "export/open_template.h"
 #include "export/template_paths.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 extern char** environ;
 
 namespace karbex::test {
 namespace {
-
-class Recorded : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override {
-    kinds.push_back(kind);
-    texts.push_back(text);
-  }
-  std::vector<MessageKind> kinds;
-  std::vector<std::string> texts;
-};
 
 // "Открыть шаблон" with nothing running: an instance is started, the document made from the
 // chosen template, maximised and shown; the second click finds it running and only warns.
@@ -34,9 +25,9 @@ TEST(OpenTemplate, StartsAnInstanceThenWarnsOnTheSecondClick) {
   LibreOfficeProcessor office(PrivateOfficeOptions("open"));
   Worksheet sheet;
   sheet.SetText(field::TemplateChoice, "4");
-  Recorded messenger;
+  RecordingMessenger messenger;
   ASSERT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-  EXPECT_TRUE(messenger.kinds.empty()) << messenger.texts.front();
+  EXPECT_TRUE(messenger.shown.empty()) << messenger.LastText();
   EXPECT_NE(office.StartedProcessId(), 0);
 
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(4)));
@@ -45,8 +36,8 @@ TEST(OpenTemplate, StartsAnInstanceThenWarnsOnTheSecondClick) {
   EXPECT_EQ(office.ActiveDocumentText(), fromTemplate);
 
   EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-  ASSERT_EQ(messenger.kinds.size(), 1u);
-  EXPECT_EQ(messenger.kinds[0], MessageKind::Warning);
+  ASSERT_EQ(messenger.shown.size(), 1u);
+  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
   office.ShutDown();
 }
 
@@ -91,7 +82,7 @@ TEST(OpenTemplate, TheUsersOwnInstanceCountsAsRunning) {
   setenv("HOME", home.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_TRUE(Eventually([&] { return SofficeBinOf(user) != 0; }, std::chrono::seconds(30)));
-  Recorded messenger;
+  RecordingMessenger messenger;
   LibreOfficeProcessor window(options);
   Worksheet sheet;
   EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
@@ -100,7 +91,7 @@ TEST(OpenTemplate, TheUsersOwnInstanceCountsAsRunning) {
   kill(-user, SIGKILL);
   waitpid(user, nullptr, 0);
 
-  EXPECT_EQ(messenger.texts, std::vector<std::string>{std::string(kWordRunningWarning)});
+  EXPECT_EQ(messenger.Texts(), std::vector<std::string>{std::string(kWordRunningWarning)});
   EXPECT_FALSE(std::filesystem::exists(started)) << "a start request went to the user's instance";
   // The user's instance is gone with the test.
   EXPECT_TRUE(Eventually([&] { return ProcessGroup(user).empty(); }, std::chrono::seconds(5)));

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
+#include "tests/support/error_of.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 namespace {
@@ -69,12 +72,7 @@ TEST_F(PipeFile, AbsentMeansNothingRuns) {
   EXPECT_EQ(PipeSocketPath(name_).parent_path(), "/tmp");
   EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
   LibreOfficeProcessor office(OnPipe(name_));
-  try {
-    office.AttachRunning();
-    FAIL() << "attached to nothing";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), kNotRunning);
-  }
+  EXPECT_EQ(test::ErrorOf<WordError>([&] { office.AttachRunning(); }), kNotRunning);
 }
 
 TEST_F(PipeFile, OurSocketLosesWriteAccessForOthers) {
@@ -89,12 +87,7 @@ TEST_F(PipeFile, AnotherUsersSocketIsNeverUsed) {
   ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
   EXPECT_EQ(CheckPipe(name_), PipeState::Foreign);
   LibreOfficeProcessor office(OnPipe(name_));
-  try {
-    office.AttachRunning();
-    FAIL() << "attached to a foreign socket";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), ForeignPipeMessage(name_));
-  }
+  EXPECT_EQ(test::ErrorOf<WordError>([&] { office.AttachRunning(); }), ForeignPipeMessage(name_));
 }
 
 TEST_F(PipeFile, AFileThatIsNoSocketIsNeverUsed) {
@@ -108,6 +101,47 @@ TEST_F(PipeFile, AStaleSocketOfOursIsRemoved) {
   Bind(0700);
   RemoveStalePipe(name_);
   EXPECT_EQ(CheckPipe(name_), PipeState::Absent);
+}
+
+// A killed instance leaves its single-instance socket in /tmp: the next clean-up takes it, and
+// leaves a live instance's socket, a file that is no socket and another user's socket alone.
+TEST(InstanceSockets, OnlyThoseNothingHoldsAreRemoved) {
+  const std::string base = InstanceSocketPrefix().string() + "guardtest" + std::to_string(getpid());
+  const auto bound = [](const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << path;
+    return fd;
+  };
+  const std::string live = base + "live";
+  const std::string dead = base + "dead";
+  const std::string plain = base + "plain";
+  const std::string foreign = base + "foreign";
+  for (const auto& path : {live, dead, plain, foreign}) unlink(path.c_str());
+  const int held = bound(live);
+  close(bound(dead));
+  std::ofstream(plain) << "x";
+  const bool root = geteuid() == 0;
+  if (root) {
+    close(bound(foreign));
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  }
+  const auto stale = StaleInstanceSockets();
+  EXPECT_NE(std::find(stale.begin(), stale.end(), dead), stale.end());
+  for (const auto& kept : {live, plain, foreign})
+    EXPECT_EQ(std::find(stale.begin(), stale.end(), kept), stale.end()) << kept;
+
+  RemoveStalePipe("karbex-guard-test-" + std::to_string(getpid()));
+  EXPECT_NE(access(dead.c_str(), F_OK), 0);
+  EXPECT_EQ(access(live.c_str(), F_OK), 0);
+  EXPECT_EQ(access(plain.c_str(), F_OK), 0);
+  if (root) {
+    EXPECT_EQ(access(foreign.c_str(), F_OK), 0);
+  }
+  close(held);
+  for (const auto& path : {live, dead, plain, foreign}) unlink(path.c_str());
 }
 
 // The window's "Открыть шаблон" with the pipe's name held by a symlink or by another user's
@@ -134,14 +168,11 @@ TEST_F(PipeFile, HeldBySomeoneElseOpenTemplateStartsNothing) {
     SCOPED_TRACE(holder.name);
     unlink(path_.c_str());
     if (!holder.hold()) continue;
-    struct Last : Messenger {
-      void Show(MessageKind, const std::string& t) override { texts.push_back(t); }
-      std::vector<std::string> texts;
-    } messenger;
+    test::RecordingMessenger messenger;
     LibreOfficeProcessor office(options);
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-    EXPECT_EQ(messenger.texts, std::vector<std::string>{WithFullStop(ForeignPipeMessage(name_))});
+    EXPECT_EQ(messenger.Texts(), std::vector<std::string>{WithFullStop(ForeignPipeMessage(name_))});
     EXPECT_THROW(office.StartNew(), WordError);
     EXPECT_NE(access(started.c_str(), F_OK), 0) << "a LibreOffice was started";
   }
@@ -150,16 +181,12 @@ TEST_F(PipeFile, HeldBySomeoneElseOpenTemplateStartsNothing) {
 
 // Both exports fail at their first step when nothing runs, with the error box's text.
 TEST(NoInstance, ExportsShowTheErrorBox) {
-  struct Last : Messenger {
-    void Show(MessageKind k, const std::string& t) override { kind = k, text = t; }
-    MessageKind kind = MessageKind::Info;
-    std::string text;
-  } messenger;
+  test::RecordingMessenger messenger;
   LibreOfficeProcessor office(OnPipe("karbex-none-" + std::to_string(getpid())));
   Worksheet sheet;
   EXPECT_FALSE(RunGuarded(messenger, [&] { ExportResults(office, sheet); }));
-  EXPECT_EQ(messenger.kind, MessageKind::Error);
-  EXPECT_EQ(messenger.text, WithFullStop(kNotRunning));
+  EXPECT_EQ(messenger.shown,
+            (std::vector<test::ShownMessage>{{MessageKind::Error, WithFullStop(kNotRunning)}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Seeding a new profile from a stand-in installation laid out as Debian installs LibreOffice.
 #include "export/libreoffice/profile_seed.h"
+#include "tests/support/private_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,10 +32,6 @@ std::string Read(const fs::path& file) {
 class ProfileSeed : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("karbex-seed-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "lib/office/program");
     fs::create_directories(folder_ / "lib/office/share/registry");
     fs::create_directories(folder_ / "bin");
@@ -43,7 +40,6 @@ class ProfileSeed : public ::testing::Test {
     fs::create_symlink("../lib/office/program/soffice", folder_ / "bin/soffice");
     Install(kVersionrc, kXcd);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Install(const char* versionrc, const char* xcd) {
     if (versionrc != nullptr)
@@ -58,7 +54,8 @@ class ProfileSeed : public ::testing::Test {
   fs::path Soffice() const { return folder_ / "bin/soffice"; }
   fs::path Profile() const { return folder_ / "profile"; }
 
-  fs::path folder_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(ProfileSeed, NewProfileNamesTheInstalledBuildAndVersion) {

@@ -13,6 +13,9 @@
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/libreoffice/messages.h"
 #include "export/open_template.h"
+#include "tests/support/error_of.h"
+#include "tests/support/private_folder.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex {
 namespace {
@@ -22,23 +25,19 @@ namespace fs = std::filesystem;
 class TemplateLocation : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("karbex-templates-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     own_ = root_ / "home/Karbex";
     installed_ = root_ / "share/karbex/templates";
-    fs::remove_all(root_);
     fs::create_directories(own_);
     fs::create_directories(installed_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   static void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
   std::optional<fs::path> Locate(std::string_view path) const {
     return LocateTemplate(path, {own_, installed_});
   }
 
-  fs::path root_;
+  karbex::test::PrivateFolder scratch_;
+  const fs::path root_ = scratch_.Path();
   fs::path own_;
   fs::path installed_;
 };
@@ -90,20 +89,12 @@ TEST_F(TemplateLocation, AGivenPathThatIsNoFileSaysWhatItIs) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);
-    try {
-      CheckedTemplate(c.path.string(), {own_, installed_});
-      ADD_FAILURE() << "accepted";
-    } catch (const WordError& e) {
-      EXPECT_EQ(e.what(), c.says);
-    }
+    EXPECT_EQ(test::ErrorOf<WordError>([&] {
+                CheckedTemplate(c.path.string(), {own_, installed_});
+              }),
+              c.says);
   }
 }
-
-class Recorded : public Messenger {
- public:
-  void Show(MessageKind kind, const std::string& text) override { shown.emplace_back(kind, text); }
-  std::vector<std::pair<MessageKind, std::string>> shown;
-};
 
 // "Открыть шаблон" with a template that would be refused: the error box, and no instance
 // started (one would be left running to block the next click).
@@ -146,16 +137,15 @@ TEST_F(TemplateLocation, ARefusedTemplateStartsNothing) {
     fs::remove_all(own);
     c.setUp();
     LibreOfficeProcessor office(options);
-    Recorded messenger;
+    test::RecordingMessenger messenger;
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
     ASSERT_EQ(messenger.shown.size(), 1u);
-    EXPECT_EQ(messenger.shown[0].first, MessageKind::Error);
-    EXPECT_NE(messenger.shown[0].second.find(c.says), std::string::npos)
-        << messenger.shown[0].second;
+    EXPECT_EQ(messenger.shown[0].kind, MessageKind::Error);
+    EXPECT_NE(messenger.shown[0].text.find(c.says), std::string::npos) << messenger.shown[0].text;
     for (const auto& name : c.names)
-      EXPECT_NE(messenger.shown[0].second.find(name.string()), std::string::npos) << name;
-    EXPECT_EQ(messenger.shown[0].second.find("C:\\"), std::string::npos);
+      EXPECT_NE(messenger.shown[0].text.find(name.string()), std::string::npos) << name;
+    EXPECT_EQ(messenger.shown[0].text.find("C:\\"), std::string::npos);
     EXPECT_EQ(office.StartedProcessId(), 0);
     EXPECT_FALSE(fs::exists(started));
   }
@@ -198,17 +188,17 @@ TEST_F(TemplateLocation, AnInstallationWithoutWindowsIsRefusedForTheWindow) {
       EXPECT_NO_THROW(office.CheckCanOpen("C:\\Karbex\\avto1.dot"));
       continue;
     }
-    Recorded messenger;
+    test::RecordingMessenger messenger;
     Worksheet sheet;
     EXPECT_FALSE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-    EXPECT_EQ(messenger.shown, (std::vector<std::pair<MessageKind, std::string>>{
-                                   {MessageKind::Error, std::string(kNoWindows)}}));
+    EXPECT_EQ(messenger.shown,
+              (std::vector<test::ShownMessage>{{MessageKind::Error, std::string(kNoWindows)}}));
     EXPECT_EQ(office.StartedProcessId(), 0);
     EXPECT_FALSE(fs::exists(started));
   }
 }
 
-TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
+TEST(DefaultTemplateFolders, HomeFirstThenTheTemplatesBesideTheProgramsFolder) {
   const char* saved = std::getenv("HOME");
   const std::string previous = saved != nullptr ? saved : "";
   setenv("HOME", "/home/someone", 1);
@@ -220,7 +210,9 @@ TEST(DefaultTemplateFolders, HomeFirstThenTheSourceTreeFromTheBuildFolder) {
 
   ASSERT_EQ(folders.size(), 2u);
   EXPECT_EQ(folders[0], fs::path("/home/someone/Karbex"));
-  EXPECT_EQ(folders[1], fs::path(KARBEX_SOURCE_TEMPLATES));
+  // Found from where the program runs, never a folder compiled in.
+  EXPECT_EQ(folders[1], fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                            "share/karbex/templates");
 }
 
 }  // namespace

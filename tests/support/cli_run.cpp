@@ -1,7 +1,6 @@
 #include "cli_run.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/private_folder.h"
 
 extern char** environ;
 
@@ -27,8 +28,7 @@ namespace {
 
 std::string FreshPath(const std::string& name) {
   static std::atomic<int> counter{0};
-  return ::testing::TempDir() + "karbex_cli_" + std::to_string(::getpid()) + "_" +
-         std::to_string(counter++) + "_" + name;
+  return TempPath(std::to_string(counter++) + "_" + name);
 }
 
 bool IsLocaleVariable(const char* entry) {
@@ -37,6 +37,8 @@ bool IsLocaleVariable(const char* entry) {
 }
 
 }  // namespace
+
+std::string TempPath(const std::string& name) { return ProcessFolder().Str(name); }
 
 std::string WriteTempFile(const std::string& name, const std::string& content) {
   const std::string path = FreshPath(name);

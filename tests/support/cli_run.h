@@ -22,6 +22,9 @@ CliResult RunCliWithStdout(const std::vector<std::string>& args, int stdoutFd,
 // The bytes of a file; empty when it cannot be read.
 std::string ReadAll(const std::string& path);
 
+// A path named `name` in this test process's private folder (removed when the process ends).
+std::string TempPath(const std::string& name);
+
 // Writes `content` byte for byte to a fresh file under the test's temporary folder.
 std::string WriteTempFile(const std::string& name, const std::string& content);
 

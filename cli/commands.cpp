@@ -1,0 +1,149 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "cli/output.h"
+
+namespace karbex::cli {
+
+namespace {
+
+std::vector<CommandSpec> MakeCommands() {
+  return {
+      {"calc",
+       "ДЕПО",
+       "сводная таблица, с --json — все поля и все сообщения",
+       {{{"--json", "", "все поля, сообщения и признак завершения в JSON"}}}},
+      {"walk", "ДЕПО", "команды экспортов номера приложения, данных и титульного листа", {}},
+      {"export",
+       "ДЕПО...",
+       "один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
+       "шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
+       "результаты каждого депо — в своей части, в порядке перечисления",
+       {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
+         {"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true}},
+        true}},
+      {"inventory",
+       "ДЕПО...",
+       "итоговые строки всех депо и суммы по кодам в CSV (без --out — на экран)",
+       {{{"--out", "ФАЙЛ.csv", "таблица в файл вместо экрана"}}, true}},
+  };
+}
+
+std::string Synopsis(const CommandSpec& command) {
+  std::string out = "karbex-cli " + std::string(command.name);
+  for (const OptionSpec& o : command.accepted.options) {
+    std::string option(o.name);
+    if (o.TakesValue()) option += " " + std::string(o.value);
+    out += o.required ? " " + option : " [" + option + "]";
+  }
+  out += " [" + std::string(kDecimalSeparatorOption.name) + " " +
+         std::string(kDecimalSeparatorOption.value) + "] " + std::string(command.operands);
+  return out;
+}
+
+// The summary's lines after the first are indented under it.
+std::string Indented(std::string_view text, std::size_t width) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out.append(width, ' ');
+  }
+  return out;
+}
+
+void AppendOption(std::string& out, const OptionSpec& o) {
+  std::string left = "  " + std::string(o.name);
+  if (o.TakesValue()) left += " " + std::string(o.value);
+  out += left;
+  // Padded by characters: the value names are Cyrillic.
+  const auto columns = static_cast<std::size_t>(std::count_if(left.begin(), left.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+  out.append(columns < 26 ? 26 - columns : 1, ' ');
+  out += o.help;
+  out += '\n';
+}
+
+constexpr std::string_view kOperandHelp =
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n";
+constexpr std::string_view kExitCodes =
+    "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
+    "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
+
+}  // namespace
+
+const std::vector<CommandSpec>& Commands() {
+  static const std::vector<CommandSpec> commands = MakeCommands();
+  return commands;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+  for (const CommandSpec& c : Commands()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+std::string CommandPrefix(std::string_view name) {
+  return "karbex-cli " + std::string(name) + ": ";
+}
+
+std::string Usage() {
+  std::string out;
+  const std::string indent(15, ' ');  // under the synopsis after "Использование: "
+  for (const CommandSpec& c : Commands()) {
+    out += out.empty() ? "Использование: " : indent;
+    out += Synopsis(c) + '\n';
+  }
+  out += indent + "karbex-cli --help | --version | КОМАНДА --help\n\n";
+  out += kOperandHelp;
+  for (const CommandSpec& c : Commands()) {
+    std::string name(c.name);
+    name.resize(std::max<std::size_t>(name.size() + 1, 11), ' ');
+    out += name + Indented(c.summary, 11) + '\n';
+  }
+  out += '\n';
+  AppendOption(out, kDecimalSeparatorOption);
+  out += '\n';
+  out += kExitCodes;
+  return out;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+  std::string out = "Использование: " + Synopsis(command) + "\n\n";
+  out += Indented(command.summary, 0) + "\n";
+  out += kOperandHelp;
+  out += "\nПараметры:\n";
+  for (const OptionSpec& o : command.accepted.options) AppendOption(out, o);
+  AppendOption(out, kDecimalSeparatorOption);
+  AppendOption(out, kHelpOption);
+  AppendOption(out, {"--", "", "дальше только файлы депо, даже начинающиеся с «-»"});
+  out += '\n';
+  out += kExitCodes;
+  return out;
+}
+
+int RunCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandBody body) {
+  const std::string prefix = CommandPrefix(command.name);
+  try {
+    if (WantsHelp(args)) {
+      WriteStdout(CommandHelp(command));
+      return kExitCompleted;
+    }
+    return body(Invocation{command, args, ParseCommandArgs(args, command.accepted), prefix});
+  } catch (const InputError& e) {
+    std::cerr << prefix << e.what() << '\n';
+    return kExitInputError;
+  } catch (const OutputError& e) {
+    std::cerr << prefix << e.what() << '\n';
+    return kExitStopped;
+  } catch (const std::exception& e) {
+    // Nothing the input does should get here; say so rather than abort.
+    std::cerr << prefix << "внутренняя ошибка программы, расчёт прерван (" << e.what() << ")\n";
+    return kExitInputError;
+  }
+}
+
+}  // namespace karbex::cli

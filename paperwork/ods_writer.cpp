@@ -1,0 +1,237 @@
+// The .ods workbook: an OpenDocument spreadsheet package written by hand. Each sheet's rows are
+// kept in a temporary file of their own until the end, then streamed into content.xml.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "paperwork/output_file.h"
+#include "paperwork/sheet_writer.h"
+#include "paperwork/zip_writer.h"
+
+namespace karbex {
+
+namespace {
+
+std::string Escaped(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // XML 1.0 has no place for the other control characters.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+          out += "\xEF\xBF\xBD";
+        else
+          out += c;
+    }
+  }
+  return out;
+}
+
+std::string Value(Real x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", static_cast<double>(x));
+  return buf;
+}
+
+constexpr const char* kContentHead =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    R"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+    R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+    R"( xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0")"
+    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")"
+    R"( xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2">)"
+    R"(<office:automatic-styles>)"
+    // The summary's rule: "0", d,dE±n below 0.001, else three decimals.
+    R"(<number:number-style style:name="NZero"><number:number number:decimal-places="0")"
+    R"( number:min-integer-digits="1"/></number:number-style>)"
+    R"(<number:number-style style:name="NExp"><number:scientific-number)"
+    R"( number:decimal-places="1" number:min-integer-digits="1")"
+    R"( number:min-exponent-digits="1"/></number:number-style>)"
+    R"(<number:number-style style:name="NResult"><number:number number:decimal-places="3")"
+    R"( number:min-decimal-places="3" number:min-integer-digits="1"/>)"
+    R"(<style:map style:condition="value()=0" style:apply-style-name="NZero"/>)"
+    R"(<style:map style:condition="value()&lt;0.001" style:apply-style-name="NExp"/>)"
+    R"(</number:number-style>)"
+    R"(<number:number-style style:name="NMoney"><number:number number:decimal-places="2")"
+    R"( number:min-decimal-places="2" number:min-integer-digits="1"/></number:number-style>)"
+    R"(<style:style style:name="cBold" style:family="table-cell">)"
+    R"(<style:text-properties fo:font-weight="bold"/></style:style>)"
+    R"(<style:style style:name="cResult" style:family="table-cell")"
+    R"( style:data-style-name="NResult"/>)"
+    R"(<style:style style:name="cMoney" style:family="table-cell")"
+    R"( style:data-style-name="NMoney"/>)";
+
+constexpr const char* kManifest =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0")"
+    R"( manifest:version="1.2">)"
+    R"(<manifest:file-entry manifest:full-path="/" manifest:version="1.2")"
+    R"( manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
+    R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+    R"(<manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>)"
+    R"(</manifest:manifest>)";
+
+constexpr const char* kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<office:document-styles xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    R"( office:version="1.2"><office:styles/></office:document-styles>)";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+class Ods : public SheetWriter {
+ public:
+  Ods(const std::string& path, char separator) : file_(path), separator_(separator) {}
+
+  int AddSheet(std::string_view name, std::span<const double> widths) override {
+    Sheet s;
+    s.name = name;
+    s.widths.assign(widths.begin(), widths.end());
+    s.rows.reset(std::tmpfile());
+    if (!s.rows) throw WorkbookError("не удалось создать временный файл листа «" + s.name + "»");
+    sheets_.push_back(std::move(s));
+    return static_cast<int>(sheets_.size() - 1);
+  }
+
+  void AppendRow(int sheet, std::span<const SheetCell> cells) override {
+    Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
+    row_.clear();
+    row_ += "<table:table-row>";
+    for (std::size_t c = 0; c < cells.size(); ++c) AppendCell(cells[c], static_cast<int>(c));
+    row_ += "</table:table-row>";
+    if (std::fwrite(row_.data(), 1, row_.size(), s.rows.get()) != row_.size())
+      throw WorkbookError("не удалось записать временный файл листа «" + s.name + "»");
+  }
+
+  void Finish() override {
+    ZipWriter zip(file_.Stream());
+    const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+    zip.Begin("mimetype", false);
+    zip.Write(mimetype);
+    zip.End();
+    zip.Begin("META-INF/manifest.xml", true);
+    zip.Write(kManifest);
+    zip.End();
+    zip.Begin("styles.xml", true);
+    zip.Write(kStyles);
+    zip.End();
+    zip.Begin("content.xml", true);
+    std::string head = kContentHead;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+      for (std::size_t c = 0; c < sheets_[i].widths.size(); ++c) {
+        char width[32];
+        // A character of the default font is about 0.21 cm wide.
+        std::snprintf(width, sizeof width, "%.2fcm", sheets_[i].widths[c] * 0.21);
+        head += "<style:style style:name=\"co" + std::to_string(i) + "_" + std::to_string(c) +
+                "\" style:family=\"table-column\"><style:table-column-properties"
+                " style:column-width=\"" +
+                width + "\"/></style:style>";
+      }
+    }
+    head += "</office:automatic-styles><office:body><office:spreadsheet>";
+    zip.Write(head);
+    std::vector<char> buffer(1 << 16);
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+      Sheet& s = sheets_[i];
+      std::string open = "<table:table table:name=\"" + Escaped(s.name) + "\">";
+      for (std::size_t c = 0; c < s.widths.size(); ++c)
+        open += "<table:table-column table:style-name=\"co" + std::to_string(i) + "_" +
+                std::to_string(c) + "\"/>";
+      zip.Write(open);
+      if (std::fflush(s.rows.get()) != 0 || std::fseek(s.rows.get(), 0, SEEK_SET) != 0)
+        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+      std::size_t n = 0;
+      while ((n = std::fread(buffer.data(), 1, buffer.size(), s.rows.get())) > 0)
+        zip.Write(std::string_view(buffer.data(), n));
+      if (std::ferror(s.rows.get()))
+        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+      zip.Write("</table:table>");
+      s.rows.reset();
+    }
+    zip.Write("</office:spreadsheet></office:body></office:document-content>");
+    zip.End();
+    zip.Close();
+    file_.Commit();
+  }
+
+ private:
+  struct Sheet {
+    std::string name;
+    std::vector<double> widths;
+    std::unique_ptr<std::FILE, FileCloser> rows;
+  };
+
+  std::string Shown(const SheetCell& cell) const {
+    std::string s;
+    switch (cell.style) {
+      case NumberStyle::Result:
+        s = ResultText(cell.number, separator_);
+        break;
+      case NumberStyle::Money:
+        s = FormatNumber(cell.number, {NumberForm::Fixed, 18, 2, separator_});
+        break;
+      case NumberStyle::Plain:
+        s = GeneralText(cell.number, separator_);
+        break;
+    }
+    return s;
+  }
+
+  void AppendCell(const SheetCell& cell, int column) {
+    const char* style = cell.style == NumberStyle::Result  ? " table:style-name=\"cResult\""
+                        : cell.style == NumberStyle::Money ? " table:style-name=\"cMoney\""
+                                                           : "";
+    switch (cell.kind) {
+      case SheetCell::Kind::Empty:
+        row_ += "<table:table-cell/>";
+        break;
+      case SheetCell::Kind::Text:
+        row_ += cell.bold ? "<table:table-cell table:style-name=\"cBold\"" : "<table:table-cell";
+        row_ += " office:value-type=\"string\"><text:p>" + Escaped(cell.text) +
+                "</text:p></table:table-cell>";
+        break;
+      case SheetCell::Kind::Number:
+        row_ += std::string("<table:table-cell") + style +
+                " office:value-type=\"float\" office:value=\"" + Value(cell.number) +
+                "\"><text:p>" + Shown(cell) + "</text:p></table:table-cell>";
+        break;
+      case SheetCell::Kind::ColumnSum: {
+        const std::string col = ColumnName(column);
+        row_ += std::string("<table:table-cell") + style + " table:formula=\"of:=SUM([." + col +
+                std::to_string(cell.firstRow + 1) + ":." + col + std::to_string(cell.lastRow + 1) +
+                "])\" office:value-type=\"float\" office:value=\"" + Value(cell.number) +
+                "\"><text:p>" + Shown(cell) + "</text:p></table:table-cell>";
+        break;
+      }
+    }
+  }
+
+  OutputFile file_;
+  char separator_;
+  std::vector<Sheet> sheets_;
+  std::string row_;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator) {
+  return std::make_unique<Ods>(path, separator);
+}
+
+}  // namespace karbex

@@ -1,0 +1,39 @@
+// The payment for negative environmental impact from emissions into the air: t/year × the
+// year's rate × the coefficient of the emission's category, doubled on specially protected
+// areas.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "paperwork/rates.h"
+
+namespace karbex {
+
+enum class EmissionCategory {
+  Permitted,             // within the permitted emissions
+  TemporarilyPermitted,  // within a temporarily permitted emission
+  Excess,                // above the permitted and the temporarily permitted emissions
+};
+
+struct PaymentTerms {
+  EmissionCategory category = EmissionCategory::Permitted;
+  bool protectedArea = false;  // a territory or object under special protection
+};
+
+// The category's coefficient: 1, 25 or 100 (Федеральный закон от 10.01.2002 № 7-ФЗ
+// «Об охране окружающей среды», ст. 16.3 п. 5; Правила исчисления и взимания платы, утв.
+// постановлением Правительства РФ от 31.05.2023 № 881).
+Real CategoryCoefficient(EmissionCategory category);
+// The category's coefficient, times 2 on a specially protected area.
+Real PaymentCoefficient(const PaymentTerms& terms);
+
+// "permitted", "temporary", "excess" as the command line names them.
+std::optional<EmissionCategory> CategoryNamed(std::string_view name);
+std::string_view CategoryCaption(EmissionCategory category);  // Russian
+
+// The payment in roubles, or nothing when the code has no rate.
+std::optional<Real> PaymentFor(Real tonnesPerYear, std::string_view officialCode,
+                               const RateTable& rates, const PaymentTerms& terms);
+
+}  // namespace karbex

@@ -1,0 +1,138 @@
+#include "paperwork/rates.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "paperwork/emissions.h"
+#include "worksheet/errors.h"
+#include "worksheet/summary_rows.h"
+
+namespace karbex {
+
+namespace {
+
+// A rates file is a few hundred bytes; anything much larger is not one.
+constexpr std::uintmax_t kRatesFileCap = std::uintmax_t{1} << 20;
+
+bool IsProgramCode(const std::string& code) {
+  for (const SummaryRow& row : kSummary)
+    if (OfficialCode(row.code) == code) return true;
+  return false;
+}
+
+Real RateValue(const std::string& code, const nlohmann::json& value) {
+  const std::string where = "ставка кода «" + code + "»";
+  Real rate = 0;
+  if (value.is_number()) {
+    rate = value.get<double>();
+  } else if (value.is_string()) {
+    std::string text = value.get<std::string>();
+    for (char& c : text)
+      if (c == ',') c = '.';
+    try {
+      rate = ParseNumber(text, '.');
+    } catch (const CalcError&) {
+      throw RatesError(where + " не число: «" + value.get<std::string>() + "»");
+    }
+  } else {
+    throw RatesError(where + " должна быть числом");
+  }
+  if (!(rate >= 0) || rate > 1e15) throw RatesError(where + " вне допустимых пределов");
+  return rate;
+}
+
+}  // namespace
+
+std::optional<Real> RateTable::RateOf(std::string_view officialCode) const {
+  const auto it = rates.find(std::string(officialCode));
+  if (it == rates.end()) return std::nullopt;
+  return it->second;
+}
+
+RateTable ParseRates(std::string_view json) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw RatesError("это не JSON (позиция " + std::to_string(e.byte) + ")");
+  }
+  if (!doc.is_object()) throw RatesError("ожидался объект JSON");
+  RateTable table;
+  bool sawFormat = false, sawYear = false, sawRates = false;
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "Format") {
+      if (!value.is_string() || value.get<std::string>() != kRatesFormat)
+        throw RatesError("«Format» должен быть \"" + std::string(kRatesFormat) + "\"");
+      sawFormat = true;
+    } else if (key == "Year") {
+      if (!value.is_number_integer() || value.get<long long>() < 1990 ||
+          value.get<long long>() > 2200)
+        throw RatesError("«Year» должен быть годом, например 2026");
+      table.year = value.get<int>();
+      sawYear = true;
+    } else if (key == "Regulation") {
+      if (!value.is_string() || value.get<std::string>().empty())
+        throw RatesError("«Regulation» должен называть документ, устанавливающий ставки");
+      table.regulation = value.get<std::string>();
+    } else if (key == "Rates") {
+      if (!value.is_object()) throw RatesError("«Rates» должен быть объектом «код: ставка»");
+      for (const auto& [code, rate] : value.items()) {
+        const Real r = RateValue(code, rate);
+        // Codes this program never computes are allowed: a file may list the whole decree.
+        if (IsProgramCode(code)) table.rates[code] = r;
+      }
+      sawRates = true;
+    } else if (key != "Notes") {
+      throw RatesError("неизвестный ключ «" + key + "»");
+    }
+  }
+  if (!sawFormat) throw RatesError("нет ключа «Format»");
+  if (!sawYear) throw RatesError("нет ключа «Year»");
+  if (table.regulation.empty()) throw RatesError("нет ключа «Regulation»");
+  if (!sawRates) throw RatesError("нет ключа «Rates»");
+  return table;
+}
+
+RateTable LoadRates(const std::filesystem::path& path) {
+  const std::string lead = "файл ставок «" + path.string() + "»: ";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw RatesError(lead + "это папка");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kRatesFileCap) throw RatesError(lead + "слишком большой для файла ставок");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RatesError(lead + "не удалось открыть (" + std::strerror(errno) + ")");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw RatesError(lead + "не удалось прочитать");
+  try {
+    return ParseRates(text.str());
+  } catch (const RatesError& e) {
+    throw RatesError(lead + e.what());
+  }
+}
+
+std::optional<std::filesystem::path> ShippedRates(
+    int year, const std::vector<std::filesystem::path>& folders) {
+  const std::string name = "rates-" + std::to_string(year) + ".json";
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::filesystem::path> DefaultRatesFolders() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  // The build tree keeps a copy of the files where the installation has them.
+  return {exe.parent_path().parent_path() / "share/karbex/rates"};
+}
+
+}  // namespace karbex

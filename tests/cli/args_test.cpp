@@ -1,0 +1,91 @@
+// The arguments of every command: both spellings of an option, the end of the options, and
+// the faults a user makes, each said before anything runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+
+namespace karbex::cli {
+namespace {
+
+const AcceptedArgs& ExportArgs() { return FindCommand("export")->accepted; }
+
+TEST(CommandArgs, OptionsTakeTheirValueEitherWayAndDashDashEndsThem) {
+  const CommandArgs a =
+      ParseCommandArgs({"--out=report.odt", "--decimal-separator", ",", "a.karbex", "--template",
+                        "t.dot", "--", "--out=x.odt", "-h"},
+                       ExportArgs());
+  EXPECT_EQ(a.decimalSeparator, ',');
+  ASSERT_NE(a.Option("--out"), nullptr);
+  EXPECT_EQ(*a.Option("--out"), "report.odt");
+  EXPECT_EQ(*a.Option("--template"), "t.dot");
+  EXPECT_EQ(a.inputPaths, (std::vector<std::string>{"a.karbex", "--out=x.odt", "-h"}));
+
+  // A value may itself hold "=" or be empty; "-" alone is a file.
+  const CommandArgs b =
+      ParseCommandArgs({"--decimal-separator==", "--out=a=b.odt", "-"}, ExportArgs());
+  EXPECT_EQ(b.decimalSeparator, '=');
+  EXPECT_EQ(*b.Option("--out"), "a=b.odt");
+  EXPECT_EQ(b.inputPaths, std::vector<std::string>{"-"});
+
+  const CommandArgs json = ParseCommandArgs({"d.karbex", "--json"}, FindCommand("calc")->accepted);
+  EXPECT_TRUE(json.Has("--json"));
+}
+
+TEST(CommandArgs, FaultsAreNamed) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"calc", {"--jsn", "d"}, "неизвестный параметр «--jsn»"},
+      {"calc", {"--json=yes", "d"}, "«--json» указывается без значения"},
+      {"calc", {"--out=x", "d"}, "неизвестный параметр «--out»"},
+      {"export", {"d", "--out"}, "после «--out» не указано значение"},
+      {"export", {"--out=a.odt", "d", "--out", "b.odt"}, "«--out» указан дважды"},
+      {"calc", {"--decimal-separator=5", "d"}, "а не «5»"},
+      {"calc", {"a", "b"}, "можно указать только один файл депо, а дан ещё и «b»"},
+      {"calc", {"--", "a", "b"}, "а дан ещё и «b»"},
+      {"inventory", {"--json"}, "неизвестный параметр «--json»"},
+      {"inventory", {"--"}, "не указан файл депо"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    try {
+      ParseCommandArgs(c.args, FindCommand(c.command)->accepted);
+      ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Справка: karbex-cli --help"), std::string::npos);
+    }
+  }
+}
+
+TEST(CommandArgs, HelpIsAskedOnlyBeforeDashDash) {
+  EXPECT_TRUE(WantsHelp({"a", "-h"}));
+  EXPECT_TRUE(WantsHelp({"--help", "--"}));
+  EXPECT_FALSE(WantsHelp({"--", "--help"}));
+  EXPECT_FALSE(WantsHelp({"--helpful"}));
+}
+
+// The help of a command names each option it parses, so that none is left unexplained.
+TEST(CommandHelp, ListsEveryOptionOfItsCommand) {
+  for (const CommandSpec& c : Commands()) {
+    SCOPED_TRACE(std::string(c.name));
+    const std::string help = CommandHelp(c);
+    EXPECT_EQ(help.rfind("Использование: karbex-cli " + std::string(c.name) + " ", 0), 0u) << help;
+    std::vector<std::string_view> names{kDecimalSeparatorOption.name, "--help", "--"};
+    for (const OptionSpec& o : c.accepted.options) names.push_back(o.name);
+    for (std::string_view name : names) {
+      EXPECT_NE(help.find("\n  " + std::string(name) + " "), std::string::npos) << name << help;
+    }
+    EXPECT_NE(Usage().find("karbex-cli " + std::string(c.name) + " "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace karbex::cli

@@ -1,0 +1,154 @@
+// The rows, the rates, the payment and the CSV of the enterprise's paperwork.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "paperwork/emissions.h"
+#include "paperwork/inventory_csv.h"
+#include "paperwork/payment.h"
+#include "paperwork/rates.h"
+#include "paperwork_fixture.h"
+
+namespace karbex {
+namespace {
+
+using test::Enterprise;
+using test::RunDepot;
+
+TEST(OfficialCode, PadsToFourDigits) {
+  EXPECT_EQ(OfficialCode("301"), "0301");
+  EXPECT_EQ(OfficialCode("2754"), "2754");
+}
+
+TEST(TypedOverRows, EachTypedResultMarksTheRowsItFeeds) {
+  const DepotInput base = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
+  struct Case {
+    FieldId typed;
+    std::vector<std::string_view> marked;
+  } cases[] = {
+      {field::Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded), {"337"}},
+      {field::TechFactor(Pollutant::NOx, VehicleGroup::Bus, FuelKind::Diesel), {"301"}},
+      {field::HmFactor(HeavyMetal::Cu), {"146"}},
+      {field::HmFuelTonnes, {"133", "146", "163", "203", "207", "329"}},
+  };
+  for (const Case& c : cases) {
+    DepotInput input = base;
+    input.texts[c.typed] = "0,5";
+    const SourceEmissions e = RunDepot(input);
+    for (std::size_t r = 0; r < kSummaryRows; ++r) {
+      const bool expected =
+          std::find(c.marked.begin(), c.marked.end(), kSummary[r].code) != c.marked.end();
+      EXPECT_EQ(e.rows[r].typedOver, expected) << FieldName(c.typed) << " row " << kSummary[r].code;
+    }
+  }
+  // Group fuel feeds every sheet and the metals: all rows.
+  DepotInput fuel = base;
+  fuel.texts[field::GroupFuel(VehicleGroup::Truck, FuelKind::Diesel)] = "3";
+  for (const EmissionRow& row : RunDepot(fuel).rows) EXPECT_TRUE(row.typedOver);
+  for (const EmissionRow& row : RunDepot(base).rows) EXPECT_FALSE(row.typedOver);
+}
+
+TEST(Rates, AFileOfTheProgramsFormGivesEachCodesRate) {
+  const RateTable t = ParseRates(R"({"Format": "karbex-rates", "Year": 2026,
+      "Regulation": "распоряжение", "Notes": "что угодно",
+      "Rates": {"0301": "219", "0337": 1.6, "0330": "45,4", "9999": "1"}})");
+  EXPECT_EQ(t.year, 2026);
+  EXPECT_EQ(t.regulation, "распоряжение");
+  EXPECT_EQ(*t.RateOf("0301"), 219);
+  EXPECT_EQ(*t.RateOf("0330"), ParseNumber("45.4", '.'));
+  EXPECT_NEAR(static_cast<double>(*t.RateOf("0337")), 1.6, 1e-15);
+  EXPECT_FALSE(t.RateOf("9999")) << "a code the program does not compute is not kept";
+  EXPECT_FALSE(t.RateOf("2754"));
+}
+
+TEST(Rates, ABadFileIsRefusedSayingWhy) {
+  const struct {
+    const char* text;
+    const char* cause;
+  } cases[] = {
+      {"{", "не JSON"},
+      {"[]", "ожидался объект"},
+      {R"({"Format": "x", "Year": 2026, "Regulation": "r", "Rates": {}})", "«Format»"},
+      {R"({"Format": "karbex-rates", "Regulation": "r", "Rates": {}})", "нет ключа «Year»"},
+      {R"({"Format": "karbex-rates", "Year": 26, "Regulation": "r", "Rates": {}})", "«Year»"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Rates": {}})", "«Regulation»"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r"})", "нет ключа «Rates»"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {"0301": "x"}})",
+       "«0301» не число"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {"0301": -1}})",
+       "вне допустимых"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {}, "X": 1})",
+       "неизвестный ключ «X»"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseRates(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RatesError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+    }
+  }
+  try {
+    LoadRates("/nonexistent/rates.json");
+    ADD_FAILURE();
+  } catch (const RatesError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/rates.json"), std::string::npos);
+  }
+}
+
+TEST(Rates, EveryShippedFileIsValidAndNamesItsYear) {
+  for (int year = 2025; year <= 2030; ++year) {
+    const auto path = ShippedRates(year, {KARBEX_SOURCE_RATES});
+    ASSERT_TRUE(path) << year;
+    const RateTable t = LoadRates(*path);
+    EXPECT_EQ(t.year, year);
+    EXPECT_FALSE(t.regulation.empty());
+  }
+}
+
+TEST(Payment, TonnesTimesRateTimesTheCategorysCoefficient) {
+  RateTable rates;
+  rates.rates["0301"] = 200;
+  const struct {
+    EmissionCategory category;
+    bool protectedArea;
+    Real coefficient;
+  } cases[] = {
+      {EmissionCategory::Permitted, false, 1}, {EmissionCategory::TemporarilyPermitted, false, 25},
+      {EmissionCategory::Excess, false, 100},  {EmissionCategory::Permitted, true, 2},
+      {EmissionCategory::Excess, true, 200},
+  };
+  for (const auto& c : cases) {
+    const PaymentTerms terms{c.category, c.protectedArea};
+    EXPECT_EQ(PaymentCoefficient(terms), c.coefficient);
+    EXPECT_EQ(*PaymentFor(0.5L, "0301", rates, terms), 100 * c.coefficient);
+    EXPECT_FALSE(PaymentFor(0.5L, "0337", rates, terms)) << "no rate, no payment";
+  }
+  EXPECT_EQ(CategoryNamed("temporary"), EmissionCategory::TemporarilyPermitted);
+  EXPECT_FALSE(CategoryNamed("Permitted"));
+}
+
+TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
+  const auto sources = Enterprise();
+  std::string sheet, plain;
+  InventoryCsv a([&](std::string_view s) { sheet += s; }, CsvFlavour::Spreadsheet);
+  InventoryCsv b([&](std::string_view s) { plain += s; }, CsvFlavour::Plain);
+  for (const auto& s : sources) {
+    a.Add(s);
+    b.Add(s);
+  }
+  a.Finish();
+  b.Finish();
+  EXPECT_EQ(sheet.rfind("\xEF\xBB\xBFИсточник;Код;Наименование;г/с;т/год\r\n", 0), 0u);
+  EXPECT_NE(sheet.find("\r\n=\"0002\";=\"0301\";Азота двуокись;\""), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\r\nИтого;=\"2754\";"), std::string::npos);
+  EXPECT_EQ(plain.rfind("Источник;Код;Наименование;г/с;т/год\n", 0), 0u);
+  EXPECT_EQ(plain.find('\r'), std::string::npos);
+  EXPECT_EQ(plain.find('"'), std::string::npos);
+  EXPECT_NE(plain.find("\n0002;0301;Азота двуокись;"), std::string::npos);
+  // 3 sources of 12 rows, 12 totals and the header.
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 1 + 36 + 12);
+}
+
+}  // namespace
+}  // namespace karbex

@@ -1,0 +1,291 @@
+// The workbook as LibreOffice Calc reads it: each sheet converted headless to CSV, once as the
+// cells show and once as their values, and compared cell by cell with the engine's values. The
+// CSV for a spreadsheet goes through Calc's default import (comma, semicolon and tab).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "paperwork/inventory_csv.h"
+#include "paperwork/inventory_workbook.h"
+#include "paperwork/sheet_writer.h"
+#include "paperwork_fixture.h"
+#include "tests/support/private_folder.h"
+
+namespace karbex {
+namespace {
+
+namespace fs = std::filesystem;
+using Table = std::vector<std::vector<std::string>>;
+
+// RFC 4180 with ',' as Calc writes it.
+Table ParseCsv(const std::string& text) {
+  Table rows(1);
+  std::string field;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(field);
+      field.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      rows.back().push_back(field);
+      field.clear();
+      rows.emplace_back();
+    } else {
+      field += c;
+    }
+    any = true;
+  }
+  if (!field.empty()) rows.back().push_back(field);
+  if (rows.back().empty()) rows.pop_back();
+  (void)any;
+  return rows;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Calc {
+ public:
+  Calc() { fs::create_directories(dir_ / "profile"); }
+  const fs::path& Dir() const { return dir_; }
+
+  // Every sheet of `file` as Calc writes it to CSV: as shown, or the values.
+  std::map<std::string, Table> Sheets(const fs::path& file, bool asShown,
+                                      const std::string& importFilter = "") {
+    const fs::path out = dir_ / (asShown ? "shown" : "values");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string filter =
+        std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,") + "true," +
+        (asShown ? "true" : "false") + ",false,false,-1";
+    std::string command = "timeout 180 " KARBEX_SOFFICE
+                          " --headless --norestore "
+                          "\"-env:UserInstallation=file://" +
+                          (dir_ / "profile").string() + "\" ";
+    if (!importFilter.empty()) command += "\"--infilter=" + importFilter + "\" ";
+    command += "--convert-to '" + filter + "' --outdir \"" + out.string() + "\" \"" +
+               file.string() + "\" >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::map<std::string, Table> sheets;
+    const std::string stem = file.stem().string() + "-";
+    for (const auto& entry : fs::directory_iterator(out)) {
+      std::string name = entry.path().stem().string();
+      if (name.rfind(stem, 0) == 0) name = name.substr(stem.size());
+      sheets[name] = ParseCsv(Read(entry.path()));
+    }
+    return sheets;
+  }
+
+ private:
+  test::PrivateFolder scratch_;
+  const fs::path dir_ = scratch_.Path();
+};
+
+std::string Cell(const Table& t, std::size_t r, std::size_t c) {
+  if (r >= t.size() || c >= t[r].size()) return "";
+  return t[r][c];
+}
+
+// A value as Calc wrote it, beside the engine's.
+void ExpectValue(const Table& values, const Table& shown, std::size_t r, std::size_t c, Real x,
+                 const std::string& text) {
+  const std::string v = Cell(values, r, c);
+  ASSERT_FALSE(v.empty()) << "row " << r << " column " << c;
+  const double got = std::strtod(v.c_str(), nullptr);
+  EXPECT_NEAR(got, static_cast<double>(x), std::abs(static_cast<double>(x)) * 1e-12 + 1e-300)
+      << "row " << r << " column " << c << ": " << v;
+  std::string expected = text;
+  for (char& ch : expected)
+    if (ch == ',') ch = '.';  // the instance's own locale shows a point
+  EXPECT_EQ(Cell(shown, r, c), expected) << "row " << r << " column " << c;
+}
+
+struct Workbook {
+  std::vector<SourceEmissions> sources;
+  PaymentSetup payment;
+};
+
+Workbook Example() {
+  Workbook w;
+  w.sources = test::Enterprise();
+  const std::pair<Detail, const char*> details[] = {{Detail::SourceType, "неорганизованный"},
+                                                    {Detail::SourceName, "Открытая стоянка"},
+                                                    {Detail::SourceCount, "1"},
+                                                    {Detail::SourceHeight, "5"},
+                                                    {Detail::SourceX1, "10"},
+                                                    {Detail::SourceY1, "20,5"},
+                                                    {Detail::SourceX2, "30"},
+                                                    {Detail::SourceY2, "40"},
+                                                    {Detail::SourceWidth, "8"}};
+  for (const auto& [d, text] : details) w.sources[0].details.Set(d, text);
+  DepotInput typed = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
+  typed.texts[field::Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded)] =
+      "0,5";
+  w.sources.push_back(test::RunDepot(typed));
+  w.payment.rates.year = 2026;
+  w.payment.rates.regulation = "тестовые ставки";
+  w.payment.rates.rates = {{"0301", 219}, {"0337", 1.6L}, {"0330", 45.4L}};
+  w.payment.terms = {EmissionCategory::TemporarilyPermitted, true};
+  return w;
+}
+
+void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
+  auto values = calc.Sheets(file, false);
+  auto shown = calc.Sheets(file, true);
+  ASSERT_EQ(values.size(), 4u) << "four sheets";
+  const Real coefficient = PaymentCoefficient(w.payment.terms);
+  EnterpriseTotals totals;
+  for (const auto& s : w.sources) totals.Add(s, w.payment);
+
+  {
+    const Table& v = values["Выбросы"];
+    const Table& s = shown["Выбросы"];
+    EXPECT_EQ(Cell(v, 0, 3), "г/с");
+    std::size_t r = 1;
+    for (const auto& src : w.sources) {
+      for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
+        EXPECT_EQ(Cell(v, r, 0), src.sourceNumber);
+        EXPECT_EQ(Cell(v, r, 1), OfficialCode(kSummary[k].code));
+        EXPECT_EQ(Cell(v, r, 2), kSummary[k].name);
+        ExpectValue(v, s, r, 3, src.rows[k].gramsPerSecond, src.rows[k].gramsText);
+        ExpectValue(v, s, r, 4, src.rows[k].tonnesPerYear, src.rows[k].tonnesText);
+        EXPECT_EQ(Cell(v, r, 5), src.rows[k].typedOver ? "введено вручную" : "");
+      }
+    }
+    ++r;  // the empty row before the totals
+    for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
+      EXPECT_EQ(Cell(v, r, 0), "Итого");
+      ExpectValue(v, s, r, 4, totals.tonnesPerYear[k], ResultText(totals.tonnesPerYear[k], ','));
+    }
+    EXPECT_EQ(Cell(v, 1 + 3 * kSummaryRows + *SummaryRowOfCode("337"), 5), "введено вручную");
+  }
+  {
+    const Table& v = values["Источники"];
+    const Table& s = shown["Источники"];
+    EXPECT_EQ(Cell(v, 0, 0), "Номер источника");
+    EXPECT_EQ(Cell(v, 1, 1), "неорганизованный");
+    EXPECT_EQ(Cell(v, 1, 4), "5") << "the height is a number";
+    EXPECT_EQ(Cell(v, 1, 7), "20.5");
+    EXPECT_EQ(Cell(v, 1, 11), "—") << "an area source has no gas-air mixture";
+    EXPECT_EQ(Cell(v, 2, 1), "") << "the source is listed once";
+    Real sourceTotal = 0;
+    for (const auto& row : w.sources[1].rows) sourceTotal += row.tonnesPerYear;
+    const std::size_t first = 1 + kSummaryRows;
+    EXPECT_EQ(Cell(v, first, 0), "0002");
+    EXPECT_EQ(Cell(v, first + 6, 14), "0301");
+    ExpectValue(v, s, first + 6, 17, w.sources[1].rows[6].tonnesPerYear,
+                w.sources[1].rows[6].tonnesText);
+    ExpectValue(v, s, first, 18, sourceTotal, ResultText(sourceTotal, ','));
+  }
+  {
+    const Table& v = values["2-ТП (воздух)"];
+    const Table& s = shown["2-ТП (воздух)"];
+    Real all = 0;
+    for (std::size_t k = 0; k < kSummaryRows; ++k) {
+      EXPECT_EQ(Cell(v, 2 + k, 0), OfficialCode(kSummary[k].code));
+      ExpectValue(v, s, 2 + k, 2, totals.tonnesPerYear[k],
+                  ResultText(totals.tonnesPerYear[k], ','));
+      all += totals.tonnesPerYear[k];
+    }
+    // Calc's own sum of section 2 and section 1's total.
+    ExpectValue(v, s, 2 + kSummaryRows, 2, all, ResultText(all, ','));
+    EXPECT_EQ(Cell(v, 4 + kSummaryRows, 0), "Раздел 1. Выбросы по группам веществ");
+    ExpectValue(v, s, 6 + kSummaryRows, 2, all, ResultText(all, ','));
+    const Real so2 = totals.tonnesPerYear[*SummaryRowOfCode("330")];
+    EXPECT_EQ(Cell(v, 9 + kSummaryRows, 0), "из них: диоксид серы");
+    ExpectValue(v, s, 9 + kSummaryRows, 2, so2, ResultText(so2, ','));
+    EXPECT_EQ(Cell(v, 14 + kSummaryRows, 2), "сходится");
+  }
+  {
+    const Table& v = values["Плата"];
+    const Table& s = shown["Плата"];
+    EXPECT_EQ(Cell(v, 1, 1), "2026");
+    EXPECT_EQ(Cell(v, 5, 1), "50") << "25 within temporary permits, doubled when protected";
+    std::size_t r = 8;
+    const std::size_t no2 = *SummaryRowOfCode("301"), cd = *SummaryRowOfCode("133");
+    for (const auto& src : w.sources) {
+      const Real fee = src.rows[no2].tonnesPerYear * 219 * coefficient;
+      ExpectValue(v, s, r + no2, 6, fee, FormatNumber(fee, {NumberForm::Fixed, 18, 2, ','}));
+      EXPECT_EQ(Cell(v, r + cd, 4), "ставка не установлена");
+      EXPECT_EQ(Cell(v, r + cd, 6), "");
+      r += kSummaryRows;
+    }
+    ++r;
+    const Real no2Total = totals.tonnesPerYear[no2] * 219 * coefficient;
+    ExpectValue(v, s, r + no2, 6, no2Total,
+                FormatNumber(no2Total, {NumberForm::Fixed, 18, 2, ','}));
+    r += kSummaryRows;
+    EXPECT_EQ(Cell(v, r, 0), "Всего по предприятию");
+    ExpectValue(v, s, r, 6, totals.Payment(),
+                FormatNumber(totals.Payment(), {NumberForm::Fixed, 18, 2, ','}));
+  }
+}
+
+TEST(WorkbookInCalc, BothFormatsGiveTheEnginesValuesAndTexts) {
+  Calc calc;
+  const Workbook w = Example();
+  for (const char* name : {"inventory.xlsx", "inventory.ods"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = calc.Dir() / name;
+    auto writer = std::string(name).ends_with(".xlsx") ? XlsxWriter(file.string())
+                                                       : OdsWriter(file.string(), ',');
+    InventoryWorkbook book(*writer, w.payment);
+    for (const auto& s : w.sources) book.Add(s);
+    book.Finish();
+    ASSERT_TRUE(fs::exists(file));
+    CheckWorkbook(file, calc, w);
+  }
+}
+
+TEST(WorkbookInCalc, TheCsvKeepsCodesAsTextsAndNumbersWholeThroughTheDefaultImport) {
+  Calc calc;
+  const auto sources = test::Enterprise();
+  std::string csv;
+  InventoryCsv writer([&](std::string_view s) { csv += s; }, CsvFlavour::Spreadsheet);
+  for (const auto& s : sources) writer.Add(s);
+  writer.Finish();
+  const fs::path file = calc.Dir() / "inventory.csv";
+  std::ofstream(file, std::ios::binary) << csv;
+  // Calc's import dialog by default: comma, semicolon and tab, '"' around texts, UTF-8; a
+  // Russian locale reads the decimal comma.
+  auto tables = calc.Sheets(file, false, "CSV:44/59/9,34,76,1,,1049");
+  ASSERT_EQ(tables.size(), 1u);
+  const Table& t = tables.begin()->second;
+  ASSERT_EQ(t.size(), 1 + 3 * kSummaryRows + kSummaryRows);
+  for (std::size_t r = 1; r < t.size(); ++r) {
+    ASSERT_EQ(t[r].size(), 5u) << "row " << r << " split into more columns";
+    const std::size_t k = (r - 1) % kSummaryRows;
+    EXPECT_EQ(t[r][1], OfficialCode(kSummary[k].code)) << "the code stays a text";
+    if (r <= 3 * kSummaryRows) {
+      const auto& src = sources[(r - 1) / kSummaryRows];
+      EXPECT_EQ(t[r][0], src.sourceNumber);
+      EXPECT_NEAR(std::strtod(t[r][3].c_str(), nullptr),
+                  static_cast<double>(ParseNumber(src.rows[k].gramsText, ',')), 1e-18)
+          << t[r][3] << " for " << src.rows[k].gramsText;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace karbex
