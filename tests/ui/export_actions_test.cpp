@@ -366,7 +366,7 @@ TEST_F(ExportActionsTest, AWalkHeldBeforeItsFirstStepShowsItsProgressAboveWriter
   EXPECT_TRUE(busyAbove);
   EXPECT_TRUE(mainAbove);
   EXPECT_FALSE(above(Form1().windowHandle()));
-  EXPECT_EQ(word_->Commands().size(), 1213u);
+  EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
 }
 
 // A walk shorter than the delay shows no dialog; a click queued meanwhile is dropped.
