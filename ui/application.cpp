@@ -53,7 +53,7 @@ void ShowWindowIcon() {
 void ConfigureApplication(QApplication& app) {
   InitResources();
   QApplication::setApplicationName(QStringLiteral("karbex"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("karbex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("test.eco.karbex"));
   // One look whatever the desktop's theme: Fusion, which a layout fixed in pixels needs, with its
   // own light palette (a dark theme's would turn buttons and boxes dark on the light panels), and
   // Qt's own dialogs rather than the desktop's file dialog.
