@@ -44,8 +44,8 @@ int Failed(const std::string& prefix, const std::string& message) {
 }
 
 // A headless instance of our own: made from the template, filled by the results walk of each
-// depot in order and then by one application-number walk of the first, saved, and shut down
-// again whatever happened. The results come first: an application number such as "A1" would
+// depot in order and then by one application-number walk of the first, saved, and ended again
+// whatever happened. The results come first: an application number such as "A1" would
 // otherwise be found by the results walk's search for "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
                           const std::string& templatePath, const std::filesystem::path& out,
@@ -61,8 +61,8 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>
     ExportApplicationNumber(office, depots.front().Sheet());
     current = nullptr;
     office.SaveActiveDocument(out);
-    office.CloseActiveDocument();
-    office.ShutDown();
+    // The report is in its place: the throwaway instance has nothing left worth closing.
+    office.EndNow();
     return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();
