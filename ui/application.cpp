@@ -13,8 +13,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
-#include <memory>
 #include <future>
+#include <memory>
 #include <vector>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
