@@ -72,7 +72,7 @@ LC_ALL=C sort "$here/expected-files.txt" | diff -u - "$scratch/files.txt" ||
   fail "the package's files differ from tests/package/expected-files.txt"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version) is not $version"
-for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo; do
+for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo libxlsxwriter4; do
   case "$(field Depends)" in *"$lib"*) ;; *) fail "Depends lacks $lib: $(field Depends)" ;; esac
 done
 [ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
@@ -110,6 +110,12 @@ for type in $(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$r"/metainfo/*.
   icon=$(echo "$type" | tr / -)
   [ -f "$r/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "no icon $icon.svg"
 done
+
+# The screenshot the build made of the window is installed at the size the metainfo gives.
+shot="$r/karbex/screenshots/window.png"
+size=$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $3*256+$4 "x" $7*256+$8}')
+said=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*|\1x\2|p' "$r"/metainfo/*.metainfo.xml)
+[ "$size" = "$said" ] || fail "the screenshot is $size, the metainfo says $said"
 
 # The programs with the bridge search LibreOffice's program folder for the UNO runtime's private
 # libraries, and nothing of the build tree; karbex-cli itself loads none of them.
