@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -11,6 +13,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -24,17 +27,36 @@ void InitResources() {
   (void)registered;
 }
 
+namespace {
+
+// Fontconfig reads its configuration (some 35 files) the first time any text is laid out; read
+// in parallel with the connection to the display, it is ready when the window font is added.
+// A future rather than a thread: should the program end before joining it, the end waits for
+// the read instead of aborting.
+std::future<void>& FontConfigStart() {
+  static std::future<void> start;
+  return start;
+}
+
+}  // namespace
+
 void PrepareApplication() {
+  if (!FontConfigStart().valid())
+    FontConfigStart() = std::async(std::launch::async, [] { FcInit(); });
   // Rounding 1.5 down to 1 would leave text at 150 % in a layout at 100 %.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void ShowWindowIcon() {
+  if (QApplication::windowIcon().isNull())
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
 }
 
 void ConfigureApplication(QApplication& app) {
   InitResources();
   QApplication::setApplicationName(QStringLiteral("karbex"));
   QGuiApplication::setDesktopFileName(QStringLiteral("test.eco.karbex"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
   // One look whatever the desktop's theme: Fusion, which a layout fixed in pixels needs, with its
   // own light palette (a dark theme's would turn buttons and boxes dark on the light panels), and
   // Qt's own dialogs rather than the desktop's file dialog.
@@ -43,6 +65,7 @@ void ConfigureApplication(QApplication& app) {
     app.setStyle(fusion);
     QApplication::setPalette(WindowPalette());
   }
+  if (FontConfigStart().valid()) FontConfigStart().get();
   LoadWindowFont();
   QApplication::setFont(WindowFont());
   // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),
