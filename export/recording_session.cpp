@@ -61,7 +61,7 @@ class RecordingProcessor::Session : public WordSession {
   void Insert(const std::string& text) override { owner_.Record({"Insert", text}); }
   bool Contains(const std::string&) override { return true; }
 
-  void BeginWalk() override {
+  void BeginWalk(std::size_t) override {
     ++owner_.walksBegun_;
     if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;
   }

@@ -6,7 +6,9 @@
 
 namespace karbex {
 
-WalkScope::WalkScope(WordSession& session) : session_(session) { session_.BeginWalk(); }
+WalkScope::WalkScope(WordSession& session, std::size_t steps) : session_(session) {
+  session_.BeginWalk(steps);
+}
 
 WalkScope::~WalkScope() {
   if (!open_) return;
@@ -36,13 +38,14 @@ std::string NothingToFillMessage(std::string_view placeholder) {
 
 void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress) {
+  // The bracket comes first: the session may refuse the document before anything is looked at.
+  WalkScope scope(session, steps);
   std::optional<WalkStep> first;
   if (steps > 0) {
     first = stepAt(0);
     if (!session.Contains(std::string(first->placeholder)))
       throw WordError(NothingToFillMessage(first->placeholder));
   }
-  WalkScope scope(session);
   session.AppShow();
   session.StartOfDocument();
   if (progress) progress(0, steps);

@@ -18,7 +18,7 @@ using WalkProgress = std::function<void(std::size_t done, std::size_t total)>;
 // Keeps BeginWalk and EndWalk strictly paired, also when a command throws.
 class WalkScope {
  public:
-  explicit WalkScope(WordSession& session);
+  WalkScope(WordSession& session, std::size_t steps);
   ~WalkScope();
   WalkScope(const WalkScope&) = delete;
   WalkScope& operator=(const WalkScope&) = delete;
@@ -44,7 +44,7 @@ std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet);
 // What a walk says when the active document holds not even its first placeholder.
 std::string NothingToFillMessage(std::string_view placeholder);
 
-// AppShow, StartOfDocument, one FillNext per step, StartOfDocument, inside one WalkScope.
+// Inside one WalkScope: AppShow, StartOfDocument, one FillNext per step, StartOfDocument.
 // stepAt(i) is called just before step i is sent, so each text is read at its moment; a session
 // that fills in one call gets all steps at once, read just before.
 // A document without the first step's placeholder would only get every value piled up at its

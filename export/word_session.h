@@ -2,6 +2,7 @@
 // obtain a session. The word processor is outside the program; no command returns a result.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ class WordSession {
   // text. Moves neither the selection nor the insertion point.
   virtual bool Contains(const std::string& text) = 0;
 
-  // Bracket a walk of many commands, so an implementation may batch the screen updates.
-  virtual void BeginWalk() {}
+  // Bracket a walk of `steps` FillNext calls, so an implementation may batch the screen updates
+  // and tell a walk that broke off from one that ended.
+  virtual void BeginWalk(std::size_t steps) { (void)steps; }
   virtual void EndWalk() {}
 
   // EditFind, then Insert; a text with no characters is sent as one blank.

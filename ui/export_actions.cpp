@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,9 +95,11 @@ class WalkGate : public QObject {
       RequestClose();
       return true;
     }
-    if (type == QEvent::MouseButtonRelease && closeButton_ && watched == closeButton_ &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        closeButton_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    // A press and a release on the close button, as the button itself would take them.
+    if (type == QEvent::MouseButtonPress)
+      closePressed_ = IsOnCloseButton(watched, *static_cast<QMouseEvent*>(event));
+    if (type == QEvent::MouseButtonRelease && std::exchange(closePressed_, false) &&
+        IsOnCloseButton(watched, *static_cast<QMouseEvent*>(event))) {
       closeButtonClicked_ = true;
       RequestClose();
       return true;
@@ -115,6 +119,17 @@ class WalkGate : public QObject {
     closeRequested_ = true;
   }
 
+  // The window system hands a click to the native window first, which is where the gate drops
+  // it; a click posted to the widget comes to the button itself.
+  bool IsOnCloseButton(const QObject* watched, const QMouseEvent& event) const {
+    if (!closeButton_ || !closeButton_->isVisible() || event.button() != Qt::LeftButton)
+      return false;
+    if (watched == closeButton_) return closeButton_->rect().contains(event.position().toPoint());
+    if (watched != static_cast<const QObject*>(window_.windowHandle())) return false;
+    return closeButton_->rect().contains(
+        closeButton_->mapFromGlobal(event.globalPosition().toPoint()));
+  }
+
   // The widget or, for a close request of the desktop, its native window.
   bool IsMainWindow(const QObject* watched) const {
     return watched == &window_ || watched == static_cast<const QObject*>(window_.windowHandle());
@@ -126,25 +141,26 @@ class WalkGate : public QObject {
   bool open_ = false;
   bool closeRequested_ = false;
   bool closeButtonClicked_ = false;
+  bool closePressed_ = false;
   std::vector<QEvent::Type> held_;
 };
 
 // The progress dialog of a walk, shown once the walk has run for `delay`, also when the word
-// processor keeps it waiting in one call. Lives on the window's thread.
+// processor keeps it waiting in one call, before the first step too (then as busy). Above
+// every other window while it is up: the walk brings Writer to the front. Lives on the
+// window's thread.
 class WalkProgressView {
  public:
   WalkProgressView(QWidget& window, QString caption, std::chrono::milliseconds delay)
       : window_(window), caption_(std::move(caption)) {
+    if (caption_.isEmpty()) return;  // work that reports no progress
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       due_ = true;
       Refresh();
     });
-    if (delay.count() <= 0)
-      due_ = true;
-    else
-      timer_.start(delay);
+    timer_.start(std::max(delay, std::chrono::milliseconds(0)));
   }
 
   void Report(std::size_t done, std::size_t total) {
@@ -156,21 +172,24 @@ class WalkProgressView {
 
  private:
   void Refresh() {
-    if (!due_ || !known_) return;
+    if (!due_) return;
     if (!dialog_) Open();
-    dialog_->setValue(done_);
+    // Until the walk has told its steps the bar only shows that it is busy.
+    dialog_->setRange(0, known_ ? total_ : 0);
+    if (known_) dialog_->setValue(done_);
   }
 
   void Open() {
-    dialog_ = std::make_unique<QProgressDialog>(caption_, QString(), 0, total_, &window_);
+    dialog_ = std::make_unique<QProgressDialog>(caption_, QString(), 0, 0, &window_);
     auto* bar = new QProgressBar(dialog_.get());
     bar->setFormat(QStringLiteral("%v из %m"));
     dialog_->setBar(bar);
-    dialog_->setRange(0, total_);
     dialog_->setWindowTitle(QStringLiteral("Karbex 2004"));
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
+    // The walk brings Writer to the front; the progress must stay in sight above it.
+    dialog_->setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog_->show();
   }
 
@@ -224,6 +243,29 @@ std::exception_ptr RunOffThread(const std::function<void(const WalkProgress&)>& 
   worker.join();
   return failure;
 }
+
+// Keeps the main window above every other window while it lives: the walk brings Writer to the
+// front, and a Writer that stops answering would cover the window's close button with a frozen
+// picture. The window's own flags stay as they are.
+class KeptAbove {
+ public:
+  explicit KeptAbove(QWidget& window)
+      : handle_(window.isVisible() ? window.windowHandle() : nullptr) {
+    if (handle_ == nullptr) return;
+    flags_ = handle_->flags();
+    handle_->setFlags(flags_ | Qt::WindowStaysOnTopHint);
+    handle_->raise();
+  }
+  ~KeptAbove() {
+    if (handle_ != nullptr) handle_->setFlags(flags_);
+  }
+  KeptAbove(const KeptAbove&) = delete;
+  KeptAbove& operator=(const KeptAbove&) = delete;
+
+ private:
+  QPointer<QWindow> handle_;
+  Qt::WindowFlags flags_;
+};
 
 class BusyCursor {
  public:
@@ -291,7 +333,7 @@ void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
   });
 }
 
-void ExportActions::RunHeld(const QString& caption, bool hideDialog, const Work& work) {
+void ExportActions::RunHeld(const QString& caption, bool walk, const Work& work) {
   if (busy_) return;
   busy_ = true;
   // The work reads the Worksheet as it stood at the click; the window goes on meanwhile.
@@ -304,12 +346,15 @@ void ExportActions::RunHeld(const QString& caption, bool hideDialog, const Work&
     BusyCursor busy;
     WalkGate gate(window_, closeButton_, *processor_);
     // Hidden inside the gate: the main window it activates waits for the end.
-    if (hideDialog) dialog_.hide();
+    if (walk) dialog_.hide();
+    std::optional<KeptAbove> above;
+    if (walk) above.emplace(window_);
     {
       WalkProgressView progress(window_, caption, progressDelay_);
       failure = RunOffThread([&](const WalkProgress& report) { work(*sheet, messages, report); },
                              progress);
     }
+    above.reset();
     gate.Open();
     closeRequested = gate.CloseRequested();
     closeButtonClicked = gate.CloseButtonClicked();

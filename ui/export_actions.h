@@ -50,8 +50,9 @@ class ExportActions : public QObject {
   using Walk = std::function<void(WordProcessor&, const Worksheet&, const WalkProgress&)>;
   using Work = std::function<void(const Worksheet&, Messenger&, const WalkProgress&)>;
   void RunWalk(const QString& caption, const Walk& walk);
-  // `caption` is the progress dialog's, for work that reports progress.
-  void RunHeld(const QString& caption, bool hideDialog, const Work& work);
+  // `caption` is the progress dialog's, for work that reports progress. A walk hides the dialog
+  // first and keeps the main window above Writer while it runs.
+  void RunHeld(const QString& caption, bool walk, const Work& work);
 
   Workbench& wb_;
   QWidget& window_;

@@ -1,9 +1,13 @@
 #include "export/libreoffice/writer_session.h"
 
+#include <sys/stat.h>
+
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/UnknownPropertyException.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
@@ -30,6 +34,7 @@
 #include "export/libreoffice/file_url.h"
 #include "export/libreoffice/messages.h"
 #include "export/libreoffice/office_walk.h"
+#include "export/libreoffice/pipe_guard.h"
 #include "export/libreoffice/save_format.h"
 #include "export/libreoffice/save_target.h"
 #include "export/libreoffice/template_location.h"
@@ -88,6 +93,9 @@ void StripMacros(const Reference<css::text::XTextDocument>& document) {
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
 
+// Locks on one document's views are counted; no walk ever leaves more than a few.
+constexpr int kMaxAbandonedLocks = 64;
+
 }  // namespace
 
 WriterState::WriterState(std::string pipe, bool own, CallLimits callLimits)
@@ -111,20 +119,57 @@ WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
     : remote_(std::move(remote)), state_(std::move(state)) {
   desktop_ = state_->Bounded("подключение", state_->limits.call,
                              [&] { return css::frame::Desktop::create(remote_); });
+  UnlockAbandonedViews();
 }
 
 WriterSession::~WriterSession() {
+  CloseWalkRecord();
   if (!locked_.is()) return;
   try {
     state_->Bounded("конец экспорта", state_->limits.call, [&] { locked_->unlockControllers(); });
   } catch (...) {
-    // The instance is gone; so is its lock.
+    // The instance does not answer: the next attach lifts the lock.
   }
+}
+
+DocumentKey WriterSession::KeyOf(const Reference<css::text::XTextDocument>& document) const {
+  DocumentKey key;
+  struct stat socket {};
+  if (lstat(PipeSocketPath(state_->pipeName).c_str(), &socket) != 0) return key;
+  Reference<css::beans::XPropertySet> properties(document, UNO_QUERY);
+  if (!properties.is()) return key;
+  rtl::OUString id;
+  try {
+    properties->getPropertyValue("RuntimeUID") >>= id;
+  } catch (const css::beans::UnknownPropertyException&) {
+    return key;
+  }
+  key.socketDevice = socket.st_dev;
+  key.socketInode = socket.st_ino;
+  key.socketMadeSeconds = socket.st_mtim.tv_sec;
+  key.socketMadeNanoseconds = socket.st_mtim.tv_nsec;
+  key.runtimeId = ToUtf8(id);
+  return key;
+}
+
+// The text document of the last FileNew, when it is still open in the instance.
+Reference<css::text::XTextDocument> WriterSession::OpenedDocument() {
+  if (!state_->openedDocument.Known()) return {};
+  const auto components = desktop_->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) {
+    Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
+    if (document.is() && KeyOf(document) == state_->openedDocument) return document;
+  }
+  return {};
 }
 
 Reference<css::text::XTextDocument> WriterSession::ActiveDocument() {
   if (document_.is()) return document_;
-  Reference<css::text::XTextDocument> active(desktop_->getCurrentComponent(), UNO_QUERY);
+  // With no current component (a second document was opened and closed), the document this
+  // run opened is still the one meant.
+  const auto current = desktop_->getCurrentComponent();
+  Reference<css::text::XTextDocument> active(current, UNO_QUERY);
+  if (!current.is()) active = OpenedDocument();
   if (active.is()) UseDocument(active);
   return active;
 }
@@ -168,6 +213,7 @@ void WriterSession::FileNew(const std::string& templatePath) {
       throw WordError(TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
     }
     UseDocument(document);
+    state_->openedDocument = KeyOf(document);
   });
   std::error_code error;
   const auto canonical = std::filesystem::canonical(file, error);
@@ -278,9 +324,11 @@ void WriterSession::Insert(const std::string& text) {
     if (!selection_.is()) selection_ = CursorAtStart();
     // After an insert the insertion point stands behind the text, not around it.
     if (selectionIsInsert_) selection_->collapseToEnd();
+    if (walk_.open) ++walk_.sent;
     selection_->setString(ToOUString(text));
     selectionIsInsert_ = true;
   });
+  if (walk_.open) ++walk_.done;
 }
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
@@ -291,8 +339,11 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   const auto end = state_->Bounded("заполнение документа", state_->limits.walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    // Inside the instance any of the steps may have been filled when the call breaks off.
+    if (walk_.open) walk_.sent = walk_.done + sent.size();
     return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
   });
+  if (walk_.open) walk_.sent = walk_.done += end ? end->done : 0;
   // The bridge goes on where the instance stopped: at a refused call it makes the same call and
   // reports the refusal as it always does.
   if (end) ++state_->walksInOffice;
@@ -301,26 +352,69 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
 }
 
-void WriterSession::BeginWalk() {
+void WriterSession::BeginWalk(std::size_t steps) {
   if (!walkLock_) {
     walkLock_ = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
     if (!walkLock_) throw WordError(std::string(kExportBusy));
   }
-  state_->Bounded("начало экспорта", state_->limits.call, [&] {
-    if (locked_.is()) return;
-    Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
-    if (!model.is()) return;  // the first command reports the missing document
-    model->lockControllers();
-    locked_ = model;
-  });
+  try {
+    state_->Bounded("начало экспорта", state_->limits.call, [&] {
+      if (locked_.is()) return;
+      const auto document = ActiveDocument();
+      Reference<css::frame::XModel> model(document, UNO_QUERY);
+      if (!model.is()) return;  // the first command reports the missing document
+      const auto key = KeyOf(document);
+      for (const auto& broken : state_->brokenWalks) {
+        if (key.Known() && broken.document == key)
+          throw WordError(InterruptedWalkMessage(broken.step, broken.total));
+      }
+      model->lockControllers();
+      locked_ = model;
+      walk_ = WalkRecord{true, key, steps, 0, 0};
+    });
+  } catch (...) {
+    walkLock_.reset();
+    throw;
+  }
+}
+
+void WriterSession::CloseWalkRecord() {
+  if (!walk_.open) return;
+  walk_.open = false;
+  if (walk_.sent > 0 && walk_.done < walk_.total && walk_.document.Known())
+    state_->brokenWalks.push_back({walk_.document, walk_.done + 1, walk_.total});
 }
 
 void WriterSession::EndWalk() {
   const auto lock = std::move(walkLock_);  // released whatever the unlock does
+  CloseWalkRecord();
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();
+  // Should the instance not answer, the next attach lifts the lock.
   state_->Bounded("конец экспорта", state_->limits.call, [&] { model->unlockControllers(); });
+}
+
+void WriterSession::UnlockAbandonedViews() {
+  std::unique_ptr<ExportLock> lock;
+  try {
+    lock = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
+  } catch (const WordError&) {
+    return;  // a walk reports the lock's trouble
+  }
+  // A walk holds the lock from its first lock on the views to its last unlock: without one
+  // running, every lock on a text document's views is one a walk left behind.
+  if (!lock) return;
+  state_->Bounded("подключение", state_->limits.call, [&] {
+    const auto components = desktop_->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+      Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
+      Reference<css::frame::XModel> model(document, UNO_QUERY);
+      if (!model.is()) continue;
+      for (int i = 0; i < kMaxAbandonedLocks && model->hasControllersLocked(); ++i)
+        model->unlockControllers();
+    }
+  });
 }
 
 void WriterSession::SaveDocument(const std::filesystem::path& file) {

@@ -36,6 +36,26 @@ struct CallLimits {
   std::chrono::milliseconds walk{30000};  // a walk run inside the instance as one call
 };
 
+// A document of one instance, known across connections: the instance's pipe socket (a new
+// instance makes a new one; its inode may be reused, never with the same time to the
+// nanosecond) and the document's runtime id in it. Empty when either is unknown.
+struct DocumentKey {
+  unsigned long long socketDevice = 0;
+  unsigned long long socketInode = 0;
+  long long socketMadeSeconds = 0;
+  long socketMadeNanoseconds = 0;
+  std::string runtimeId;
+  bool Known() const { return !runtimeId.empty(); }
+  bool operator==(const DocumentKey&) const = default;
+};
+
+// A walk of this run that broke off part way: its document is half filled.
+struct BrokenWalk {
+  DocumentKey document;
+  std::size_t step = 0;  // the step it broke off at, from 1
+  std::size_t total = 0;
+};
+
 // Shared by a processor and the sessions it hands out; one thread at a time uses them, except
 // for Abort and the watchdog.
 struct WriterState {
@@ -63,6 +83,10 @@ struct WriterState {
   OfficeProcess process;  // the instance the processor started
   std::atomic<bool> aborted{false};
   Watchdog watchdog{[this] { GiveUp(); }};  // last: stopped before the rest goes
+  // Documents that walks of this run left half filled: never walked into again.
+  std::vector<BrokenWalk> brokenWalks;
+  // The document the last FileNew made, for when the instance names no current one.
+  DocumentKey openedDocument;
   // The fill steps of a walk run inside the instance (an instance on a profile of our own).
   bool walkInOffice = false;
   std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
@@ -103,8 +127,9 @@ class WriterSession : public WordSession {
   void Insert(const std::string& text) override;
   bool Contains(const std::string& text) override;
   // The document's views are locked for the walk: no repaint after each change. A walk of
-  // another session into the same instance meanwhile fails at its BeginWalk, having sent nothing.
-  void BeginWalk() override;
+  // another session into the same instance meanwhile fails at its BeginWalk, having sent nothing;
+  // so does a walk into a document that a walk of this run left half filled.
+  void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
   bool FillsInOneCall() const override { return state_->walkInOffice; }
   void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
@@ -114,6 +139,9 @@ class WriterSession : public WordSession {
   std::string DocumentText();
   // Closes every document and ends the instance.
   void TerminateOffice();
+  // Lifts the locks on the views of text documents that no walk holds any more: left by a walk
+  // whose connection was lost or whose program died. Does nothing while a walk runs.
+  void UnlockAbandonedViews();
 
  private:
   css::uno::Reference<css::text::XTextDocument> ActiveDocument();
@@ -122,6 +150,10 @@ class WriterSession : public WordSession {
   void PrepareSearch();
   css::uno::Reference<css::text::XTextCursor> CursorAtStart();
   bool InMainText(const css::uno::Reference<css::text::XTextCursor>& hit);
+  DocumentKey KeyOf(const css::uno::Reference<css::text::XTextDocument>& document) const;
+  css::uno::Reference<css::text::XTextDocument> OpenedDocument();
+  // Notes a walk that ends before its last insert as broken.
+  void CloseWalkRecord();
 
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
@@ -137,6 +169,14 @@ class WriterSession : public WordSession {
   bool selectionIsInsert_ = false;
   css::uno::Reference<css::frame::XModel> locked_;
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
+  // The walk under way: its document, its steps, the inserts sent and those that returned.
+  struct WalkRecord {
+    bool open = false;
+    DocumentKey document;
+    std::size_t total = 0;
+    std::size_t sent = 0;
+    std::size_t done = 0;
+  } walk_;
 };
 
 }  // namespace karbex::uno

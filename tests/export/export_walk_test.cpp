@@ -235,7 +235,8 @@ TEST(Exports, RefuseADocumentWithoutTheirFirstPlaceholder) {
               }),
               c.message);
     EXPECT_TRUE(word.Commands().empty());
-    EXPECT_EQ(word.WalksBegun(), 0);
+    EXPECT_EQ(word.WalksBegun(), 1);
+    EXPECT_EQ(word.WalksEnded(), 1);
     EXPECT_EQ(word.OpenSessions(), 0);
     EXPECT_EQ(word.Searches(), std::vector<std::string>{c.first});
   }

@@ -32,7 +32,7 @@ class ScriptedWordProcessor::Session : public WordSession {
     owner_.searches_.push_back(text);
     return !owner_.lacking_.contains(text) && inner_->Contains(text);
   }
-  void BeginWalk() override { inner_->BeginWalk(); }
+  void BeginWalk(std::size_t steps) override { inner_->BeginWalk(steps); }
   void EndWalk() override { inner_->EndWalk(); }
 
  private:

@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -39,16 +40,26 @@ std::vector<std::string> AllTexts(const Worksheet& sheet) {
   return texts;
 }
 
+// A press and a release of the left button at `at` (in the receiver's coordinates), posted.
+void PostPressAndRelease(QObject* receiver, QPointF at, QPointF global) {
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(
+        receiver, new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
+
 // A click that waits in the event queue, as one made while the program is busy.
 void PostClick(QWidget* target) {
   const QPointF at = QRectF(target->rect()).center();
-  const QPointF global = target->mapToGlobal(at);
-  QCoreApplication::postEvent(
-      target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier));
-  QCoreApplication::postEvent(
-      target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                              Qt::NoModifier));
+  PostPressAndRelease(target, at, target->mapToGlobal(at));
+}
+
+// The same click as the window system delivers it: to the native window, which hands it on.
+void PostWindowClick(QWidget* target) {
+  const QPoint at = target->rect().center();
+  PostPressAndRelease(target->window()->windowHandle(), target->mapTo(target->window(), at),
+                      target->mapToGlobal(at));
 }
 
 // Runs `f` on the window's thread and waits for it; for the hooks, which run on the walk's.
@@ -320,6 +331,35 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
+// Writer comes to the front at the start of a walk and may stop answering right there: the
+// progress shows all the same, busy until the first step, and it and the main window (with its
+// close button) stay above every other window until the walk ends.
+TEST_F(ExportActionsTest, AWalkHeldBeforeItsFirstStepShowsItsProgressAboveWriter) {
+  Actions().SetProgressDelay(std::chrono::milliseconds(0));
+  const auto above = [](const QWindow* window) {
+    return window != nullptr && window->flags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  Latch latch;
+  HoldAt("AppShow", latch);
+  bool busyAbove = false;
+  bool mainAbove = false;
+  WhileHeld held(latch, [&] {
+    QProgressDialog* progress = VisibleProgress();
+    if (progress == nullptr) return false;
+    busyAbove = progress->maximum() == 0 && above(progress->windowHandle());
+    mainAbove = above(Form1().windowHandle());
+    return true;
+  });
+  Click(Form3().exportResultsButton());
+  ReleaseHooks();
+
+  EXPECT_TRUE(held.Done());
+  EXPECT_TRUE(busyAbove);
+  EXPECT_TRUE(mainAbove);
+  EXPECT_FALSE(above(Form1().windowHandle()));
+  EXPECT_EQ(word_->Commands().size(), 1213u);
+}
+
 // A walk shorter than the delay shows no dialog; a click queued meanwhile is dropped.
 TEST_F(ExportActionsTest, ShortWalkShowsNoProgressAndDropsQueuedInput) {
   Actions().SetProgressDelay(std::chrono::minutes(1));
@@ -442,6 +482,8 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
        },
        false},
       {"its close button", [&] { OnWindowThread([&] { PostClick(closeButton); }); }, true},
+      {"its close button, clicked through the native window",
+       [&] { OnWindowThread([&] { PostWindowClick(closeButton); }); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,19 +37,7 @@ LibreOfficeOptions Impatient(const std::string& tag) {
 void Stop(LibreOfficeProcessor& office) {
   const int bin = SofficeBinOf(office.StartedProcessId());
   ASSERT_NE(bin, 0);
-  ASSERT_EQ(kill(bin, SIGSTOP), 0);
-  // The signal reaches the threads one by one; one still running could answer a call.
-  const auto allStopped = [&] {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it("/proc/" + std::to_string(bin) + "/task", error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-      const std::string stat = ReadFile(it->path() / "stat");
-      const auto close = stat.rfind(')');
-      if (close == std::string::npos || stat.substr(close + 2, 1) != "T") return false;
-    }
-    return true;
-  };
-  ASSERT_TRUE(Eventually(allStopped, seconds(5)));
+  ASSERT_TRUE(StopAllThreads(bin));
 }
 
 void ExpectGoneAndReaped(LibreOfficeProcessor& office, int group) {

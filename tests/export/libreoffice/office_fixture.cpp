@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -188,6 +189,23 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return true;
 }
 
+bool StopAllThreads(int pid) {
+  if (kill(pid, SIGSTOP) != 0) return false;
+  return Eventually(
+      [&] {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/task",
+                                                    error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+          const std::string stat = ReadFile(it->path() / "stat");
+          const auto close = stat.rfind(')');
+          if (close == std::string::npos || stat.substr(close + 2, 1) != "T") return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(5));
+}
+
 class InterruptingProcessor::Session : public WordSession {
  public:
   Session(InterruptingProcessor& owner, std::unique_ptr<WordSession> inner)
@@ -211,7 +229,7 @@ class InterruptingProcessor::Session : public WordSession {
     Count([&] { inner_->Insert(text); });
   }
   bool Contains(const std::string& text) override { return inner_->Contains(text); }
-  void BeginWalk() override { inner_->BeginWalk(); }
+  void BeginWalk(std::size_t steps) override { inner_->BeginWalk(steps); }
   void EndWalk() override { inner_->EndWalk(); }
 
  private:

@@ -37,6 +37,9 @@ std::vector<int> ProcessGroup(int group);
 int SofficeBinOf(int group);
 // Children of this test program that have ended but were never reaped.
 std::vector<int> ZombieChildren();
+// SIGSTOP to the process, and whether all its threads stopped within seconds: one still running
+// could answer a call.
+bool StopAllThreads(int pid);
 // Polls the condition every 50 ms until it holds or the time is up.
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within);
 
