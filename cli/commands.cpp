@@ -9,6 +9,19 @@ namespace karbex::cli {
 
 namespace {
 
+// The year, rates and category of the payment, for inventory and fee.
+std::vector<OptionSpec> WithPaymentOptions(std::vector<OptionSpec> options) {
+  options.insert(
+      options.end(),
+      {{"--year", "ГОД", "год платы (по умолчанию — текущий)"},
+       {"--rates", "ФАЙЛ", "файл ставок вместо поставляемого на этот год"},
+       {"--category", "КАТЕГОРИЯ",
+        "выбросы в пределах нормативов (permitted, по умолчанию), в пределах временно\n"
+        "                          разрешённых (temporary) или сверх них (excess)"},
+       {"--protected-area", "", "особо охраняемая территория: ставки с коэффициентом 2"}});
+  return options;
+}
+
 std::vector<CommandSpec> MakeCommands() {
   return {
       {"calc",
@@ -26,8 +39,14 @@ std::vector<CommandSpec> MakeCommands() {
         true}},
       {"inventory",
        "ДЕПО...",
-       "итоговые строки всех депо и суммы по кодам в CSV (без --out — на экран)",
-       {{{"--out", "ФАЙЛ.csv", "таблица в файл вместо экрана"}}, true}},
+       "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы»,\n"
+       "«Источники», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
+       {WithPaymentOptions({{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"}}),
+        true}},
+      {"fee",
+       "ДЕПО...",
+       "плата за негативное воздействие на окружающую среду по источникам и кодам",
+       {WithPaymentOptions({}), true}},
   };
 }
 

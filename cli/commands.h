@@ -21,7 +21,7 @@ struct CommandSpec {
   AcceptedArgs accepted;
 };
 
-// calc, walk, export, inventory, in the order the help lists them.
+// calc, walk, export, inventory, fee, in the order the help lists them.
 const std::vector<CommandSpec>& Commands();
 const CommandSpec* FindCommand(std::string_view name);
 
@@ -51,6 +51,7 @@ int RunCommand(const CommandSpec& command, const std::vector<std::string>& args,
 int RunCalc(const Invocation& call);
 int RunWalk(const Invocation& call);
 int RunInventory(const Invocation& call);
+int RunFee(const Invocation& call);
 // In karbex-cli: hands the command over to the export program (see export_launcher.cpp); in
 // that program: the export itself.
 int RunExport(const Invocation& call);

@@ -15,15 +15,15 @@ Depot RunDepot(const std::string& path, char decimalSeparator) {
   } catch (const DepotInputError& e) {
     throw InputError(e.what());
   }
-  Depot depot{path, std::make_unique<Scenario>(decimalSeparator)};
+  Depot depot{path, std::make_unique<Scenario>(decimalSeparator), {}};
   if (depot.run->Run(input) == RunStatus::InputFault)
     throw InputError(path + ": " + depot.run->Fault());
+  depot.input = std::move(input);
   return depot;
 }
 
-std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
-  std::vector<Depot> depots;
-  exitCode = kExitCompleted;
+int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+                 const std::function<void(Depot&&)>& take) {
   for (const std::string& path : parsed.inputPaths) {
     Depot depot = RunDepot(path, parsed.decimalSeparator);
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
@@ -31,11 +31,17 @@ std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefi
       std::cerr << prefix << path << ": Расчёт не завершён"
                 << (depot.Status() == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
                 << "; ничего не записано\n";
-      exitCode = ExitCodeOf(depot.Status());
-      return {};
+      return ExitCodeOf(depot.Status());
     }
-    depots.push_back(std::move(depot));
+    take(std::move(depot));
   }
+  return kExitCompleted;
+}
+
+std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
+  std::vector<Depot> depots;
+  exitCode = ForEachDepot(parsed, prefix, [&](Depot&& d) { depots.push_back(std::move(d)); });
+  if (exitCode != kExitCompleted) return {};
   return depots;
 }
 

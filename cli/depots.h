@@ -2,6 +2,7 @@
 // inventory, each named in what goes wrong with it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace karbex::cli {
 struct Depot {
   std::string path;
   std::unique_ptr<Scenario> run;
+  DepotInput input;  // what the file typed
   const Worksheet& Sheet() const { return run->Bench().Sheet(); }
   RunStatus Status() const { return run->Status(); }
 };
@@ -21,6 +23,13 @@ struct Depot {
 // A file that cannot be read or is no depot input, and a replay that types into a locked cell,
 // throw InputError naming the file.
 Depot RunDepot(const std::string& path, char decimalSeparator);
+
+// Every input of `parsed` through RunDepot, in order, one at a time: each completed depot is
+// handed to `take` and then let go, so that a long list is never held whole. Their messages go
+// to stderr (`prefix`, then the file); the first depot that did not complete is reported there
+// and ends the walk with its exit code; else kExitCompleted.
+int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+                 const std::function<void(Depot&&)>& take);
 
 // Every input of `parsed` through RunDepot, in order. Their messages go to stderr (`prefix`,
 // then the file); a depot that did not complete is reported there and its exit code returned

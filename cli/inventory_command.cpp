@@ -1,25 +1,77 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
 #include "cli/commands.h"
 #include "cli/depots.h"
 #include "cli/output.h"
-#include "flow/inventory.h"
+#include "cli/payment_args.h"
+#include "paperwork/inventory_csv.h"
+#include "paperwork/inventory_workbook.h"
+#include "paperwork/sheet_writer.h"
 
 namespace karbex::cli {
 
-// Replays every depot; only when all of them complete, writes the inventory table to --out or
-// to stdout.
+namespace {
+
+enum class OutputKind { Xlsx, Ods, Csv };
+
+OutputKind KindOf(const std::string& path) {
+  std::string ext = path.substr(std::min(path.size(), path.rfind('.')));
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".xlsx") return OutputKind::Xlsx;
+  if (ext == ".ods") return OutputKind::Ods;
+  // A device or a pipe (/dev/stdout) has no extension to tell: it gets the table.
+  if (ext == ".csv" || IsSpecialFile(path)) return OutputKind::Csv;
+  throw InputError("--out " + Quoted(path) + ": ожидался файл .xlsx, .ods или .csv");
+}
+
+// The workbook: each depot's rows written as it completes, its run then let go.
+int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kind) {
+  if (IsSpecialFile(out))
+    throw InputError("--out " + Quoted(out) + ": книга записывается только в обычный файл");
+  const PaymentSetup payment = PaymentOf(call.args);
+  try {
+    const std::unique_ptr<SheetWriter> writer =
+        kind == OutputKind::Xlsx ? XlsxWriter(out) : OdsWriter(out, call.args.decimalSeparator);
+    InventoryWorkbook book(*writer, payment);
+    const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
+      book.Add(EmissionsOf(depot.Sheet(), depot.input));
+    });
+    if (exitCode != kExitCompleted) return exitCode;
+    book.Finish();
+  } catch (const WorkbookError& e) {
+    throw OutputError(e.what());
+  }
+  return kExitCompleted;
+}
+
+}  // namespace
+
+// Replays every depot; only when all of them complete, the inventory reaches --out or stdout.
 int RunInventory(const Invocation& call) {
   const std::string* out = call.args.Option("--out");
   if (out != nullptr) RefuseOutputOverInput(call.args, *out);
-  int exitCode = kExitCompleted;
-  const std::vector<Depot> depots = RunDepots(call.args, call.prefix, exitCode);
+  const OutputKind kind = out != nullptr ? KindOf(*out) : OutputKind::Csv;
+  if (kind != OutputKind::Csv) return WriteWorkbook(call, *out, kind);
+  // The table has no payment, but what is asked for it must still make sense.
+  if (PaymentAsked(call.args)) PaymentOf(call.args);
+  // A terminal gets the table to read; a file or a pipe the one for a spreadsheet.
+  const bool terminal = out == nullptr && ::isatty(STDOUT_FILENO) == 1;
+  Spool spool(out != nullptr ? Quoted(*out) : "стандартный вывод");
+  InventoryCsv csv([&](std::string_view s) { spool.Write(s); },
+                   terminal ? CsvFlavour::Plain : CsvFlavour::Spreadsheet);
+  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
+    csv.Add(EmissionsOf(depot.Sheet(), depot.input));
+  });
   if (exitCode != kExitCompleted) return exitCode;
-  std::vector<const Worksheet*> sheets;
-  for (const Depot& d : depots) sheets.push_back(&d.Sheet());
-  const std::string csv = InventoryCsv(sheets);
+  csv.Finish();
   if (out != nullptr) {
-    WriteFile(*out, csv);
+    spool.DeliverToFile(*out);
   } else {
-    WriteStdout(csv);
+    spool.DeliverToStdout();
   }
   return kExitCompleted;
 }

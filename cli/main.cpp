@@ -37,6 +37,7 @@ karbex::cli::CommandBody BodyOf(std::string_view name) {
   if (name == "calc") return RunCalc;
   if (name == "walk") return RunWalk;
   if (name == "inventory") return RunInventory;
+  if (name == "fee") return RunFee;
   if (name == "export") return RunExport;
   return nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "cli/args.h"
 #include "flow/depot_input.h"
@@ -165,13 +166,13 @@ void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "ста�
 namespace {
 
 // A device, a pipe or a terminal is written where it is; nothing can be put in its place.
-void WriteInPlace(const std::string& path, std::string_view text) {
+void WriteInPlace(const std::string& path, const std::function<void(int fd)>& write) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0)
     throw OutputError("не удалось создать " + Quoted(path) + ": " +
                       SystemCause(errno, FileAccess::Write));
   try {
-    WriteAll(fd, text, Quoted(path));
+    write(fd);
   } catch (...) {
     ::close(fd);
     throw;
@@ -183,16 +184,62 @@ void WriteInPlace(const std::string& path, std::string_view text) {
 
 }  // namespace
 
-void WriteFile(const std::string& path, std::string_view text) {
+bool IsSpecialFile(const std::string& path) {
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
-    return WriteInPlace(path, text);
+  return ::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode);
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
+  if (IsSpecialFile(path))
+    return WriteInPlace(path, [&](int fd) { WriteAll(fd, text, Quoted(path)); });
   // A failed write (a full disk) leaves the table of the last run as it was, never half a table.
   if (const auto fault = ReplaceFile(path, text)) {
     const bool created = fault->step == ReplaceFault::Step::Write;
     throw OutputError((created ? "не удалось записать " : "не удалось создать ") + Quoted(path) +
                       ": " + fault->cause);
   }
+}
+
+Spool::Spool(std::string what) : what_(std::move(what)), file_(std::tmpfile()) {
+  if (file_ == nullptr)
+    throw OutputError("не удалось записать " + what_ +
+                      ": временный файл не создан: " + SystemCause(errno, FileAccess::Write));
+}
+
+Spool::~Spool() { std::fclose(file_); }
+
+void Spool::Write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    throw OutputError("не удалось записать " + what_ + ": " +
+                      SystemCause(errno, FileAccess::Write));
+}
+
+void Spool::CopyTo(int fd, const std::string& what) {
+  if (std::fflush(file_) != 0)
+    throw OutputError("не удалось записать " + what_ + ": " +
+                      SystemCause(errno, FileAccess::Write));
+  if (std::fseek(file_, 0, SEEK_SET) != 0)
+    throw OutputError("не удалось записать " + what_ +
+                      ": временный файл не прочитан: " + SystemCause(errno, FileAccess::Read));
+  std::string buffer(1 << 16, '\0');
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0)
+    WriteAll(fd, std::string_view(buffer.data(), n), what);
+  if (std::ferror(file_))
+    throw OutputError("не удалось записать " + what_ +
+                      ": временный файл не прочитан: " + SystemCause(errno, FileAccess::Read));
+}
+
+void Spool::DeliverToStdout() { CopyTo(STDOUT_FILENO, "стандартный вывод"); }
+
+void Spool::DeliverToFile(const std::string& path) {
+  if (IsSpecialFile(path)) return WriteInPlace(path, [&](int fd) { CopyTo(fd, Quoted(path)); });
+  StagedFile staged;
+  if (const auto fault = staged.Open(path))
+    throw OutputError("не удалось создать " + Quoted(path) + ": " + fault->cause);
+  CopyTo(staged.Descriptor(), Quoted(path));
+  if (const auto fault = staged.Commit())
+    throw OutputError("не удалось записать " + Quoted(path) + ": " + fault->cause);
 }
 
 }  // namespace karbex::cli

@@ -1,6 +1,7 @@
 // What the commands print about a run, and the writes that must not fail silently.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,5 +37,30 @@ void WriteStdout(std::string_view text);
 // over it: one that could not be written whole leaves the old file as it was. A device or a
 // pipe is written in place.
 void WriteFile(const std::string& path, std::string_view text);
+
+// An output too long to hold in memory (the inventory of thousands of depots): written to an
+// unnamed temporary file as it comes, then copied whole to standard output or to a file as
+// WriteFile puts it there. Until a Deliver nothing reaches either. OutputError on failures.
+class Spool {
+ public:
+  // `what` names the output in messages: «inventory.csv», "стандартный вывод".
+  explicit Spool(std::string what);
+  ~Spool();
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  void Write(std::string_view text);
+  void DeliverToStdout();
+  void DeliverToFile(const std::string& path);
+
+ private:
+  // Every byte written so far, in pieces, to `to`.
+  void CopyTo(int fd, const std::string& what);
+  std::string what_;
+  std::FILE* file_ = nullptr;
+};
+
+// Whether `path` names a device, a pipe or a terminal: written in place, never replaced.
+bool IsSpecialFile(const std::string& path);
 
 }  // namespace karbex::cli

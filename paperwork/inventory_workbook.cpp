@@ -9,16 +9,16 @@ namespace karbex {
 
 namespace {
 
-using Row = std::vector<SheetCell>;
+using Row = std::vector<WorkbookCell>;
 
-SheetCell Text(std::string_view s) { return SheetCell::Text(s); }
-SheetCell Bold(std::string_view s) { return SheetCell::Text(s, true); }
-SheetCell Result(Real x) { return SheetCell::Number(x, NumberStyle::Result); }
-SheetCell Money(Real x) { return SheetCell::Number(x, NumberStyle::Money); }
-SheetCell Plain(Real x) { return SheetCell::Number(x, NumberStyle::Plain); }
+WorkbookCell Text(std::string_view s) { return WorkbookCell::Text(s); }
+WorkbookCell Bold(std::string_view s) { return WorkbookCell::Text(s, true); }
+WorkbookCell Result(Real x) { return WorkbookCell::Number(x, NumberStyle::Result); }
+WorkbookCell Money(Real x) { return WorkbookCell::Number(x, NumberStyle::Money); }
+WorkbookCell Plain(Real x) { return WorkbookCell::Number(x, NumberStyle::Plain); }
 
 // A typed parameter: a number when it reads as one, else the text as typed.
-SheetCell Parameter(const std::string& text, char separator) {
+WorkbookCell Parameter(const std::string& text, char separator) {
   if (text.empty()) return {};
   try {
     return Plain(ParseNumber(text, separator));
@@ -27,11 +27,11 @@ SheetCell Parameter(const std::string& text, char separator) {
   }
 }
 
-SheetCell Remark(bool typedOver) { return typedOver ? Text(kTypedOverRemark) : SheetCell{}; }
+WorkbookCell Remark(bool typedOver) { return typedOver ? Text(kTypedOverRemark) : WorkbookCell{}; }
 
 constexpr std::string_view kNoRate = "ставка не установлена";
 
-const std::vector<double> kEmissionsWidths{12, 8, 52, 14, 14, 18};
+const std::vector<double> kEmissionsWidths{12, 8, 62, 14, 14, 18};
 // The table of sources in the column order of the inventory of stationary sources (Приказ
 // Минприроды России от 19.11.2021 № 871): the source, its geometry, the gas-air mixture, then
 // each pollutant and the source's total.
@@ -58,9 +58,9 @@ const std::vector<std::string_view> kSourcesHeader{
     "Примечание",
 };
 const std::vector<double> kSourcesWidths{10, 18, 30, 12, 10, 14, 9,  9,  9,  9,
-                                         12, 10, 10, 12, 8,  52, 14, 14, 14, 18};
-const std::vector<double> kAirFormWidths{40, 52, 16};
-const std::vector<double> kFeeWidths{12, 8, 52, 14, 22, 12, 16};
+                                         12, 10, 10, 12, 8,  62, 14, 14, 14, 18};
+const std::vector<double> kAirFormWidths{52, 62, 16};
+const std::vector<double> kFeeWidths{22, 8, 62, 14, 22, 12, 16};
 
 Row Header(std::initializer_list<std::string_view> names) {
   Row row;
@@ -171,7 +171,7 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
       row.resize(14);
     }
     row.insert(row.end(), {Text(code), Text(kSummary[r].name), Result(e.gramsPerSecond),
-                           Result(e.tonnesPerYear), r == 0 ? Result(sourceTonnes) : SheetCell{},
+                           Result(e.tonnesPerYear), r == 0 ? Result(sourceTonnes) : WorkbookCell{},
                            Remark(e.typedOver)});
     writer_.AppendRow(sources_, row);
 
@@ -219,7 +219,7 @@ void InventoryWorkbook::Finish() {
   const int first = 2, last = first + static_cast<int>(kSummaryRows) - 1;
   writer_.AppendRow(airForm_, Row{Bold("Итого по разделу 2"),
                                   {},
-                                  SheetCell::Sum(first, last, section2, NumberStyle::Result)});
+                                  WorkbookCell::Sum(first, last, section2, NumberStyle::Result)});
   writer_.AppendRow(airForm_, Row{});
   const Real solid = groups[static_cast<std::size_t>(AirFormGroup::Solid)];
   const Real section1 = solid + gaseous;

@@ -109,7 +109,7 @@ class Ods : public SheetWriter {
     return static_cast<int>(sheets_.size() - 1);
   }
 
-  void AppendRow(int sheet, std::span<const SheetCell> cells) override {
+  void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
     row_.clear();
     row_ += "<table:table-row>";
@@ -177,7 +177,7 @@ class Ods : public SheetWriter {
     std::unique_ptr<std::FILE, FileCloser> rows;
   };
 
-  std::string Shown(const SheetCell& cell) const {
+  std::string Shown(const WorkbookCell& cell) const {
     std::string s;
     switch (cell.style) {
       case NumberStyle::Result:
@@ -193,25 +193,25 @@ class Ods : public SheetWriter {
     return s;
   }
 
-  void AppendCell(const SheetCell& cell, int column) {
+  void AppendCell(const WorkbookCell& cell, int column) {
     const char* style = cell.style == NumberStyle::Result  ? " table:style-name=\"cResult\""
                         : cell.style == NumberStyle::Money ? " table:style-name=\"cMoney\""
                                                            : "";
     switch (cell.kind) {
-      case SheetCell::Kind::Empty:
+      case WorkbookCell::Kind::Empty:
         row_ += "<table:table-cell/>";
         break;
-      case SheetCell::Kind::Text:
+      case WorkbookCell::Kind::Text:
         row_ += cell.bold ? "<table:table-cell table:style-name=\"cBold\"" : "<table:table-cell";
         row_ += " office:value-type=\"string\"><text:p>" + Escaped(cell.text) +
                 "</text:p></table:table-cell>";
         break;
-      case SheetCell::Kind::Number:
+      case WorkbookCell::Kind::Number:
         row_ += std::string("<table:table-cell") + style +
                 " office:value-type=\"float\" office:value=\"" + Value(cell.number) +
                 "\"><text:p>" + Shown(cell) + "</text:p></table:table-cell>";
         break;
-      case SheetCell::Kind::ColumnSum: {
+      case WorkbookCell::Kind::ColumnSum: {
         const std::string col = ColumnName(column);
         row_ += std::string("<table:table-cell") + style + " table:formula=\"of:=SUM([." + col +
                 std::to_string(cell.firstRow + 1) + ":." + col + std::to_string(cell.lastRow + 1) +

@@ -22,10 +22,12 @@ struct PaymentTerms {
 };
 
 // The category's coefficient: 1, 25 or 100 (Федеральный закон от 10.01.2002 № 7-ФЗ
-// «Об охране окружающей среды», ст. 16.3 п. 5; Правила исчисления и взимания платы, утв.
-// постановлением Правительства РФ от 31.05.2023 № 881).
+// «Об охране окружающей среды», ст. 16.3; Правила исчисления и взимания платы за негативное
+// воздействие на окружающую среду).
 Real CategoryCoefficient(EmissionCategory category);
-// The category's coefficient, times 2 on a specially protected area.
+// The category's coefficient, times 2 on a territory or object under special protection
+// (постановление Правительства РФ от 13.09.2016 № 913, п. 2; for 2024–2025 постановление от
+// 17.04.2024 № 492, п. 1(1)).
 Real PaymentCoefficient(const PaymentTerms& terms);
 
 // "permitted", "temporary", "excess" as the command line names them.

@@ -88,7 +88,7 @@ RateTable ParseRates(std::string_view json) {
         if (IsProgramCode(code)) table.rates[code] = r;
       }
       sawRates = true;
-    } else if (key != "Notes") {
+    } else if (key != "Notes") {  // free text or a list of texts, for the reader
       throw RatesError("неизвестный ключ «" + key + "»");
     }
   }

@@ -19,7 +19,7 @@ enum class NumberStyle {
   Plain,   // as many digits as it has (coefficients, years, coordinates)
 };
 
-struct SheetCell {
+struct WorkbookCell {
   enum class Kind { Empty, Text, Number, ColumnSum };
   Kind kind = Kind::Empty;
   std::string text;
@@ -30,22 +30,22 @@ struct SheetCell {
   // a formula that the spreadsheet recomputes.
   int firstRow = 0, lastRow = 0;
 
-  static SheetCell Text(std::string_view s, bool bold = false) {
-    SheetCell c;
+  static WorkbookCell Text(std::string_view s, bool bold = false) {
+    WorkbookCell c;
     c.kind = Kind::Text;
     c.text = s;
     c.bold = bold;
     return c;
   }
-  static SheetCell Number(Real x, NumberStyle style) {
-    SheetCell c;
+  static WorkbookCell Number(Real x, NumberStyle style) {
+    WorkbookCell c;
     c.kind = Kind::Number;
     c.number = x;
     c.style = style;
     return c;
   }
-  static SheetCell Sum(int first, int last, Real value, NumberStyle style) {
-    SheetCell c = Number(value, style);
+  static WorkbookCell Sum(int first, int last, Real value, NumberStyle style) {
+    WorkbookCell c = Number(value, style);
     c.kind = Kind::ColumnSum;
     c.firstRow = first;
     c.lastRow = last;
@@ -65,7 +65,7 @@ class SheetWriter {
   // Sheets are added before any row; their order is the workbook's.
   virtual int AddSheet(std::string_view name, std::span<const double> columnWidths) = 0;
   // The sheet's next row.
-  virtual void AppendRow(int sheet, std::span<const SheetCell> cells) = 0;
+  virtual void AppendRow(int sheet, std::span<const WorkbookCell> cells) = 0;
   // Writes the file whole; until then nothing is at the path.
   virtual void Finish() = 0;
 };

@@ -1,5 +1,8 @@
 // The .xlsx workbook through libxlsxwriter in its constant-memory mode: each sheet's rows go to
-// its own temporary file as they come, so the memory does not grow with the inventory.
+// its own temporary file as they come, so the memory does not grow with the inventory. The
+// library (and the crypto library it pulls in) is opened only when a workbook is written, so
+// that every other command starts as fast as without it.
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -12,78 +15,124 @@ namespace karbex {
 
 namespace {
 
+// The functions of libxlsxwriter this writer calls, looked up once.
+struct XlsxApi {
+  decltype(&::workbook_new_opt) workbook_new_opt;
+  decltype(&::workbook_add_format) workbook_add_format;
+  decltype(&::format_set_bold) format_set_bold;
+  decltype(&::format_set_num_format) format_set_num_format;
+  decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+  decltype(&::worksheet_set_column) worksheet_set_column;
+  decltype(&::worksheet_write_string) worksheet_write_string;
+  decltype(&::worksheet_write_number) worksheet_write_number;
+  decltype(&::worksheet_write_formula_num) worksheet_write_formula_num;
+  decltype(&::workbook_close) workbook_close;
+  decltype(&::lxw_strerror) lxw_strerror;
+};
+
+template <typename F>
+void Bind(void* library, const char* name, F& f) {
+  f = reinterpret_cast<F>(::dlsym(library, name));
+  if (f == nullptr)
+    throw WorkbookError(std::string("в библиотеке " KARBEX_XLSXWRITER_SONAME " нет функции ") +
+                        name + ": книга .xlsx не записывается");
+}
+
+const XlsxApi& Api() {
+  static const XlsxApi api = [] {
+    void* library = ::dlopen(KARBEX_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+      throw WorkbookError("не найдена библиотека " KARBEX_XLSXWRITER_SONAME
+                          " (пакет libxlsxwriter4): книга .xlsx не записывается");
+    XlsxApi a{};
+    Bind(library, "workbook_new_opt", a.workbook_new_opt);
+    Bind(library, "workbook_add_format", a.workbook_add_format);
+    Bind(library, "format_set_bold", a.format_set_bold);
+    Bind(library, "format_set_num_format", a.format_set_num_format);
+    Bind(library, "workbook_add_worksheet", a.workbook_add_worksheet);
+    Bind(library, "worksheet_set_column", a.worksheet_set_column);
+    Bind(library, "worksheet_write_string", a.worksheet_write_string);
+    Bind(library, "worksheet_write_number", a.worksheet_write_number);
+    Bind(library, "worksheet_write_formula_num", a.worksheet_write_formula_num);
+    Bind(library, "workbook_close", a.workbook_close);
+    Bind(library, "lxw_strerror", a.lxw_strerror);
+    return a;
+  }();
+  return api;
+}
+
 // The summary's rule as a number format: "0", "8,4E-9" below 0.001, else three decimals.
 constexpr const char* kResultFormat = "[=0]0;[<0.001]0.0E+0;0.000";
 
 class Xlsx : public SheetWriter {
  public:
-  explicit Xlsx(const std::string& path) : file_(path) {
+  explicit Xlsx(const std::string& path) : api_(Api()), file_(path) {
     // libxlsxwriter opens the path itself at close: the writer's own file stays unused.
     file_.CloseStream();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    workbook_ = workbook_new_opt(file_.TemporaryPath().c_str(), &options);
+    workbook_ = api_.workbook_new_opt(file_.TemporaryPath().c_str(), &options);
     if (!workbook_) throw WorkbookError("не удалось начать книгу «" + path + "»");
-    bold_ = workbook_add_format(workbook_);
-    format_set_bold(bold_);
-    result_ = workbook_add_format(workbook_);
-    format_set_num_format(result_, kResultFormat);
-    money_ = workbook_add_format(workbook_);
-    format_set_num_format(money_, "0.00");
+    bold_ = api_.workbook_add_format(workbook_);
+    api_.format_set_bold(bold_);
+    result_ = api_.workbook_add_format(workbook_);
+    api_.format_set_num_format(result_, kResultFormat);
+    money_ = api_.workbook_add_format(workbook_);
+    api_.format_set_num_format(money_, "0.00");
     path_ = path;
   }
   ~Xlsx() override {
     // A workbook never finished is still freed; its temporary file goes with OutputFile.
-    if (workbook_) workbook_close(workbook_);
+    if (workbook_) api_.workbook_close(workbook_);
   }
 
   int AddSheet(std::string_view name, std::span<const double> widths) override {
-    lxw_worksheet* ws = workbook_add_worksheet(workbook_, std::string(name).c_str());
+    lxw_worksheet* ws = api_.workbook_add_worksheet(workbook_, std::string(name).c_str());
     if (!ws) throw WorkbookError("не удалось добавить лист «" + std::string(name) + "»");
     for (std::size_t c = 0; c < widths.size(); ++c)
-      worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
-                           nullptr);
+      api_.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
+                                nullptr);
     sheets_.push_back({ws, 0});
     return static_cast<int>(sheets_.size() - 1);
   }
 
-  void AppendRow(int sheet, std::span<const SheetCell> cells) override {
+  void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      const SheetCell& cell = cells[c];
+      const WorkbookCell& cell = cells[c];
       const auto col = static_cast<lxw_col_t>(c);
       lxw_error rc = LXW_NO_ERROR;
       switch (cell.kind) {
-        case SheetCell::Kind::Empty:
+        case WorkbookCell::Kind::Empty:
           break;
-        case SheetCell::Kind::Text:
-          rc = worksheet_write_string(s.ws, s.row, col, cell.text.c_str(),
-                                      cell.bold ? bold_ : nullptr);
+        case WorkbookCell::Kind::Text:
+          rc = api_.worksheet_write_string(s.ws, s.row, col, cell.text.c_str(),
+                                           cell.bold ? bold_ : nullptr);
           break;
-        case SheetCell::Kind::Number:
-          rc = worksheet_write_number(s.ws, s.row, col, static_cast<double>(cell.number),
-                                      FormatOf(cell.style));
+        case WorkbookCell::Kind::Number:
+          rc = api_.worksheet_write_number(s.ws, s.row, col, static_cast<double>(cell.number),
+                                           FormatOf(cell.style));
           break;
-        case SheetCell::Kind::ColumnSum: {
+        case WorkbookCell::Kind::ColumnSum: {
           const std::string f =
               "=SUM(" + ColumnName(static_cast<int>(c)) + std::to_string(cell.firstRow + 1) + ":" +
               ColumnName(static_cast<int>(c)) + std::to_string(cell.lastRow + 1) + ")";
-          rc = worksheet_write_formula_num(s.ws, s.row, col, f.c_str(), FormatOf(cell.style),
-                                           static_cast<double>(cell.number));
+          rc = api_.worksheet_write_formula_num(s.ws, s.row, col, f.c_str(), FormatOf(cell.style),
+                                                static_cast<double>(cell.number));
           break;
         }
       }
       if (rc != LXW_NO_ERROR)
-        throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + lxw_strerror(rc));
+        throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + api_.lxw_strerror(rc));
     }
     ++s.row;
   }
 
   void Finish() override {
-    const lxw_error rc = workbook_close(workbook_);
+    const lxw_error rc = api_.workbook_close(workbook_);
     workbook_ = nullptr;
     if (rc != LXW_NO_ERROR)
-      throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + lxw_strerror(rc));
+      throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + api_.lxw_strerror(rc));
     file_.Commit();
   }
 
@@ -104,6 +153,7 @@ class Xlsx : public SheetWriter {
     return nullptr;
   }
 
+  const XlsxApi& api_;
   OutputFile file_;
   std::string path_;
   lxw_workbook* workbook_ = nullptr;

@@ -1,13 +1,18 @@
 #include "ui/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWidget>
+#include <memory>
+#include <vector>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
 static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
@@ -83,6 +88,23 @@ QPalette WindowPalette() {
       if (r != QPalette::NoRole) palette.setBrush(g, r, palette.brush(g, r));
     }
   return palette;
+}
+
+int TakeWindowSlot(const QString& folder) {
+  static std::vector<std::unique_ptr<QLockFile>> held;
+  for (int slot = 0; slot < 10; ++slot) {
+    auto lock = std::make_unique<QLockFile>(
+        QDir(folder).filePath(QStringLiteral("karbex-window-%1.lock").arg(slot)));
+    if (lock->tryLock(0)) {
+      held.push_back(std::move(lock));
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void MoveToSlot(QWidget& window, int slot) {
+  if (slot > 0) window.move(window.pos() + QPoint(32, 32) * slot);
 }
 
 bool LoadWindowFont() {

@@ -3,9 +3,11 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QString>
 #include <Qt>
 
 class QApplication;
+class QWidget;
 
 namespace karbex::ui {
 
@@ -34,6 +36,15 @@ void ConfigureApplication(QApplication& app);
 // The palette of every window and dialog of the program, whatever the desktop's theme: Fusion's
 // own light one, with every colour of every group set.
 QPalette WindowPalette();
+
+// The place of this window among the program's windows of this user that are running: the
+// first free slot 0..9, each held by a lock file in `folder` until the process ends (a dead
+// program's lock is taken over). -1 when none can be taken.
+int TakeWindowSlot(const QString& folder);
+
+// Moves a window `slot` steps of 32 pixels right and down from where it stands, so that a second
+// program's window does not open exactly over the first.
+void MoveToSlot(QWidget& window, int slot);
 
 // Adds the window font from the resources to the application's fonts; false when it cannot.
 bool LoadWindowFont();

@@ -1,6 +1,7 @@
 // Karbex 2004: the main window runs until it closes.
 //   karbex [DEPOT.karbex]   opens the depot file once the window is up
 #include <QApplication>
+#include <QStandardPaths>
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
   karbex::ui::Program program(messenger, karbex::LocaleDecimalSeparator(), std::move(processor));
   messenger.SetParent(&program.form1());
   if (!command.file.empty()) program.OpenAtStart(QString::fromLocal8Bit(command.file));
+  // A second program's window opens beside the first, not exactly over it.
+  karbex::ui::MoveToSlot(program.form1(),
+                         karbex::ui::TakeWindowSlot(
+                             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
   program.form1().show();
   // Ask for the focus: without it (no window manager, focus-stealing prevention) the window
   // never becomes active and the title page would not move on by itself.

@@ -24,6 +24,8 @@ Program::Program(Messenger& messenger, char decimalSeparator,
                    &DepotActions::Save);
   QObject::connect(form1_->titleBar()->openButton(), &QToolButton::clicked, depotActions_,
                    &DepotActions::Open);
+  QObject::connect(form1_.get(), &TForm1::saveAsRequested, depotActions_, &DepotActions::SaveAs);
+  form1_->SetCloseGuard([this] { return depotActions_->ConfirmClose(); });
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {

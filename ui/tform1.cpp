@@ -65,6 +65,10 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   AddShortcut(QKeySequence(Qt::Key_F1), titleBar_->methodsButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), titleBar_->saveButton());
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), titleBar_->openButton());
+  auto* saveAs = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+  connect(saveAs, &QShortcut::activated, this, [this] {
+    if (!closing_ && titleBar_->saveButton()->isEnabled()) emit saveAsRequested();
+  });
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), titleBar_->detailsButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
@@ -292,6 +296,7 @@ void TForm1::OnActivated() {
 }
 
 void TForm1::StartClosing() {
+  if (!closing_ && closeGuard_ && !closeGuard_()) return;
   titlePage_->SetLit(true);
   closing_ = true;
   pages_->setCurrentIndex(static_cast<int>(karbex::Page::Title));
@@ -340,6 +345,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // Closed by the desktop (its task bar, a key of the window manager) rather than by the closing
+  // sequence: the same question first.
+  if (!closing_ && isVisible() && closeGuard_ && !closeGuard_()) {
+    event->ignore();
+    return;
+  }
   // The other forms close with the main window, which ends the program.
   for (const QPointer<QWidget>& form : forms_)
     if (form) form->close();

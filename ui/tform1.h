@@ -53,12 +53,16 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   void FocusShownPage();
 
   // Close button and Выход: the title page lights up, goes dark after a second, and the
-  // window closes a second later.
+  // window closes a second later. The close guard is asked first (and when the desktop closes
+  // the window): false keeps the window as it is.
   void StartClosing();
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
  signals:
   // After each activation reaction that leaves the window open.
   void activated();
+  // Ctrl+Shift+S: save the depot under another name.
+  void saveAsRequested();
 
  protected:
   bool event(QEvent* event) override;
@@ -95,6 +99,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   TForm2* methodsDialog_ = nullptr;
   std::vector<QPointer<QWidget>> forms_;  // the program's other windows
   bool closing_ = false;
+  std::function<bool()> closeGuard_;
   QPointer<QWidget> lastActiveForm_;  // of this window and its non-modal dialogs
   SeenLayout seen_;
   QPointer<QWidget> focusTarget_;  // the box just shown; null: the page shown

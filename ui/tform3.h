@@ -23,6 +23,9 @@ class TForm3 : public QDialog {
   QPushButton* exportApplicationNumberButton() const { return exportApplicationNumber_; }
   QPushButton* exportResultsButton() const { return exportResults_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   karbex::ui::CellBinder cells_;
   QLineEdit* applicationNumber_ = nullptr;

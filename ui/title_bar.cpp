@@ -22,8 +22,10 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
 
   organisation_ =
       AddWhiteLabel(QString::fromUtf8(kOrganisation), {81, 8}, QStringLiteral("OrganisationLabel"));
-  save_ = AddButton(QStringLiteral("save"), QStringLiteral("Сохранить исходные данные (Ctrl+S)"),
-                    {479, 4, 22, 20});
+  save_ = AddButton(
+      QStringLiteral("save"),
+      QStringLiteral("Сохранить исходные данные (Ctrl+S; под другим именем: Ctrl+Shift+S)"),
+      {479, 4, 22, 20});
   save_->setObjectName(QStringLiteral("SaveButton"));
   open_ = AddButton(QStringLiteral("open"), QStringLiteral("Открыть исходные данные (Ctrl+O)"),
                     {503, 4, 22, 20});

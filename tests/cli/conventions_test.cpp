@@ -22,7 +22,7 @@ TEST(Conventions, HelpGoesToStdoutAndSucceeds) {
       {{"calc", "--help"}, "  --json "},
       {{"walk", "-h"}, "karbex-cli walk"},
       {{"export", "--help"}, "  --template ФАЙЛ"},
-      {{"inventory", "--json", "-h"}, "  --out ФАЙЛ.csv"}};
+      {{"inventory", "--json", "-h"}, "  --out ФАЙЛ "}};
   for (const auto& [args, says] : asks) {
     SCOPED_TRACE(args.front() + " " + args.back());
     const CliResult r = RunCli(args);

@@ -37,12 +37,16 @@ TEST(Inventory, RowsPerDepotThenTotalsFromTheUnroundedValues) {
   const std::vector<std::string> lines = Lines(r.out.substr(3));
   ASSERT_EQ(lines.size(), 1u + 3 * 12 + 12);
   EXPECT_EQ(lines[0], "Источник;Код;Наименование;г/с;т/год");
-  EXPECT_EQ(lines[1], "0003;133;Кадмия окись (в пересчете на кадмий);1,1E-8;6,6E-8");
-  EXPECT_EQ(lines[11], "0003;337;Углерода окись;0,196;1,337");
-  EXPECT_EQ(lines[12], "0003;2754;Углеводороды предельные С12-С19;0,043;0,292");
-  EXPECT_EQ(lines[13].substr(0, 9), "0001;133;") << "the second depot's own source number";
-  EXPECT_EQ(lines[25].substr(0, 9), "0003;133;");
-  EXPECT_EQ(lines[37].rfind("Итого;133;", 0), 0u) << lines[37];
+  // Codes and source numbers as ="…" and numbers quoted: a spreadsheet keeps "0003" and "0133"
+  // and does not split "1,1E-8" at its comma.
+  EXPECT_EQ(lines[1],
+            "=\"0003\";=\"0133\";Кадмия окись (в пересчете на кадмий);\"1,1E-8\";\"6,6E-8\"");
+  EXPECT_EQ(lines[11], "=\"0003\";=\"0337\";Углерода окись;\"0,196\";\"1,337\"");
+  EXPECT_EQ(lines[12], "=\"0003\";=\"2754\";Углеводороды предельные С12-С19;\"0,043\";\"0,292\"");
+  EXPECT_EQ(lines[13].substr(0, 16), "=\"0001\";=\"0133\";")
+      << "the second depot's own source number";
+  EXPECT_EQ(lines[25].substr(0, 16), "=\"0003\";=\"0133\";");
+  EXPECT_EQ(lines[37].rfind("Итого;=\"0133\";", 0), 0u) << lines[37];
 }
 
 // The same depot three times: the totals of the unrounded values differ from three times the
@@ -54,10 +58,11 @@ TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out.substr(3));
   ASSERT_EQ(lines.size(), 49u);
-  EXPECT_EQ(lines[37 + 1], "Итого;146;Меди окись (в пересчете на медь);5,7E-6;3,4E-5");
-  EXPECT_EQ(lines[37 + 6], "Итого;301;Азота двуокись;0,084;0,576");
-  EXPECT_EQ(lines[37 + 10], "Итого;337;Углерода окись;0,587;4,011");
-  EXPECT_EQ(lines[37 + 11], "Итого;2754;Углеводороды предельные С12-С19;0,128;0,877");
+  EXPECT_EQ(lines[37 + 1],
+            "Итого;=\"0146\";Меди окись (в пересчете на медь);\"5,7E-6\";\"3,4E-5\"");
+  EXPECT_EQ(lines[37 + 6], "Итого;=\"0301\";Азота двуокись;\"0,084\";\"0,576\"");
+  EXPECT_EQ(lines[37 + 10], "Итого;=\"0337\";Углерода окись;\"0,587\";\"4,011\"");
+  EXPECT_EQ(lines[37 + 11], "Итого;=\"2754\";Углеводороды предельные С12-С19;\"0,128\";\"0,877\"");
 }
 
 TEST(Inventory, FieldsWithDelimitersAreQuoted) {
@@ -65,7 +70,7 @@ TEST(Inventory, FieldsWithDelimitersAreQuoted) {
       "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\"\n2"})");
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";133;"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";=\"0133\";"), std::string::npos) << r.out;
 }
 
 TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
@@ -167,6 +172,81 @@ TEST(Inventory, TheEnterpriseExampleIsWhatItsDepotFilesGive) {
                               dir + "garage-2.karbex", dir + "garage-3.karbex"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, ReadAll(dir + "inventory.csv"));
+}
+
+}  // namespace
+}  // namespace karbex::test
+
+namespace karbex::test {
+namespace {
+
+std::string Garage(int k) {
+  return std::string(KARBEX_EXAMPLES_DIR "/enterprise/garage-") + std::to_string(k) + ".karbex";
+}
+
+// The workbook is put in place whole, or not at all, and nothing is left beside it.
+TEST(InventoryWorkbook, WrittenOnlyWhenEveryDepotCompletes) {
+  const std::string stopped = WriteTempFile("workbook_stopped.json", "{}");
+  for (const char* ext : {".xlsx", ".ods"}) {
+    SCOPED_TRACE(ext);
+    const std::string folder = TempPath(std::string("workbook") + ext);
+    std::filesystem::create_directory(folder);
+    const std::string out = folder + "/inventory" + ext;
+    const CliResult good = RunCli({"inventory", "--decimal-separator", ",", "--year", "2026",
+                                   Garage(1), Garage(2), "--out", out});
+    ASSERT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(ReadAll(out).rfind("PK", 0), 0u) << "a zip package";
+    std::filesystem::remove(out);
+    const CliResult bad = RunCli({"inventory", "--year", "2026", Garage(1), stopped, "--out", out});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no workbook and no temporary file";
+  }
+}
+
+TEST(InventoryWorkbook, BadOptionsAreRefusedSayingWhy) {
+  const std::string notRates = WriteTempFile("not-rates.json", "[1, 2]");
+  const std::string out = TempPath("refused.xlsx");
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } cases[] = {
+      {{"--out", TempPath("inventory.txt")}, "ожидался файл .xlsx, .ods или .csv"},
+      {{"--out", out, "--year", "20x6"}, "--year «20x6»: ожидался год"},
+      {{"--out", out, "--year", "2026", "--category", "above"}, "--category «above»"},
+      {{"--out", out, "--rates", "/nonexistent/rates.json"}, "«/nonexistent/rates.json»"},
+      {{"--out", out, "--rates", notRates}, "ожидался объект JSON"},
+      {{"--out", out, "--year", "1999"}, "нет ставок платы на 1999 год"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"inventory", Garage(1)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// The example enterprise's 0301 in 2026: 0,129 + 0,096 + 0,036 t at 219 roubles a tonne.
+TEST(Fee, TheEnterprisesPaymentPerCategory) {
+  const struct {
+    std::vector<std::string> terms;
+    const char* total;
+  } cases[] = {
+      {{}, "Всего по предприятию: 57,16 руб.\n"},
+      {{"--category", "temporary", "--protected-area"}, "Всего по предприятию: 2857,95 руб.\n"},
+      {{"--category", "excess"}, "Всего по предприятию: 5715,90 руб.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{
+        "fee", "--decimal-separator", ",", "--year", "2026", Garage(1), Garage(2), Garage(3)};
+    args.insert(args.end(), c.terms.begin(), c.terms.end());
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.total), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0001      0337  Углерода окись"), std::string::npos);
+    EXPECT_NE(r.out.find("ставка не установлена"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The rows, the rates, the payment and the CSV of the enterprise's paperwork.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "paperwork/emissions.h"
+#include "paperwork/fee_table.h"
 #include "paperwork/inventory_csv.h"
 #include "paperwork/payment.h"
 #include "paperwork/rates.h"
@@ -148,6 +150,43 @@ TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
   EXPECT_NE(plain.find("\n0002;0301;Азота двуокись;"), std::string::npos);
   // 3 sources of 12 rows, 12 totals and the header.
   EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 1 + 36 + 12);
+}
+
+TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
+  // 0,129 + 0,096 + 0,036 t of 0301 at 219 roubles a tonne: 28,25 + 21,02 + 7,88 = 57,16.
+  const PaymentSetup setup =
+      ResolvePayment(2026, std::string(KARBEX_SOURCE_RATES "/rates-2026.json"), {}, 2026);
+  std::string out;
+  FeeTable table([&](std::string_view s) { out += s; }, setup);
+  for (const auto& s : Enterprise()) table.Add(s);
+  table.Finish();
+  for (const char* line :
+       {"0001      0301  Азота двуокись", "219,00                 28,25\n", "21,02\n", "7,88\n",
+        "Итого     0301", "0,261     219,00                 57,16\n",
+        "Всего по предприятию: 57,16 руб.\n",
+        "0003      0337  Углерода окись                                                  0,534     "
+        "ставка не установлена\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  EXPECT_NE(out.find("2409-р"), std::string::npos);
+}
+
+TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {
+  const std::string other = ::testing::TempDir() + "rates-other.json";
+  std::ofstream(other)
+      << R"({"Format": "karbex-rates", "Year": 2031, "Regulation": "r", "Rates": {}})";
+  EXPECT_EQ(ResolvePayment(std::nullopt, other, {}, 2026).rates.year, 2031);
+  try {
+    ResolvePayment(2026, other, {}, 2026);
+    ADD_FAILURE();
+  } catch (const RatesError& e) {
+    EXPECT_NE(std::string(e.what()).find("на 2031 год, а запрошен 2026"), std::string::npos);
+  }
+  try {
+    ResolvePayment(1999, std::nullopt, {}, 2026);
+    ADD_FAILURE();
+  } catch (const RatesError& e) {
+    EXPECT_NE(std::string(e.what()).find("нет ставок платы на 1999 год"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // opened by another, files that cannot be used, and a file given on the command line.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/depot_actions.h"
+#include "ui/qt_messenger.h"
 #include "ui/title_bar.h"
 #include "worksheet/fields.h"
 
@@ -19,6 +23,7 @@ namespace {
 struct Asked {
   ui::DepotDialog dialog;
   QString folder;
+  QStringList recent;
 };
 
 class DepotActionsTest : public WindowTest {
@@ -27,15 +32,24 @@ class DepotActionsTest : public WindowTest {
     WindowTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
     UseChooser(*program_, asked_, [this] { return answer_; });
+    program_->depotActions().SetAsker([this](const QString& question, bool cancel) {
+      questions_.push_back({question.toStdString(), cancel});
+      return replies_.empty() ? ui::Answer::Yes : replies_[questions_.size() - 1];
+    });
   }
 
   static void UseChooser(ui::Program& program, std::vector<Asked>& asked,
                          std::function<QString()> answer) {
     program.depotActions().SetChooser(
-        [&asked, answer](ui::DepotDialog dialog, const QString& folder) {
-          asked.push_back({dialog, folder});
+        [&asked, answer](ui::DepotDialog dialog, const QString& folder, const QStringList& recent) {
+          asked.push_back({dialog, folder, recent});
           return answer();
         });
+  }
+  std::string Title() { return Form1().windowTitle().toStdString(); }
+  QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -69,6 +83,12 @@ class DepotActionsTest : public WindowTest {
   QTemporaryDir dir_;
   std::vector<Asked> asked_;
   QString answer_;
+  struct Question {
+    std::string text;
+    bool cancel;
+  };
+  std::vector<Question> questions_;
+  std::vector<ui::Answer> replies_;  // by question; Да to all when empty
 };
 
 TEST_F(DepotActionsTest, TitleBarButtonsSitBetweenTheOrganisationAndBack) {
@@ -76,8 +96,9 @@ TEST_F(DepotActionsTest, TitleBarButtonsSitBetweenTheOrganisationAndBack) {
   const struct {
     QToolButton* button;
     const char* hint;
-  } rows[] = {{bar.saveButton(), "Сохранить исходные данные (Ctrl+S)"},
-              {bar.openButton(), "Открыть исходные данные (Ctrl+O)"}};
+  } rows[] = {
+      {bar.saveButton(), "Сохранить исходные данные (Ctrl+S; под другим именем: Ctrl+Shift+S)"},
+      {bar.openButton(), "Открыть исходные данные (Ctrl+O)"}};
   int left = bar.organisationLabel()->geometry().right();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.hint);
@@ -133,7 +154,8 @@ TEST_F(DepotActionsTest, SavedByOneWindowOpensEqualInAFreshOne) {
     std::vector<Asked> asked;
     UseChooser(source, asked, [&] { return file; });
     ASSERT_TRUE(MakeActive(source.form1()));
-    QTest::keyClick(&source.form1(), Qt::Key_S, Qt::ControlModifier);
+    // Under another name: Ctrl+S would write over the example it opened.
+    QTest::keyClick(&source.form1(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ProcessEvents();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].dialog, ui::DepotDialog::Save);
@@ -171,11 +193,22 @@ TEST_F(DepotActionsTest, UnusableFileShowsOneErrorAndKeepsTheInputs) {
   Write("unknown.json", R"({"VehicleCount[Truck][Kerosene]": "1"})");
   Write("disabled.karbex",
         R"({"VehicleCount[Truck][Diesel]": "2", "FuelQuantity[PetrolUnleaded]": "5"})");
+  Write("empty.karbex", "");
+  // A file opened before: the failed ones must not take its place.
+  Write("good.karbex", R"({"VehicleCount[Car][Petrol]": "7"})");
+  ASSERT_TRUE(program_->depotActions().OpenFrom(Path("good.karbex")));
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Car, CountFuel::Diesel), "4");
+  ProcessEvents();
   std::vector<std::string> before;
   for (FieldId id = 0; id < field::kCount; ++id) before.push_back(Sheet().Text(id));
   const auto boxes = Bench().Box(Stage::Counts);
+  const std::string title = Title();
+  ASSERT_EQ(title, "good.karbex* — Karbex 2004");
+  const int page = Form1().pages()->currentIndex();
+  QWidget* focus = QApplication::focusWidget();
 
-  for (const char* name : {"broken.karbex", "unknown.json", "disabled.karbex", "missing.karbex"}) {
+  for (const char* name :
+       {"broken.karbex", "unknown.json", "disabled.karbex", "missing.karbex", "empty.karbex"}) {
     SCOPED_TRACE(name);
     messenger_.shown.clear();
     answer_ = Path(name);
@@ -189,7 +222,15 @@ TEST_F(DepotActionsTest, UnusableFileShowsOneErrorAndKeepsTheInputs) {
     for (FieldId id = 0; id < field::kCount; ++id)
       ASSERT_EQ(Sheet().Text(id), before[id]) << FieldName(id);
     EXPECT_EQ(Bench().Box(Stage::Counts), boxes);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(program_->depotActions().currentFile(), Path("good.karbex"));
+    EXPECT_EQ(Form1().pages()->currentIndex(), page);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
   }
+  // Ctrl+S still saves to the file that was opened.
+  PressKey(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Read(Path("good.karbex")).contains("\"VehicleCount[Car][Diesel]\": \"4\""))
+      << Read(Path("good.karbex")).toStdString();
 }
 
 TEST_F(DepotActionsTest, MessagesOfTheReplayComeOnceEachAfterIt) {
@@ -285,6 +326,211 @@ TEST_F(DepotActionsTest, FileGivenAtStartOpensOnceTheWindowIsUp) {
   ASSERT_TRUE(MakeActive(Form2()));
   ASSERT_TRUE(MakeActive(Form1()));
   EXPECT_EQ(Sheet().Text(field::FuelDensity(FuelKind::CompressedGas)), "0,8");
+}
+
+// A name typed without ".karbex" gets it, and an existing file of that name is replaced only
+// when the user says so.
+TEST_F(DepotActionsTest, SaveAddsTheSuffixAndAsksBeforeReplacing) {
+  ShowMainWindow();
+  TypeDepot();
+  Write("victim.karbex", "kept");
+  answer_ = Path("victim");
+  const struct {
+    ui::Answer reply;
+    bool replaced;
+  } rows[] = {{ui::Answer::No, false}, {ui::Answer::Yes, true}};
+  for (const auto& row : rows) {
+    questions_.clear();
+    replies_ = {row.reply};
+    PressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, "Файл «victim.karbex» уже существует. Заменить его?");
+    EXPECT_FALSE(questions_[0].cancel);
+    EXPECT_EQ(Read(Path("victim.karbex")) != "kept", row.replaced);
+    EXPECT_FALSE(QFile::exists(Path("victim")));
+  }
+  EXPECT_TRUE(messenger_.shown.empty());
+  EXPECT_EQ(Title(), "victim.karbex — Karbex 2004");
+}
+
+// The title names the file and marks changes; Ctrl+S writes to the file without asking,
+// Ctrl+Shift+S asks for a name.
+TEST_F(DepotActionsTest, TitleNamesTheFileAndCtrlSSavesToIt) {
+  ShowMainWindow();
+  EXPECT_EQ(Title(), "Karbex 2004");
+  Write("depot.karbex", R"({"VehicleCount[Truck][Petrol]": "5", "Stage": "None"})");
+  answer_ = Path("depot.karbex");
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(Title(), "depot.karbex — Karbex 2004");
+  EXPECT_FALSE(program_->depotActions().modified());
+
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "6");
+  ProcessEvents();
+  EXPECT_EQ(Title(), "depot.karbex* — Karbex 2004");
+  // Typed back as it was: nothing to save.
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "5");
+  ProcessEvents();
+  EXPECT_EQ(Title(), "depot.karbex — Karbex 2004");
+
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "8");
+  asked_.clear();
+  PressKey(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(asked_.empty()) << "Ctrl+S asked for a name";
+  EXPECT_TRUE(Read(Path("depot.karbex")).contains("\"8\""));
+  EXPECT_EQ(Title(), "depot.karbex — Karbex 2004");
+
+  answer_ = Path("copy");
+  PressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].dialog, ui::DepotDialog::Save);
+  EXPECT_TRUE(QFile::exists(Path("copy.karbex")));
+  EXPECT_EQ(Title(), "copy.karbex — Karbex 2004");
+  EXPECT_TRUE(questions_.empty());
+}
+
+// Closing with changed inputs asks first: Отмена keeps the window, Нет closes, Да saves and
+// closes (and a cancelled save keeps the window).
+TEST_F(DepotActionsTest, ClosingWithChangesAsksToSaveThem) {
+  const struct {
+    std::vector<ui::Answer> replies;
+    const char* chosen;  // the save dialog's answer
+    bool closes;
+    bool saved;
+  } rows[] = {
+      {{ui::Answer::Cancel}, "", false, false},
+      {{ui::Answer::No}, "", true, false},
+      {{ui::Answer::Yes}, "typed.karbex", true, true},
+      {{ui::Answer::Yes}, "", false, false},
+  };
+  // A fresh program, as a new run.
+  const auto restart = [this] {
+    TearDown();
+    SetUp();
+    questions_.clear();
+    replies_.clear();
+    ShowMainWindow();
+  };
+  restart();
+  Form1().titleBar()->closeButton()->click();  // no change: no question
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(Timer("LightsOutTimer")->isActive());
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n++);
+    restart();
+    Bench().Forward();
+    Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "3");
+    ProcessEvents();
+    EXPECT_EQ(Title(), "Karbex 2004*");
+    replies_ = row.replies;
+    answer_ = *row.chosen ? Path(row.chosen) : QString();
+    Form1().titleBar()->closeButton()->click();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, "Сохранить изменения в исходных данных?");
+    EXPECT_TRUE(questions_[0].cancel);
+    EXPECT_EQ(Timer("LightsOutTimer")->isActive(), row.closes);
+    EXPECT_EQ(QFile::exists(Path("typed.karbex")), row.saved);
+    QFile::remove(Path("typed.karbex"));
+  }
+  // With a file, the question names it.
+  Write("named.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  restart();
+  ASSERT_TRUE(program_->depotActions().OpenFrom(Path("named.karbex")));
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "6");
+  replies_ = {ui::Answer::Cancel};
+  Form1().close();  // by the desktop
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].text, "Сохранить изменения в «named.karbex»?");
+  EXPECT_TRUE(Form1().isVisible());
+}
+
+// The last folder and the recent files outlive the run: a new window starts there and offers them.
+TEST_F(DepotActionsTest, LastFolderAndRecentFilesAreRememberedBetweenRuns) {
+  ShowMainWindow();
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  Write("sub/one.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  ASSERT_TRUE(program_->depotActions().OpenFrom(Path("sub/one.karbex")));
+  answer_ = Path("two");
+  PressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(QFile::exists(Path("two.karbex")));
+  program_.reset();  // the program ends
+
+  RecordingMessenger messages;
+  ui::Program next(messages, ',');
+  EXPECT_EQ(next.depotActions().lastFolder(), dir_.path());
+  std::vector<Asked> asked;
+  UseChooser(next, asked, [] { return QString(); });
+  next.depotActions().Open();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].folder, dir_.path());
+  EXPECT_EQ(asked[0].recent, (QStringList{Path("two.karbex"), Path("sub/one.karbex")}));
+}
+
+// The real dialogs: the file dialog shows every column in full, and the question about an
+// existing file is wide enough for its title.
+TEST_F(DepotActionsTest, FileDialogColumnsAndTheReplaceQuestionAreNotCut) {
+  watchdog_.SetEnabled(false);
+  Write("victim.karbex", "kept");
+  Write("a-rather-long-name-of-a-depot-file.karbex", "{}");
+  RecordingMessenger messages;
+  ui::Program real(messages, ',');
+  real.form1().show();
+  ASSERT_TRUE(MakeActive(real.form1()));
+  real.depotActions().SaveTo(Path("first.karbex"));  // the dialog starts in this folder
+
+  bool sawDialog = false, sawQuestion = false;
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !sawDialog) {
+      sawDialog = true;
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      EXPECT_NE(view, nullptr);
+      if (view) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }));
+        ProcessEvents();
+        QHeaderView* header = view->header();
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int column = 0; column < header->count(); ++column) {
+          if (header->isSectionHidden(column)) continue;
+          // The name column also holds the file's icon.
+          const int extra = column == 0 ? view->iconSize().width() + 8 : 4;
+          for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            const QString text =
+                view->model()->index(row, column, view->rootIndex()).data().toString();
+            EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(text) + extra)
+                << "column " << column << " cuts \"" << text.toStdString() << "\"";
+          }
+        }
+      }
+      if (const QByteArray shots = qgetenv("KARBEX_SCREENSHOTS"); !shots.isEmpty())
+        dialog->grab().save(QString::fromLocal8Bit(shots) + "/depot_file_dialog.png");
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      EXPECT_NE(name, nullptr);
+      if (name) name->setText(QStringLiteral("victim"));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && !sawQuestion) {
+      sawQuestion = true;
+      EXPECT_EQ(box->text().toStdString(), "Файл «victim.karbex» уже существует. Заменить его?");
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Karbex 2004"));
+      EXPECT_GE(box->width(), ui::QtMessenger::MinimumWidthFor(box->windowTitle()));
+      QAbstractButton* no = box->button(QMessageBox::No);
+      EXPECT_NE(no, nullptr);
+      if (no) {
+        EXPECT_EQ(no->text(), QStringLiteral("Нет"));
+        no->click();
+      }
+    }
+  });
+  driver.start();
+  real.depotActions().SaveAs();
+  driver.stop();
+  EXPECT_TRUE(sawDialog);
+  EXPECT_TRUE(sawQuestion);
+  EXPECT_EQ(Read(Path("victim.karbex")), "kept");
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST_F(PinnedLookTest, ControlsOfEveryWindowKeepTheLightButtonsAndFields) {
 }
 
 TEST_F(PinnedLookTest, MessageBoxAndFileDialogAreLight) {
+  watchdog_.SetEnabled(false);  // the box is modal, and meant
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Karbex 2004"),
                   QStringLiteral("Не удалось открыть файл."), QMessageBox::Ok, &Form1());
   box.show();

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "tests/ui/ui_test_fixture.h"
+#include "ui/application.h"
 #include "ui/title_bar.h"
 #include "ui/title_page.h"
 #include "worksheet/fields.h"
@@ -498,6 +501,28 @@ TEST_F(TForm1Test, TextsFitTheirPlaces) {
     EXPECT_LE(link->fontMetrics().horizontalAdvance(link->text()), link->width() - 4);
   }
   EXPECT_EQ(Title().fontProbe()->width(), ui::kFontProbeWidth);
+}
+
+// Each running program takes the next free slot, and its window stands that many steps from
+// the centre; the slot of a program that died is free again.
+TEST_F(TForm1Test, ASecondProgramsWindowOpensBesideTheFirst) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  {
+    // Left by a program that was killed: its process is gone.
+    QFile stale(folder.filePath("karbex-window-1.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("2147483000\nkarbex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  EXPECT_EQ(ui::TakeWindowSlot(folder.path()), 0);
+  EXPECT_EQ(ui::TakeWindowSlot(folder.path()), 1);
+  EXPECT_EQ(ui::TakeWindowSlot(folder.path()), 2);
+
+  const QPoint centred = Form1().pos();
+  ui::MoveToSlot(Form1(), 0);
+  EXPECT_EQ(Form1().pos(), centred);
+  ui::MoveToSlot(Form1(), 2);
+  EXPECT_EQ(Form1().pos(), centred + QPoint(64, 64));
 }
 
 }  // namespace

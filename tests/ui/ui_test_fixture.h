@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPalette>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -73,6 +74,8 @@ inline void ProcessEvents() {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts as a first run: no folder or file remembered.
+    QSettings(QStringLiteral("karbex"), QStringLiteral("karbex")).clear();
     program_ = std::make_unique<ui::Program>(messenger_, ',', MakeProcessor());
   }
   void TearDown() override {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/application.h"
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
 #ifdef KARBEX_TEST_FONTCONFIG_FILE
   qputenv("FONTCONFIG_FILE", KARBEX_TEST_FONTCONFIG_FILE);
 #endif
+  // The program's settings (last folder, recent files) go to a folder of this run only.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   karbex::ui::PrepareApplication();
   QApplication app(argc, argv);
   karbex::test::DesktopPalette() = QApplication::palette();

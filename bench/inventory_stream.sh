@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Peak memory and time of `karbex-cli inventory` for 1,000 and 10,000 depots, into each format,
+# in one run: the memory must stay flat (target: at most 50 MiB for 10,000 depots) and the time
+# grow linearly (10,000 depots within 12 times 1,000).
+# Usage: bench/inventory_stream.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+cli="$build/cli/karbex-cli"
+[[ -x "$cli" ]] || { echo "no karbex-cli in $build/cli; build it first" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# 10,000 depot files: the example enterprise's three garages in turn, each its own number.
+python3 - "$root/examples/enterprise" "$work/depots" <<'PY'
+import json, os, sys
+src, dst = sys.argv[1], sys.argv[2]
+os.makedirs(dst)
+garages = [json.load(open(os.path.join(src, f"garage-{k}.karbex"), encoding="utf-8")) for k in (1, 2, 3)]
+for i in range(10000):
+    d = dict(garages[i % 3])
+    d["SourceNumber"] = f"{i + 1:05d}"
+    with open(os.path.join(dst, f"d{i:05d}.karbex"), "w", encoding="utf-8") as f:
+        json.dump(d, f, ensure_ascii=False)
+PY
+mapfile -t all < <(ls "$work"/depots/*.karbex | sort)
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+printf '%-6s %7s %10s %9s\n' format depots "peak MiB" seconds
+status=0
+for format in csv xlsx ods; do
+  declare -A secs=()
+  for n in 1000 10000; do
+    out="$work/inventory.$format"
+    rm -f "$out"
+    measure="$( { /usr/bin/time -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
+      "${all[@]:0:$n}" --out "$out" >/dev/null 2>"$work/err"; } 2>&1 )" || true
+    read -r kib seconds < <(tail -n1 <<<"$measure")
+    [[ -s "$out" ]] || { echo "no $out written:" >&2; cat "$work/err" >&2; exit 1; }
+    mib=$(python3 -c "print(f'{$kib/1024:.1f}')")
+    printf '%-6s %7d %10s %9s\n' "$format" "$n" "$mib" "$seconds"
+    secs[$n]=$seconds
+    if [[ $n == 10000 ]] && python3 -c "import sys; sys.exit(0 if $kib/1024 <= 50 else 1)"; then :;
+    elif [[ $n == 10000 ]]; then echo "  over 50 MiB" >&2; status=1; fi
+  done
+  ratio=$(python3 -c "print(f'{${secs[10000]}/max(${secs[1000]},0.01):.1f}')")
+  echo "  $format: time 10,000 / 1,000 depots = $ratio (linear: 10)"
+  python3 -c "import sys; sys.exit(0 if $ratio <= 12 else 1)" || { echo "  not linear" >&2; status=1; }
+  unset secs
+done
+exit $status
