@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,8 @@ int Run(int rounds, int cliRuns) {
 }  // namespace karbex
 
 int main(int argc, char** argv) {
+  // As the programs do: a pipe whose peer went away costs an error, not the benchmark.
+  std::signal(SIGPIPE, SIG_IGN);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
   const int cliRuns = argc > 2 ? std::atoi(argv[2]) : 7;
   try {

@@ -33,7 +33,7 @@ void PrepareApplication() {
 void ConfigureApplication(QApplication& app) {
   InitResources();
   QApplication::setApplicationName(QStringLiteral("karbex"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("karbex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("test.eco.karbex"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
   // One look whatever the desktop's theme: Fusion, which a layout fixed in pixels needs, with its
   // own light palette (a dark theme's would turn buttons and boxes dark on the light panels), and

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QString>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A pipe whose peer went away (LibreOffice's, a closed terminal) must cost an error, not the
+  // program; set before any thread starts.
+  std::signal(SIGPIPE, SIG_IGN);
   // Read before the toolkit starts: --help needs no display, and a mistyped option must not
   // open the window only to show a box about a file named like it.
   const karbex::ui::WindowCommand command = karbex::ui::ParseWindowCommand(

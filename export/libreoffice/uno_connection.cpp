@@ -1,7 +1,5 @@
 #include "export/libreoffice/uno_connection.h"
 
-#include <signal.h>
-
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,11 +25,6 @@ css::uno::Reference<css::uno::XComponentContext> LocalContext() {
   // Left alive until the process ends: tearing the runtime down from a static destructor races
   // with the bridges' threads.
   static auto* const context = [] {
-    // Writing to a pipe whose peer went away raises SIGPIPE: that must cost an error, not the
-    // program. A handler the program installed itself stays.
-    struct sigaction current {};
-    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-      signal(SIGPIPE, SIG_IGN);
     rtl::OUString given;
     if (!rtl::Bootstrap::get("URE_BOOTSTRAP", given)) {
       rtl::Bootstrap::set("URE_BOOTSTRAP",

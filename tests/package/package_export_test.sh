@@ -1,15 +1,15 @@
 #!/bin/sh
 # The unpacked karbex-cli fills its installed template in a headless LibreOffice: the example
 # depot's report holds its carbon monoxide figure and no placeholder of the template.
-#   package_export_test.sh SCRATCH SOURCE_DIR   (SCRATCH as package_test.sh left it)
+#   package_export_test.sh SCRATCH   (SCRATCH as package_test.sh left it)
 set -eu
-scratch=$1 source=$2
+scratch=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$scratch/root/usr/bin/karbex-cli" ] || fail "run the package test first"
 out="$scratch/report.odt"
 rm -f "$out"
 HOME="$scratch/home" "$scratch/root/usr/bin/karbex-cli" export --decimal-separator , \
-  "$source/examples/depot.json" --out "$out" || fail "karbex-cli export exited $?"
+  "$scratch/root/usr/share/doc/karbex/examples/depot.json" --out "$out" || fail "karbex-cli export exited $?"
 python3 - "$out" <<'PY'
 import re, sys, zipfile
 text = re.sub(r"<[^>]+>", " ", zipfile.ZipFile(sys.argv[1]).read("content.xml").decode())

@@ -1,76 +1,148 @@
 #!/bin/sh
-# Builds the Debian package from the build tree, unpacks it and checks it as a user's system
-# would see it: the files and their places, the control fields, the programs run from where
-# they were unpacked, and lintian.
-#   package_test.sh BUILD_DIR SOURCE_DIR SCRATCH VERSION
+# Builds the Debian package twice with dpkg-buildpackage, each time from its own copy of the
+# source in a folder of a different name, and checks what a user's system gets: the two builds
+# byte-identical, the files and their places, the control fields, the hardening, the manual
+# pages, the desktop files, the programs unpacked, and lintian --pedantic.
+#   package_test.sh SOURCE_DIR SCRATCH VERSION [BUILD_DIR]
 set -eu
-build=$1 source=$2 scratch=$3 version=$4
+source=$1 scratch=$2 version=$3 build=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/out" "$scratch/home"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-deb="$scratch/out/karbex_${version}_amd64.deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
+mkdir -p "$scratch/home"
+jobs=$(nproc)
+
+# debian/control builds with what setup.sh installs: each group of Build-Depends has a package
+# of setup.sh's list (Writer is setup.sh's choice of the two), and each library setup.sh
+# installs for the programs is a Build-Depends (not those of the benchmarks and fuzz targets,
+# which the package does not build).
+setup=$(sed -n '/^packages="/,/"$/p' "$source/setup.sh" | tr -d '"' | sed 's/^packages=//' | tr -s ' \n' '\n')
+depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source/debian/control" | sed '$d' |
+  sed 's/^Build-Depends://' | tr -d '\n' | tr ',' '\n' | sed 's/([^)]*)//g; s/<[^>]*>//g; s/ //g')
+for group in $depends; do
+  [ "$group" = debhelper-compat ] && continue
+  found=
+  for name in $(echo "$group" | tr '|' ' '); do
+    case "$name" in libreoffice-writer*) found=1 ;; esac
+    echo "$setup" | grep -qx "$name" && found=1
+  done
+  [ -n "$found" ] || fail "Build-Depends $group is not in setup.sh's packages"
+done
+for name in $(echo "$setup" | grep -- '-dev$' | grep -vx 'libbenchmark-dev\|libclang-rt-14-dev'); do
+  echo "$depends" | tr '|' '\n' | grep -qx "$name" || fail "setup.sh installs $name, debian/control's Build-Depends lack it"
+done
+
+# The tracked and untracked files of the checkout, not its build folders.
+copy_source() {
+  mkdir -p "$1"
+  (cd "$source" && git ls-files -co --exclude-standard -z | xargs -0 tar -cf -) | tar -xf - -C "$1"
+}
+
+# A package build as a user makes one, without the tests (the suite runs them itself).
+build_package() {
+  copy_source "$1/karbex"
+  (cd "$1/karbex" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+    dpkg-buildpackage -us -uc -b -Pnocheck >"$1/build.log" 2>&1) ||
+    { tail -n 60 "$1/build.log" >&2; fail "dpkg-buildpackage failed in $1"; }
+}
+build_package "$scratch/first"
+sleep 1  # the second copy's files are a second younger
+build_package "$scratch/second-build"
+
+deb="$scratch/first/karbex_${version}_amd64.deb"
+dbgsym="$scratch/first/karbex-dbgsym_${version}_amd64.deb"
+[ -f "$deb" ] && [ -f "$dbgsym" ] || fail "dpkg-buildpackage made: $(ls "$scratch/first")"
+
+# Reproducible: another folder, other file times, the same bytes.
+for made in "$deb" "$dbgsym"; do
+  other="$scratch/second-build/$(basename "$made")"
+  if ! cmp -s "$made" "$other"; then
+    dpkg-deb -x "$made" "$scratch/cmp-a" && dpkg-deb -x "$other" "$scratch/cmp-b"
+    diff -rq "$scratch/cmp-a" "$scratch/cmp-b" >&2 || true
+    fail "the two builds of $(basename "$made") differ"
+  fi
+done
 
 # Every file where Debian expects it, and nothing else (no test programs, no build leftovers).
-dpkg-deb -x "$deb" "$scratch/root"
-(cd "$scratch/root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files.txt"
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files.txt"
 LC_ALL=C sort "$here/expected-files.txt" | diff -u - "$scratch/files.txt" ||
   fail "the package's files differ from tests/package/expected-files.txt"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
-deps=$(dpkg-deb -f "$deb" Depends)
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Version)" = "$version" ] || fail "package version $(field Version) is not $version"
 for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo; do
-  case "$deps" in *"$lib"*) ;; *) fail "Depends lacks $lib: $deps" ;; esac
+  case "$(field Depends)" in *"$lib"*) ;; *) fail "Depends lacks $lib: $(field Depends)" ;; esac
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "libreoffice-writer | libreoffice-writer-nogui" ] ||
-  fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)'"
+[ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
+[ "$(field Suggests)" = libreoffice-l10n-ru ] || fail "Suggests is '$(field Suggests)'"
 
-# Compressed the reproducible way: best compression, no name, no time stamp.
-for gz in "$scratch"/root/usr/share/man/man1/*.gz "$scratch/root/usr/share/doc/karbex/changelog.gz"; do
-  header=$(od -An -tx1 -N10 "$gz" | tr -d ' \n')
-  [ "$header" = "1f8b0800000000000203" ] || fail "$gz is not gzip -9n (header $header)"
+# Nothing of the folders it was built in, in any installed file or its debug symbols.
+dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
+if grep -rlF "$scratch" "$root" "$scratch/dbgsym"; then fail "build folder named in the files above"; fi
+if grep -rlF "$source" "$root" "$scratch/dbgsym"; then fail "source folder named in the files above"; fi
+
+# Debian's hardening in every program; control-flow protection cannot be had on Debian 12,
+# whose C library start files lack the CET note.
+programs="$root/usr/bin/karbex $root/usr/bin/karbex-cli $root/usr/libexec/karbex-cli-export"
+# shellcheck disable=SC2086
+hardening-check --quiet --nocfprotection $programs || fail "hardening-check: $(hardening-check $programs)"
+
+for page in man1/karbex.1 man1/karbex-cli.1 man5/karbex-depot.5; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
-for page in karbex karbex-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man page $page: $warnings"
-done
-appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml ||
+appstreamcli validate --no-net --pedantic --explain "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "AppStream metainfo does not validate"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry"
+fi
 
-# Each MIME type the metainfo names is defined by the package and opened by the desktop entry.
-r="$scratch/root/usr/share"
+# Each MIME type the metainfo names is defined by the package, opened by the desktop entry and
+# has its icon.
+r="$root/usr/share"
+desktop=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$r"/metainfo/*.metainfo.xml)
+[ -f "$r/applications/$desktop" ] || fail "the metainfo launches $desktop, which is not installed"
 for type in $(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$r"/metainfo/*.metainfo.xml); do
   grep -q "mime-type type=\"$type\"" "$r"/mime/packages/*.xml || fail "no MIME definition of $type"
-  grep -q "^MimeType=.*$type;" "$r/applications/karbex.desktop" || fail "desktop entry lacks $type"
+  grep -q "^MimeType=.*$type;" "$r/applications/$desktop" || fail "desktop entry lacks $type"
+  icon=$(echo "$type" | tr / -)
+  [ -f "$r/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "no icon $icon.svg"
 done
+
+# The screenshot the build made of the window is installed at the size the metainfo gives.
+shot="$r/karbex/screenshots/window.png"
+size=$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $3*256+$4 "x" $7*256+$8}')
+said=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*|\1x\2|p' "$r"/metainfo/*.metainfo.xml)
+[ "$size" = "$said" ] || fail "the screenshot is $size, the metainfo says $said"
 
 # The programs with the bridge search LibreOffice's program folder for the UNO runtime's private
 # libraries, and nothing of the build tree; karbex-cli itself loads none of them.
 for program in bin/karbex libexec/karbex-cli-export bin/karbex-cli; do
-  runpath=$(readelf -d "$scratch/root/usr/$program" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]/\1/p')
+  runpath=$(readelf -d "$root/usr/$program" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]/\1/p')
   expected=/usr/lib/libreoffice/program
   [ "$program" = bin/karbex-cli ] && expected=
   [ "$runpath" = "$expected" ] || fail "$program searches '$runpath'"
 done
 
-# One version: the package's is the program's.
-[ "$("$scratch/root/usr/bin/karbex-cli" --version)" = "karbex-cli $version" ] ||
-  fail "karbex-cli --version says '$("$scratch/root/usr/bin/karbex-cli" --version)'"
-
-# The unpacked command line computes what the build tree's does.
-HOME="$scratch/home" "$scratch/root/usr/bin/karbex-cli" calc --decimal-separator , \
-  "$source/examples/depot.json" >"$scratch/calc.txt" || fail "unpacked karbex-cli calc failed"
-"$build/cli/karbex-cli" calc --decimal-separator , "$source/examples/depot.json" >"$scratch/calc-build.txt"
-cmp -s "$scratch/calc.txt" "$scratch/calc-build.txt" || fail "unpacked karbex-cli calc differs"
+# One version: the package's is the programs'.
+for program in karbex karbex-cli; do
+  said=$("$root/usr/bin/$program" --version)
+  [ "$said" = "$program $version" ] || fail "$program --version says '$said'"
+done
+HOME="$scratch/home" "$root/usr/bin/karbex-cli" calc --decimal-separator , \
+  "$root/usr/share/doc/karbex/examples/depot.json" >"$scratch/calc.txt" ||
+  fail "unpacked karbex-cli calc failed"
 grep -q '^337 ' "$scratch/calc.txt" || fail "no summary row 337 in: $(cat "$scratch/calc.txt")"
-
-# lintian: no errors and no warnings (what is kept is overridden in the package, with a reason).
-if ! lintian --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1; then
-  grep -v '^running with root privileges' "$scratch/lintian.txt" >&2
-  fail "lintian"
+if [ -n "$build" ]; then
+  "$build/cli/karbex-cli" calc --decimal-separator , "$source/examples/depot.json" >"$scratch/calc-build.txt"
+  cmp -s "$scratch/calc.txt" "$scratch/calc-build.txt" || fail "unpacked karbex-cli calc differs"
 fi
+
+# lintian on both packages: no errors and no warnings, pedantic ones included; what is kept is
+# overridden in the package, with its reason.
+lintian --pedantic --fail-on error,warning,pedantic "$scratch/first/karbex_${version}_amd64.changes" \
+  >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
-echo "package: $(basename "$deb"), $(wc -l <"$scratch/files.txt") files"
+echo "package: $(basename "$deb"), $(wc -l <"$scratch/files.txt") files, two builds identical"

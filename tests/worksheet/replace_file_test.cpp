@@ -149,5 +149,12 @@ TEST_F(ReplaceFileTest, TheNextSaveSweepsTemporariesOfDeadSaves) {
   EXPECT_EQ(Names(), expected);
 }
 
+// A save in progress while another thread starts a child: the child must not inherit the file.
+TEST_F(ReplaceFileTest, TheTemporaryFileIsClosedOnExec) {
+  StagedFile staged;
+  ASSERT_FALSE(staged.Open(folder_ / "table.csv"));
+  EXPECT_NE(fcntl(staged.Descriptor(), F_GETFD) & FD_CLOEXEC, 0);
+}
+
 }  // namespace
 }  // namespace karbex

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <random>
+#include <vector>
 
 namespace pictures {
 namespace {
@@ -28,25 +29,38 @@ QFont Bold(int pixels, bool italic = false) {
   return font;
 }
 
+struct Brick {
+  QRect rect;
+  QColor colour;
+};
+
 // Running-bond brickwork; the fixed seed keeps the output the same from run to run.
-void Bricks(QPainter& p, const QRect& area, int bw, int bh, QColor mortar, QColor brick,
-            int variation, unsigned seed) {
+std::vector<Brick> BrickLayout(const QRect& area, int bw, int bh, QColor brick, int variation,
+                               unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> shade(-variation, variation);
-  p.fillRect(area, mortar);
+  std::vector<Brick> bricks;
   for (int row = 0, y = area.top(); y < area.bottom() + 1; ++row, y += bh) {
     const int offset = (row % 2) ? -bw / 2 : 0;
     for (int x = area.left() + offset; x < area.right() + 1; x += bw) {
       const int d = shade(rng);
-      QColor c = QColor::fromRgb(std::clamp(brick.red() + d, 0, 255),
-                                 std::clamp(brick.green() + d / 2, 0, 255),
-                                 std::clamp(brick.blue() + d / 3, 0, 255));
-      QRect r(x + 1, y + 1, bw - 2, bh - 2);
-      QLinearGradient g(r.topLeft(), r.bottomLeft());
-      g.setColorAt(0, c.lighter(112));
-      g.setColorAt(1, c.darker(118));
-      p.fillRect(r.intersected(area), g);
+      bricks.push_back({QRect(x + 1, y + 1, bw - 2, bh - 2),
+                        QColor::fromRgb(std::clamp(brick.red() + d, 0, 255),
+                                        std::clamp(brick.green() + d / 2, 0, 255),
+                                        std::clamp(brick.blue() + d / 3, 0, 255))});
     }
+  }
+  return bricks;
+}
+
+void Bricks(QPainter& p, const QRect& area, int bw, int bh, QColor mortar, QColor brick,
+            int variation, unsigned seed) {
+  p.fillRect(area, mortar);
+  for (const auto& [r, c] : BrickLayout(area, bw, bh, brick, variation, seed)) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, c.lighter(112));
+    g.setColorAt(1, c.darker(118));
+    p.fillRect(r.intersected(area), g);
   }
 }
 
@@ -417,6 +431,129 @@ QImage AppIcon(int size) {
   p.drawPath(frame);
   RedLetters(p, TextPath(QStringLiteral("K"), Bold(96, true), QPointF(64, 66)));
   return image;
+}
+
+namespace {
+
+// The application icon's parts, as the raster AppIcon draws them on its 128-unit grid.
+const QRect kIconArea(0, 0, 128, 128);
+const QColor kMortar(70, 64, 58), kBrick(150, 64, 40);
+
+QString Hex(QColor c) { return c.name(QColor::HexRgb); }
+QString Num(double v) { return QString::number(v, 'g', 6); }
+
+QString SvgPath(const QPainterPath& path) {
+  QString d;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const auto e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      d += QStringLiteral("M%1 %2").arg(Num(e.x), Num(e.y));
+    } else if (e.isLineTo()) {
+      d += QStringLiteral("L%1 %2").arg(Num(e.x), Num(e.y));
+    } else if (e.isCurveTo()) {
+      const auto c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+               .arg(Num(e.x), Num(e.y), Num(c2.x), Num(c2.y), Num(end.x), Num(end.y));
+      i += 2;
+    }
+  }
+  return d + QLatin1Char('Z');
+}
+
+// The red italic letters with their shadow, as RedLetters paints them.
+QString SvgRedLetters(const QPainterPath& path, const QString& id) {
+  const QRectF box = path.boundingRect();
+  return QStringLiteral(
+             "<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"%2\" "
+             "x2=\"0\" y2=\"%3\"><stop offset=\"0\" stop-color=\"#ff5a46\"/>"
+             "<stop offset=\"0.45\" stop-color=\"#de120c\"/><stop offset=\"1\" "
+             "stop-color=\"#780000\"/></linearGradient>\n"
+             "<path d=\"%4\" transform=\"translate(5 6)\" fill=\"#000\" fill-opacity=\"0.67\"/>\n"
+             "<path d=\"%4\" fill=\"url(#%1)\" stroke=\"#460000\" stroke-width=\"2\"/>\n")
+      .arg(id, Num(box.top()), Num(box.bottom()), SvgPath(path));
+}
+
+QString SvgBricks(const QRect& area, int bw, int bh, unsigned seed) {
+  QString out = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                    .arg(area.x())
+                    .arg(area.y())
+                    .arg(area.width())
+                    .arg(area.height())
+                    .arg(Hex(kMortar));
+  int n = 0;
+  for (const auto& [r, c] : BrickLayout(area, bw, bh, kBrick, 22, seed)) {
+    const QRect clipped = r.intersected(area);
+    if (clipped.isEmpty()) continue;
+    const QString id = QStringLiteral("b%1").arg(n++);
+    out += QStringLiteral(
+               "<linearGradient id=\"%1\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
+               "stop-color=\"%2\"/><stop offset=\"1\" stop-color=\"%3\"/></linearGradient>"
+               "<rect x=\"%4\" y=\"%5\" width=\"%6\" height=\"%7\" fill=\"url(#%1)\"/>\n")
+               .arg(id, Hex(c.lighter(112)), Hex(c.darker(118)))
+               .arg(clipped.x())
+               .arg(clipped.y())
+               .arg(clipped.width())
+               .arg(clipped.height());
+  }
+  return out;
+}
+
+QByteArray SvgDocument(const QString& body) {
+  return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                         "viewBox=\"0 0 128 128\">\n") +
+          body + QStringLiteral("</svg>\n"))
+      .toUtf8();
+}
+
+// The spotlight over the wall: bright in the middle, dim at the edges.
+const QString kSpotlight = QStringLiteral(
+    "<radialGradient id=\"light\" gradientUnits=\"userSpaceOnUse\" cx=\"64\" cy=\"50\" r=\"90\">"
+    "<stop offset=\"0\" stop-color=\"#fff\" stop-opacity=\"0.2\"/>"
+    "<stop offset=\"0.45\" stop-color=\"#000\" stop-opacity=\"0.1\"/>"
+    "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0.7\"/></radialGradient>\n");
+
+}  // namespace
+
+QByteArray AppIconSvg() {
+  QString body = QStringLiteral(
+      "<clipPath id=\"frame\"><rect x=\"4\" y=\"4\" width=\"120\" height=\"120\" rx=\"18\"/>"
+      "</clipPath>\n<g clip-path=\"url(#frame)\">\n");
+  body += SvgBricks(kIconArea, 32, 14, 7) + kSpotlight;
+  body += QStringLiteral("<rect width=\"128\" height=\"128\" fill=\"url(#light)\"/>\n</g>\n");
+  body += QStringLiteral(
+      "<rect x=\"4\" y=\"4\" width=\"120\" height=\"120\" rx=\"18\" fill=\"none\" "
+      "stroke=\"#1e1414\" stroke-width=\"3\"/>\n");
+  body += SvgRedLetters(TextPath(QStringLiteral("K"), Bold(96, true), QPointF(64, 66)),
+                        QStringLiteral("red"));
+  return SvgDocument(body);
+}
+
+QByteArray DepotFileIconSvg() {
+  // A sheet with a folded corner and lines of writing, the red K of the program on a strip of
+  // its brick wall.
+  const QString sheet = QStringLiteral("M22 6H86L108 28V122H22Z");
+  QString body =
+      QStringLiteral(
+          "<linearGradient id=\"paper\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+          "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
+          "stop-color=\"#dcdcd6\"/></linearGradient>\n"
+          "<path d=\"%1\" fill=\"url(#paper)\" stroke=\"#50504a\" stroke-width=\"3\" "
+          "stroke-linejoin=\"round\"/>\n"
+          "<path d=\"M86 6V28H108\" fill=\"#c8c8c0\" stroke=\"#50504a\" stroke-width=\"3\" "
+          "stroke-linejoin=\"round\"/>\n")
+          .arg(sheet);
+  for (int y = 96; y <= 112; y += 8)
+    body +=
+        QStringLiteral("<path d=\"M32 %1H98\" stroke=\"#2850b4\" stroke-width=\"3\"/>\n").arg(y);
+  body += QStringLiteral(
+      "<clipPath id=\"wall\"><rect x=\"32\" y=\"30\" width=\"66\" height=\"56\" "
+      "rx=\"8\"/></clipPath>\n<g clip-path=\"url(#wall)\">\n");
+  body += SvgBricks(QRect(32, 30, 66, 56), 22, 10, 7);
+  body += QStringLiteral("</g>\n");
+  body += SvgRedLetters(TextPath(QStringLiteral("K"), Bold(52, true), QPointF(64, 58)),
+                        QStringLiteral("red"));
+  return SvgDocument(body);
 }
 
 }  // namespace pictures

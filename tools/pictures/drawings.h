@@ -2,6 +2,7 @@
 // (1, or 2 for the sharp copies that scaled desktops use).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace pictures {
@@ -21,5 +22,8 @@ QImage OpenTemplateIcon(int scale);                                     // 32 x 
 QImage ExportDialogIcon(int scale);                                     // 32 x 32
 QImage ExitIcon(int scale);                                             // 32 x 32
 QImage AppIcon(int size = 128);                                         // size x size
+// The same icon as scalable vector graphics, and the depot file type's icon beside it.
+QByteArray AppIconSvg();
+QByteArray DepotFileIconSvg();
 
 }  // namespace pictures

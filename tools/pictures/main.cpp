@@ -1,5 +1,6 @@
 // Writes every picture of the window into the folder given on the command line.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -65,6 +66,19 @@ int main(int argc, char** argv) {
       const QString sub = QStringLiteral("%1x%1").arg(size);
       ok = icons.mkpath(sub) &&
            Save(QDir(icons.filePath(sub)), QStringLiteral("karbex.png"), AppIcon(size)) && ok;
+    }
+    const QDir scalable(icons.filePath(QStringLiteral("scalable")));
+    const std::pair<const char*, QByteArray> vectors[] = {
+        {"karbex.svg", AppIconSvg()},
+        {"application-x-karbex-depot.svg", DepotFileIconSvg()},
+    };
+    ok = icons.mkpath(QStringLiteral("scalable")) && ok;
+    for (const auto& [name, svg] : vectors) {
+      QFile file(scalable.filePath(QString::fromLatin1(name)));
+      if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        ok = false;
+      }
     }
   }
   return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,8 @@ std::unique_ptr<LibreOfficeProcessor>& Office() {
 class OfficeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // As the programs do: a pipe whose peer went away costs an error, not the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     // Locks and runtime files of this program apart from any other test program's.
     const auto runtime = TestFolder() / "runtime";
     std::filesystem::create_directories(runtime);
