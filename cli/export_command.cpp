@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/depots.h"
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/libreoffice/libreoffice_processor.h"
 #include "export/template_paths.h"
@@ -44,7 +45,8 @@ int Failed(const std::string& prefix, const std::string& message) {
 }
 
 // A headless instance of our own: made from the template, filled by the results walk of each
-// depot in order and then by one application-number walk of the first, saved, and shut down
+// depot in order, then by one application-number walk of the first and by the cover walk of
+// each depot, saved, and shut down
 // again whatever happened. The results come first: an application number such as "A1" would
 // otherwise be found by the results walk's search for "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
@@ -59,6 +61,11 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>
     }
     current = &depots.front();
     ExportApplicationNumber(office, depots.front().Sheet());
+    // The covers last: no search runs after them that could pass over their texts.
+    for (const Depot& depot : depots) {
+      current = &depot;
+      ExportCover(office, depot.Sheet());
+    }
     current = nullptr;
     office.SaveActiveDocument(out);
     office.CloseActiveDocument();

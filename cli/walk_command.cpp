@@ -5,13 +5,14 @@
 #include "cli/depots.h"
 #include "cli/output.h"
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/recording_session.h"
 
 namespace karbex::cli {
 
-// Plays the input as `calc` does, then both exports against a word processor that only keeps
-// the commands; prints them, one a line.
+// Plays the input as `calc` does, then the three exports (application number, results, cover)
+// against a word processor that only keeps the commands; prints them, one a line.
 int RunWalk(const Invocation& call) {
   const Depot depot = RunDepot(call.args.InputPath(), call.args.decimalSeparator);
   std::cerr << MessageLines(depot.run->Messages(), call.prefix);
@@ -19,6 +20,7 @@ int RunWalk(const Invocation& call) {
   RecordingProcessor word;
   ExportApplicationNumber(word, depot.Sheet());
   ExportResults(word, depot.Sheet());
+  ExportCover(word, depot.Sheet());
   std::ostringstream commands;
   PrintCommands(commands, word.Commands());
   WriteStdout(commands.str());

@@ -6,10 +6,14 @@ namespace karbex {
 
 void ExportResults(WordProcessor& processor, const Worksheet& worksheet,
                    const WalkProgress& progress) {
+  SendResultsWalk(*processor.AttachRunning(), worksheet, progress);
+}
+
+void SendResultsWalk(WordSession& session, const Worksheet& worksheet,
+                     const WalkProgress& progress) {
   const auto entries = ResultsPlaceholders();
-  const auto session = processor.AttachRunning();
   SendWalk(
-      *session, entries.size(),
+      session, entries.size(),
       [&](std::size_t i) {
         return WalkStep{entries[i].placeholder, SourceText(worksheet, entries[i])};
       },

@@ -11,5 +11,8 @@ namespace karbex {
 // text its source shows at that step. Failures of the word processor throw WordError.
 void ExportResults(WordProcessor& processor, const Worksheet& worksheet,
                    const WalkProgress& progress = {});
+// The same walk into a session already attached.
+void SendResultsWalk(WordSession& session, const Worksheet& worksheet,
+                     const WalkProgress& progress = {});
 
 }  // namespace karbex

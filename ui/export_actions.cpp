@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/open_template.h"
 #include "export/walk.h"
@@ -45,7 +46,8 @@ void ExportActions::ExportApplicationNumber() {
 }
 
 void ExportActions::ExportResults() {
-  RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResults);
+  // The cover row of the depot goes with its results.
+  RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResultsAndCover);
 }
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {

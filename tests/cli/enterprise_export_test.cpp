@@ -1,5 +1,6 @@
 // karbex-cli export of an enterprise's three depots into "3 гаража" through a real LibreOffice:
-// each part carries its own depot, no code is left, and a fourth depot finds no part.
+// each part carries its own depot, the cover each depot's details, no code is left, and a
+// fourth depot finds no part.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "export/cover.h"
 #include "export/results_placeholders.h"
 #include "tests/support/words.h"
 
@@ -76,6 +78,84 @@ TEST(EnterpriseExport, EachDepotFillsItsOwnPart) {
     EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
   EXPECT_EQ(words.count("pr"), 0u);
   EXPECT_NE(words.count("17"), 0u) << "the application number";
+}
+
+// The export of the depots given into `templatePath` (empty: the depots' own), saved as
+// .fodt; the body text without word joiners.
+std::string ExportedText(const std::vector<std::string>& depots, const std::string& name,
+                         const std::string& templatePath = {}) {
+  const std::string out = ::testing::TempDir() + name + ".fodt";
+  std::remove(out.c_str());
+  std::vector<std::string> args{"export", "--decimal-separator", ","};
+  args.insert(args.end(), depots.begin(), depots.end());
+  if (!templatePath.empty()) args.insert(args.end(), {"--template", templatePath});
+  args.insert(args.end(), {"--out", out});
+  const CliResult r = RunCli(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::string text = BodyText(ReadAll(out));
+  for (std::size_t at; (at = text.find("\u2060")) != std::string::npos;) text.erase(at, 3);
+  return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
+  // The second depot's names hold what the searches after its cover walk look for.
+  const std::string second = ::testing::TempDir() + "garage-pro.karbex";
+  std::ofstream(second) << Replaced(
+      Replaced(ReadAll(kDir + "garage-2.karbex"), "\"Гараж в Медном\"", "\"PROFI-Distance\""),
+      "\"одна смена", "\"kvgaraz, одна смена");
+  const std::string text =
+      ExportedText({kDir + "garage-1.karbex", second, kDir + "garage-3.karbex"}, "cover");
+  const std::string cover = text.substr(0, text.find("Продолжение приложения"));
+
+  EXPECT_NE(cover.find("Предприятие: ООО «Автотранспортное предприятие „Северное“»"),
+            std::string::npos)
+      << cover;
+  // Each row in the depots' order, cell by cell.
+  const char* rows[][6] = {
+      {"Гараж № 1", "Центральный гараж", "г. Тверь, ул. Заводская, д. 12", "40",
+       "две смены, 250 дней в году", "0001"},
+      {"Гараж № 2", "PROFI-Distance", "Тверская обл., с. Медное, ул. Полевая, д. 3", "30",
+       "kvgaraz, одна смена, 300 дней в году", "0002"},
+      {"Гараж № 3", "Гараж легкового транспорта", "г. Тверь, пр-т Победы, д. 40", "25",
+       "круглосуточно", "0003"},
+  };
+  std::size_t at = 0;
+  for (const auto& row : rows) {
+    for (const char* cell : row) {
+      const std::size_t found = cover.find(std::string(cell) + "\n", at);
+      ASSERT_NE(found, std::string::npos) << cell << " after " << cover.substr(at, 200);
+      at = found;
+    }
+  }
+  // Every later walk found its own places: no code is left, every number is the application's.
+  const auto words = LatinWords(text);
+  for (const CoverEntry& entry : CoverPlaceholders())
+    EXPECT_EQ(words.count(std::string(entry.placeholder)), entry.placeholder == "kvgaraz" ? 1u : 0u)
+        << entry.placeholder;
+  EXPECT_EQ(words.count("pr"), 0u);
+  EXPECT_EQ(words.count("ist"), 0u);
+  EXPECT_NE(text.find("Источник выброса № 0003"), std::string::npos);
+}
+
+TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
+  // The form of three depots as a user may keep it: the cover's places taken out.
+  std::string form = ReadAll(KARBEX_SOURCE_TEMPLATES "/src/avto3.fodt");
+  for (const CoverEntry& entry : CoverPlaceholders())
+    form = std::regex_replace(form, std::regex(std::string(entry.placeholder)), "");
+  const std::string own = ::testing::TempDir() + "own-avto3.fodt";
+  std::ofstream(own) << form;
+  const std::string text = ExportedText(
+      {kDir + "garage-1.karbex", kDir + "garage-2.karbex", kDir + "garage-3.karbex"}, "own", own);
+  EXPECT_EQ(text.find("Центральный гараж"), std::string::npos);
+  EXPECT_EQ(text.find("Автотранспортное предприятие"), std::string::npos);
+  EXPECT_NE(text.find("Источник выброса № 0003"), std::string::npos) << "the results are there";
 }
 
 TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {

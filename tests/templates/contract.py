@@ -16,6 +16,7 @@ from walk_model import WORD, MainText, fill_commands, placement_problems  # noqa
 DEPOTS = sorted(ph.APPLICATION_NUMBER_SEARCHES)
 PR = ph.APPLICATION_NUMBER_PLACEHOLDER
 RESULTS = [placeholder for placeholder, _ in ph.walk()]
+COVER = [placeholder for placeholder, _ in ph.COVER]
 APPLICATION_NUMBER = "12"
 
 
@@ -32,6 +33,13 @@ def marker(depot, index):
 def results_walk(depot=1, value=marker):
     """The results walk of one depot; value(depot, index) is the text of the index-th entry."""
     return fill_commands((placeholder, value(depot, i)) for i, placeholder in enumerate(RESULTS))
+
+
+def cover_walk(depot, places=COVER):
+    """The cover walk of one depot over the cover places the document still holds."""
+    # Without letters, as the markers of the results walk.
+    return fill_commands((placeholder, f"#{depot}:{COVER.index(placeholder)}#")
+                         for placeholder in places)
 
 
 def application_number_walk(depots):

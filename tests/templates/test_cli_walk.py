@@ -26,7 +26,7 @@ def unescaped(text):
 
 
 def recorded_walk(depots):
-    """The commands of both exports for the example depot, with template choice `depots`."""
+    """The commands of the three exports for the example depot, with template choice `depots`."""
     with open(EXAMPLE, encoding="utf-8") as stream:
         texts = json.load(stream)
     texts.update(TemplateChoice=str(depots), ApplicationNumber="7", SourceNumber="0042")
@@ -55,7 +55,7 @@ class RecordedWalks(unittest.TestCase):
                 finds = [argument for name, argument in commands if name == "EditFind"]
                 searches = contract.ph.APPLICATION_NUMBER_SEARCHES[depots]
                 self.assertEqual(finds[:searches], [contract.PR] * searches)
-                self.assertEqual(finds[searches:], contract.RESULTS)
+                self.assertEqual(finds[searches:], contract.RESULTS + contract.COVER)
 
                 doc = FlatDocument.load(contract.template_path(depots, "fodt"))
                 problems, text = contract.played(doc.paragraphs, commands)

@@ -87,6 +87,26 @@ class SourceTemplates(unittest.TestCase):
                 self.assertEqual(text, contract.filled_by_place(doc.paragraphs, depots,
                                                                 realistic))
 
+    def test_kth_cover_walk_fills_the_kth_row_whenever_it_runs(self):
+        # The enterprise's line goes to the first depot; later walks no longer hold it.
+        for depots, doc in self.documents.items():
+            for number_first in (False, True):
+                walks = [contract.application_number_walk(depots)] if number_first else []
+                for depot in range(1, depots + 1):
+                    places = contract.COVER if depot == 1 else contract.COVER[1:]
+                    walks += [contract.results_walk(depot), contract.cover_walk(depot, places)]
+                if not number_first:
+                    walks.append(contract.application_number_walk(depots))
+                with self.subTest(template=f"avto{depots}", number_first=number_first):
+                    problems, text = contract.played(doc.paragraphs, *walks)
+                    self.assertEqual(problems, [])
+                    self.assertEqual(contract.leftovers(text), [])
+                    cells = re.findall(r"#\d+:\d+#", text)
+                    expected = ["#1:0#"] + [f"#{d}:{i}#" for d in range(1, depots + 1)
+                                            for i in range(1, len(contract.COVER))]
+                    self.assertEqual(cells, expected)
+                    self.assertIn("Предприятие: #1:0#", text)
+
     def test_nothing_stands_where_the_walks_do_not_search(self):
         for depots, doc in self.documents.items():
             with self.subTest(template=f"avto{depots}"):

@@ -28,6 +28,9 @@
 namespace karbex::test {
 namespace {
 
+// "Экспорт данных": the results walk (1213 commands), then the cover walk (13).
+constexpr std::size_t kResultsAndCover = 1213 + 13;
+
 QProgressDialog* VisibleProgress() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) return p;
@@ -225,7 +228,7 @@ TEST_F(ExportActionsTest, ExportButtonsHideTheDialogAndWalk) {
     std::size_t commands;
   };
   const Case cases[] = {{"application number", Form3().exportApplicationNumberButton(), 67},
-                        {"results", Form3().exportResultsButton(), 1213}};
+                        {"results", Form3().exportResultsButton(), kResultsAndCover}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     word_->ClearCommands();
@@ -246,13 +249,19 @@ TEST_F(ExportActionsTest, WalksSendTheDialogTexts) {
   QLineEdit* source = Form3().sourceNumberEdit();
   source->selectAll();
   QTest::keyClick(source, Qt::Key_Delete);
+  DepotDetails details;
+  details.Set(Detail::DepotName, "Гараж № 2");
+  Sheet().SetDetails(details);
   Click(Form3().exportApplicationNumberButton());
   Click(Form3().exportResultsButton());
   const auto& commands = word_->Commands();
-  ASSERT_EQ(commands.size(), 67u + 1213u);
+  ASSERT_EQ(commands.size(), 67u + kResultsAndCover);
   EXPECT_EQ(commands[3], (WordCommand{"Insert", "12"}));
   EXPECT_EQ(commands[67 + 2], (WordCommand{"EditFind", "ist"}));
   EXPECT_EQ(commands[67 + 3], (WordCommand{"Insert", " "}));
+  // The depot's row of the cover goes with its results.
+  EXPECT_EQ(commands[67 + 1213 + 4], (WordCommand{"EditFind", "kvgaraz"}));
+  EXPECT_EQ(commands[67 + 1213 + 5], (WordCommand{"Insert", "Гараж № 2"}));
 }
 
 TEST_F(ExportActionsTest, FailuresReachTheErrorBoxAndLeaveTheWorksheet) {
@@ -326,7 +335,7 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   EXPECT_EQ(seenMaximum, 605);
   EXPECT_EQ(seenText.toStdString(), "604 из 605");
   EXPECT_EQ(VisibleProgress(), nullptr);
-  EXPECT_EQ(word_->Commands().size(), 1213u);
+  EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
   EXPECT_EQ(word_->Attaches(), 2);  // the probe of the first click, then the walk
   EXPECT_TRUE(messenger_.shown.empty());
 }
@@ -357,7 +366,7 @@ TEST_F(ExportActionsTest, AWalkHeldBeforeItsFirstStepShowsItsProgressAboveWriter
   EXPECT_TRUE(busyAbove);
   EXPECT_TRUE(mainAbove);
   EXPECT_FALSE(above(Form1().windowHandle()));
-  EXPECT_EQ(word_->Commands().size(), 1213u);
+  EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
 }
 
 // A walk shorter than the delay shows no dialog; a click queued meanwhile is dropped.
@@ -373,7 +382,7 @@ TEST_F(ExportActionsTest, ShortWalkShowsNoProgressAndDropsQueuedInput) {
   });
   Click(Form3().exportResultsButton());
   EXPECT_FALSE(progressSeen);
-  EXPECT_EQ(word_->Commands().size(), 1213u);
+  EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
   EXPECT_EQ(word_->Attaches(), 1);
   EXPECT_TRUE(messenger_.shown.empty());
 }
@@ -444,7 +453,7 @@ TEST_F(ExportActionsTest, ActivationDuringAWalkWaitsForItsEnd) {
     EXPECT_EQ(boxesDuring, 0u);
 
     const auto& commands = word_->Commands();
-    ASSERT_EQ(commands.size(), 1213u);
+    ASSERT_EQ(commands.size(), kResultsAndCover);
     const auto entries = ResultsPlaceholders();
     int places = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -531,7 +540,7 @@ TEST_F(ExportActionsTest, ProgressDialogIsNoFormForTheActivation) {
   ASSERT_TRUE(progressActive);
   ASSERT_TRUE(MakeActive(Form1()));
   EXPECT_EQ(Bench().ActivationCount(), countBefore);
-  EXPECT_EQ(word_->Commands().size(), 1213u);
+  EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
 }
 
 // While the word processor keeps "Открыть шаблон" waiting, the window repaints and shows no box;

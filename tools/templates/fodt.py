@@ -19,8 +19,14 @@ NAMESPACES = {
     "meta": "urn:oasis:names:tc:opendocument:xmlns:meta:1.0",
 }
 
+# Text widths of the two page forms: A4 upright, and A4 across for the widest tables, whose
+# binding edge is then the top one.
 TEXT_WIDTH_CM = 17.0
+LANDSCAPE_TEXT_WIDTH_CM = 26.7
 FONT = "Times New Roman"
+
+# The page form each page-opening paragraph style starts; the others follow the page they are on.
+PAGE_STARTS = {"AppendixNewPage": "Standard", "AppendixLandscapePage": "Landscape"}
 
 # Fields of the footer.
 PAGE_NUMBER = object()
@@ -34,6 +40,8 @@ PARAGRAPH_STYLES = {
     "Appendix": ('fo:text-align="end" fo:margin-bottom="0.1cm"', ""),
     "AppendixNewPage": ('fo:text-align="end" fo:margin-bottom="0.2cm" fo:break-before="page"',
                         'fo:font-style="italic"'),
+    "AppendixLandscapePage": ('fo:text-align="end" fo:margin-bottom="0.2cm" '
+                              'fo:break-before="page"', 'fo:font-style="italic"'),
     "CoverNote": ('fo:text-align="end" fo:margin-left="9cm" fo:margin-bottom="2.5cm"', ""),
     "Title": ('fo:text-align="center" fo:margin-bottom="0.3cm"',
               'fo:font-size="15pt" fo:font-weight="bold"'),
@@ -45,9 +53,9 @@ PARAGRAPH_STYLES = {
                 'fo:keep-with-next="always"', ""),
     "PartTitle": ('fo:text-align="center" fo:margin-top="0.2cm" fo:margin-bottom="0.2cm" '
                   'fo:keep-with-next="always"', 'fo:font-size="13pt" fo:font-weight="bold"'),
-    # Values: small enough that the longest number text fits its column on one line.
-    "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"',
-             'fo:font-size="7.5pt" style:text-scale="90%"'),
+    # Values as large as the labels beside them; their columns are wide enough for the longest
+    # number text on one line.
+    "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
     "CellLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
     "CellText": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="10pt"'),
     "CellHead": ('fo:text-align="center" fo:margin-bottom="0cm"',
@@ -153,7 +161,8 @@ def _table(table, number):
 def _prologue(title):
     namespaces = " ".join(f'xmlns:{k}="{v}"' for k, v in NAMESPACES.items())
     styles = "\n".join(
-        f'<style:style style:name="{name}" style:family="paragraph"{_parent(name)}>'
+        f'<style:style style:name="{name}" style:family="paragraph"{_parent(name)}'
+        f'{_master(name)}>'
         f"<style:paragraph-properties {paragraph}/>"
         f"<style:text-properties {text}/></style:style>"
         for name, (paragraph, text) in PARAGRAPH_STYLES.items())
@@ -173,6 +182,10 @@ def _prologue(title):
         "<office:styles>", default, styles, "</office:styles>"])
 
 
+def _master(name):
+    return f' style:master-page-name="{PAGE_STARTS[name]}"' if name in PAGE_STARTS else ""
+
+
 def _parent(name):
     return "" if name == "Standard" else ' style:parent-style-name="Standard"'
 
@@ -185,13 +198,17 @@ def _footer(footer):
 
 
 def _automatic_styles(tables, footer):
+    footer_style = ('<style:footer-style><style:header-footer-properties fo:min-height="0.5cm" '
+                    'fo:margin-top="0.3cm"/></style:footer-style>')
     xml = ["<office:automatic-styles>",
            '<style:page-layout style:name="Page"><style:page-layout-properties '
            'fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" '
            'fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2.5cm" '
-           'fo:margin-right="1.5cm"/><style:footer-style><style:header-footer-properties '
-           'fo:min-height="0.5cm" fo:margin-top="0.3cm"/></style:footer-style>'
-           "</style:page-layout>"]
+           f'fo:margin-right="1.5cm"/>{footer_style}</style:page-layout>',
+           '<style:page-layout style:name="PageLandscape"><style:page-layout-properties '
+           'fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape" '
+           'fo:margin-top="2cm" fo:margin-bottom="1cm" fo:margin-left="1.5cm" '
+           f'fo:margin-right="1.5cm"/>{footer_style}</style:page-layout>']
     for name, side in (("Box", "0.1cm"), ("ValueBox", "0.04cm")):
         xml.append(f'<style:style style:name="{name}" style:family="table-cell">'
                    '<style:table-cell-properties fo:border="0.5pt solid #000000" '
@@ -214,5 +231,7 @@ def _automatic_styles(tables, footer):
     xml.append("</office:automatic-styles>")
     xml.append('<office:master-styles><style:master-page style:name="Standard" '
                f'style:page-layout-name="Page">{_footer(footer)}</style:master-page>'
+               '<style:master-page style:name="Landscape" '
+               f'style:page-layout-name="PageLandscape">{_footer(footer)}</style:master-page>'
                "</office:master-styles>")
     return "\n".join(xml)

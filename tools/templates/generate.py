@@ -20,11 +20,10 @@ from fodt import Table, cell
 
 PR = ph.APPLICATION_NUMBER_PLACEHOLDER
 DASH = "—"
-TEXT_WIDTH = fodt.TEXT_WIDTH_CM
+PORTRAIT = fodt.TEXT_WIDTH_CM
+LANDSCAPE = fodt.LANDSCAPE_TEXT_WIDTH_CM
+PAGE_WIDTHS = {"AppendixNewPage": PORTRAIT, "AppendixLandscapePage": LANDSCAPE}
 
-# In the five-column tables, short enough to stand on one line beside the values.
-GROUP_SHORT = ("Грузовые автомобили", "Пассажирские автобусы", "Пассажирские легковые",
-               "Специальные легковые", "Специальные нелегковые")
 GROUP_CAPTIONS = ("Грузовые автомобили", "Пассажирские автобусы",
                   "Пассажирские легковые автомобили", "Специальные автомобили легковые",
                   "Специальные автомобили нелегковые")
@@ -71,10 +70,21 @@ DEPOTS_WORD = {1: "1 гараж", 2: "2 гаража", 3: "3 гаража", 4: "
 FOOTER = ("Лист ", fodt.PAGE_NUMBER, " из ", fodt.PAGE_COUNT)
 COVER_HEAD = ("Гараж", "Наименование гаража", "Адрес", ("Мест", "хранения,", "шт."),
               ("Режим", "работы"), ("Номер", "источника", "выброса"))
-# Sheets and group fuel: a label column and five value columns wide enough for the longest
-# text of the number rules at the value size ("-7,07368421052632E-100", 22 characters).
-LABEL_WIDTH = 3.75
-VALUE_WIDTH = 2.65
+# A value column wide enough for the longest text of the number rules at the value size
+# ("-7,07368421052632E-100", 22 characters, 3.35 cm at 9 pt) and the cell's padding. Tables with
+# five or more such columns stand on pages across.
+VALUE_WIDTH = 3.6
+REGISTER_ROWS = 15
+
+# Where the application number stands besides the cover's first line, the header of every
+# continued page and the register's heading, in the order they are taken to reach the count of
+# "pr" the template must hold: first kinds that every part takes alike, whole pages at a time
+# (its title; the captions of the tables of its last page, of its first, of the fuel page, of
+# the sheets), then single places of the cover and the end.
+PART_KINDS = ("title", 14, 13, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)
+PART_KIND_STEPS = (15, 9, 6, 4, 1, 0)
+SINGLE_PLACES = ("register_note", "cover_note", "cover_caption", "cover_count", "signature",
+                 "date")
 
 TITLE = ("Расчёт выбросов загрязняющих веществ в атмосферу от внутригаражных разъездов "
          "автотранспорта")
@@ -83,17 +93,27 @@ TITLE = ("Расчёт выбросов загрязняющих веществ 
 class Form:
     """The report under construction; numbers the tables of each part in order."""
 
-    def __init__(self, depots):
+    def __init__(self, depots, kinds=(), places=()):
         self.doc = fodt.Document(TITLE, footer=FOOTER)
         self.depots = depots
+        self.kinds = set(kinds)
+        self.places = set(places)
         self.part = 0
         self.tables = 0
+        self.width = PORTRAIT
 
     def new_part(self, depot):
         self.part, self.tables = depot, 0
 
-    def new_page(self):
-        self.doc.paragraph("AppendixNewPage", f"Продолжение приложения {PR}")
+    def new_page(self, landscape=False):
+        style = "AppendixLandscapePage" if landscape else "AppendixNewPage"
+        self.width = PAGE_WIDTHS[style]
+        self.doc.paragraph(style, f"Продолжение приложения {PR}")
+
+    def numbered(self, kind_or_place, text, with_number):
+        """The text, or with_number when the application number stands there too."""
+        chosen = kind_or_place in self.kinds or kind_or_place in self.places
+        return with_number if chosen else text
 
     def heading(self, text):
         self.doc.paragraph("Heading", text)
@@ -104,7 +124,9 @@ class Form:
     def table(self, caption, table):
         # The application number stands once per page; table numbers are the depot's own.
         self.tables += 1
-        self.doc.paragraph("Caption", f"Таблица {self.part}.{self.tables} – {caption}")
+        number = f"{self.part}.{self.tables}"
+        number = self.numbered(self.tables, number, f"{number} приложения {PR}")
+        self.doc.paragraph("Caption", f"Таблица {number} – {caption}")
         self.doc.table(table)
 
 
@@ -118,6 +140,12 @@ def label(text):
 
 def values(codes):
     return [cell(DASH if code is None else code) for code in codes]
+
+
+def value_columns(form, label_columns, values):
+    """Label columns of the widths given, the first one taking what the values leave."""
+    first = form.width - sum(label_columns[1:]) - VALUE_WIDTH * values
+    return (round(first, 2),) + tuple(label_columns[1:]) + (VALUE_WIDTH,) * values
 
 
 def matrix_rows(matrix, captions=GROUP_CAPTIONS):
@@ -137,28 +165,35 @@ def cover(form):
     doc.paragraph("Title", TITLE.upper())
     doc.paragraph("Subtitle", f"Форма для {form.depots} "
                   f"{'гаража' if form.depots == 1 else 'гаражей'}")
-    doc.paragraph("Standard", "Предприятие: ________________________________________________")
-    doc.paragraph("Standard", f"Количество гаражей: {DEPOTS_WORD[form.depots]}")
+    doc.paragraph("Standard", "Предприятие: " + ph.COVER[0][0])
+    doc.paragraph("Standard", form.numbered(
+        "cover_count", f"Количество гаражей: {DEPOTS_WORD[form.depots]}",
+        f"Количество гаражей в приложении {PR}: {DEPOTS_WORD[form.depots]}"))
     doc.paragraph("Standard", "Выбросы определены расчётным методом по удельным выбросам на "
                   "тонну топлива, израсходованного на внутригаражные разъезды, с учётом "
                   "технического состояния автомобилей, по методике расчёта выбросов от "
                   "автотранспорта (2000 г.) и по методическим указаниям по инвентаризации "
                   "выбросов тяжёлых металлов (2001 г.).")
-    doc.paragraph("Standard", "Расчёт каждого гаража приведён в его части приложения; номер "
-                  "источника выброса вносится при экспорте данных гаража.")
-    # One row per depot, in the order of the parts: the k-th walk's "ist" is the k-th row's.
-    doc.paragraph("Caption", "Гаражи предприятия")
+    note = ("Расчёт каждого гаража приведён в его части приложения{}; номер источника выброса "
+            "вносится при экспорте данных гаража.")
+    doc.paragraph("Standard", form.numbered("cover_note", note.format(""),
+                                            note.format(f" {PR}")))
+    # One row per depot, in the order of the parts: the k-th walk's "ist" is the k-th row's, and
+    # the k-th cover walk's places are the first the walks before left in the rows.
+    doc.paragraph("Caption", form.numbered("cover_caption", "Гаражи предприятия",
+                                           f"Гаражи предприятия, рассчитанные в приложении {PR}"))
     doc.table(Table(
-        (2.0, 4.4, 4.4, 2.0, 2.0, 2.2),
+        (1.8, 4.0, 4.6, 1.8, 2.8, 2.0),
         [[cell(head, "CellHead") for head in COVER_HEAD]]
-        + [[label(f"Гараж № {d}")] + [cell("", "CellText") for _ in range(4)]
+        + [[label(f"Гараж № {d}")] + [cell(p, "CellText") for p, _ in ph.COVER[1:]]
            + [cell("ist", "CellText")] for d in range(1, form.depots + 1)],
         header_rows=1, row_height_cm=0.9))
 
 
 def counts_and_time(form):
     form.new_page()
-    form.doc.paragraph("PartTitle", f"Гараж № {form.part}")
+    form.doc.paragraph("PartTitle", form.numbered("title", f"Гараж № {form.part}",
+                                                  f"Гараж № {form.part} приложения {PR}"))
     form.heading(TITLE)
     form.heading("1. Количество автомобилей, хранящихся в гараже")
     form.source("st0")
@@ -186,11 +221,11 @@ def counts_and_time(form):
 
 
 def fuel(form):
-    form.new_page()
+    form.new_page(landscape=True)
     form.heading("3. Количество израсходованного топлива")
     form.source("ist1")
     form.table("Годовой расход топлива и его часть, используемая на внутригаражные разъезды",
-               Table((3.0, 1.1, 2.6, 2.6, 2.6, 2.6, 2.5),
+               Table(value_columns(form, (4.4, 1.3), 5),
                      [heading_cells((("Тип топлива",), ("Ед.", "изм."),
                                      ("Годовой", "расход"), ("Плотность,", "кг/м.куб"),
                                      ("Часть на", "разъезды, %"),
@@ -202,15 +237,15 @@ def fuel(form):
     form.heading("4. Распределение топлива по группам автомобилей")
     form.source("ist2")
     form.table(GROUP_FUEL_TITLE, Table(
-        (LABEL_WIDTH,) + (VALUE_WIDTH,) * 5,
+        value_columns(form, (0,), 5),
         [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS)]
-        + matrix_rows(ph.GROUP_FUEL, GROUP_SHORT)
+        + matrix_rows(ph.GROUP_FUEL)
         + [total_row("Всего бензина и дизельного топлива, т", "p2")],
         header_rows=1))
     form.heading("5. Вид перевозок")
     form.source("ist3")
     form.table("Вид перевозок", Table(
-        (8.5, 8.5), [[label("Вид перевозок, принятый в расчёте"), cell("p3")]]))
+        (form.width / 2,) * 2, [[label("Вид перевозок, принятый в расчёте"), cell("p3")]]))
 
 
 def sheet(form, number, sheet_data):
@@ -222,35 +257,35 @@ def sheet(form, number, sheet_data):
     }
     rows = [[cell("Группы автомобилей", "CellHead")] + heading_cells(FUEL_KIND_HEADINGS),
             [cell(GROUP_FUEL_TITLE, "CellBlock", span=6)]]
-    rows += matrix_rows(sheet_data.group_fuel, GROUP_SHORT)
+    rows += matrix_rows(sheet_data.group_fuel)
     for block, matrix in sheet_data.blocks:
         rows += [[cell(block_titles[block], "CellBlock", span=6)]]
-        rows += matrix_rows(matrix, GROUP_SHORT)
+        rows += matrix_rows(matrix)
     tonnes, hours, grams = sheet_data.totals
     rows += [total_row("Всего, т/год", tonnes),
              total_row("Годовое время внутригаражных разъездов, час/год", hours),
              total_row("Всего, г/с", grams)]
-    form.new_page()
+    form.new_page(landscape=True)
     form.heading(f"{number}. {title}")
     form.source(sheet_data.opening)
     form.table(f"Определение количества выбросов {pollutant}",
-               Table((LABEL_WIDTH,) + (VALUE_WIDTH,) * 5, rows, header_rows=1))
+               Table(value_columns(form, (0,), 5), rows, header_rows=1))
     if sheet_data.pollutant in SHEET_NOTES:
         form.doc.paragraph("Standard", f"Примечание. {SHEET_NOTES[sheet_data.pollutant]}")
 
 
 def heavy_metals_and_summary(form):
-    form.new_page()
+    form.new_page(landscape=True)
     form.heading("12. Выбросы тяжёлых металлов")
     form.source("is0")
     captions = ("Годовой расход бензина и дизельного топлива, т/год",
                 "Количество автомобилей на бензине и д.т., шт.",
                 "Годовое время работы, час/год")
     form.table("Исходные данные для расчёта выбросов тяжёлых металлов", Table(
-        (13.0, 4.0),
+        (form.width - 4.0, 4.0),
         [[label(captions[k]), cell(code)] for k, (code, _) in enumerate(ph.HEAVY_METAL_INPUTS)]))
     form.table("Выбросы тяжёлых металлов", Table(
-        (3.4,) + (2.2,) * 6,
+        value_columns(form, (0,), 6),
         [[cell("Наименование ЗВ", "CellHead")] + [cell(m, "CellHead") for m in METAL_CAPTIONS],
          [label("Выброс, т/год")] + values(ph.HEAVY_METALS[0]),
          [label("Выброс, г/с")] + values(ph.HEAVY_METALS[1])],
@@ -258,7 +293,7 @@ def heavy_metals_and_summary(form):
     form.heading("13. Количество выбросов загрязняющих веществ в атмосферу")
     form.source("is1")
     form.table("Количество выбросов загрязняющих веществ в атмосферу", Table(
-        (1.6, 9.4, 3.0, 3.0),
+        (1.6, round(form.width - 1.6 - 2 * VALUE_WIDTH, 2), VALUE_WIDTH, VALUE_WIDTH),
         [[cell("Загрязняющее вещество", "CellHead", span=2), cell("Выброс", "CellHead", span=2)],
          heading_cells((("Код",), ("Наименование загрязняющего вещества",), ("г/с",),
                         ("т/год",)))]
@@ -268,24 +303,30 @@ def heavy_metals_and_summary(form):
 
 
 def signature(form):
-    form.doc.paragraph("Signature", "Расчёт выполнил: ______________________ "
-                       "___________________________")
-    form.doc.paragraph("Standard", "Дата: «____» ________________ 20____ г.")
+    lines = "______________________ ___________________________"
+    form.doc.paragraph("Signature", form.numbered("signature", f"Расчёт выполнил: {lines}",
+                                                  f"Приложение {PR} составил: {lines}"))
+    date = "«____» ________________ 20____ г."
+    form.doc.paragraph("Standard", form.numbered("date", f"Дата: {date}",
+                                                 f"Дата составления приложения {PR}: {date}"))
 
 
-def register(form, rows):
+def register(form):
+    # Its rows are filled by hand when the appendix is changed: they hold no placeholder.
     form.new_page()
     form.heading(f"Лист регистрации изменений приложения {PR}")
     form.doc.table(Table(
         (1.6, 1.4, 4.6, 2.2, 2.8, 2.4, 2.0),
         [heading_cells([(h,) for h in REGISTER_HEAD])]
-        + [[cell(PR)] + [cell("") for _ in REGISTER_HEAD[1:]] for _ in range(rows)],
+        + [[cell("") for _ in REGISTER_HEAD] for _ in range(REGISTER_ROWS)],
         header_rows=1, row_height_cm=0.75))
-    form.doc.paragraph("Standard", "Лист заполняется при внесении изменений в приложение.")
+    note = "Лист заполняется при внесении изменений в приложение{}."
+    form.doc.paragraph("Standard", form.numbered("register_note", note.format(""),
+                                                 note.format(f" {PR}")))
 
 
-def build(depots, register_rows):
-    form = Form(depots)
+def build(depots, kinds=(), places=()):
+    form = Form(depots, kinds, places)
     cover(form)
     for depot in range(1, depots + 1):
         form.new_part(depot)
@@ -295,7 +336,7 @@ def build(depots, register_rows):
             sheet(form, number, sheet_data)
         heavy_metals_and_summary(form)
     signature(form)
-    register(form, register_rows)
+    register(form)
     return form.doc
 
 
@@ -304,23 +345,33 @@ def pr_count(doc):
 
 
 def form_for(depots):
-    """The form whose register brings the places of the application number to their count."""
+    """The form with the application number at as many places as the template's count: the
+    fixed ones, then as many kinds of every part as fit, then single places for the rest."""
     target = ph.APPLICATION_NUMBER_SEARCHES[depots]
-    fixed = pr_count(build(depots, 0))
-    if fixed > target:
-        raise SystemExit(f"avto{depots}: {fixed} places of {PR} before the register, "
-                         f"{target} wanted")
-    doc = build(depots, target - fixed)
+    fixed = pr_count(build(depots))
+    for kinds in PART_KIND_STEPS:
+        singles = target - fixed - kinds * depots
+        if 0 <= singles <= len(SINGLE_PLACES):
+            break
+    else:
+        raise SystemExit(f"avto{depots}: {fixed} fixed places of {PR}, {target} wanted")
+    doc = build(depots, PART_KINDS[:kinds], SINGLE_PLACES[:singles])
+    if pr_count(doc) != target:
+        raise SystemExit(f"avto{depots}: {pr_count(doc)} places of {PR}, {target} wanted")
     check_scripts(doc)
     check_widths(doc)
     return doc
 
 
 def check_widths(doc):
-    """A table wider than the text would push its value columns off their planned widths."""
-    for kind, table in doc.body:
-        if kind == "table" and sum(table.widths) > TEXT_WIDTH + 0.005:
-            raise SystemExit(f"a table of {sum(table.widths):.2f} cm on a text of {TEXT_WIDTH} cm")
+    """Every table spans the text of its page: as wide as the others, its value columns at
+    their planned widths."""
+    width = PORTRAIT
+    for kind, payload in doc.body:
+        if kind == "p" and payload[0] in PAGE_WIDTHS:
+            width = PAGE_WIDTHS[payload[0]]
+        if kind == "table" and abs(sum(payload.widths) - width) > 0.005:
+            raise SystemExit(f"a table of {sum(payload.widths):.2f} cm on a text of {width} cm")
 
 
 def check_scripts(doc):

@@ -17,6 +17,12 @@ SUMMARY_CODES = ("133", "146", "163", "184", "203", "207", "301", "328", "329", 
 APPLICATION_NUMBER_SEARCHES = {1: 32, 2: 34, 3: 43, 4: 46, 5: 50}
 APPLICATION_NUMBER_PLACEHOLDER = "pr"
 
+# The cover walk after each results walk, in cover order: the enterprise's line, then the cells
+# of the depot's row. Latin words without digits that hold neither "pr" nor "ist", so that no
+# search of the other walks can take one.
+COVER = (("kvfirma", "EnterpriseName"), ("kvgaraz", "DepotName"), ("kvadres", "DepotAddress"),
+         ("kvmesta", "StoragePlaces"), ("kvrezhim", "WorkingMode"))
+
 
 def _matrix(text):
     """Rows of codes, one line per row; "-" marks a cell the walk leaves out."""

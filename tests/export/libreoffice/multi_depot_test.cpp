@@ -86,7 +86,8 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 
   // The cover: one row per depot with its source number, in the order of the exports.
-  const auto partTitle = [](int k) { return "Гараж № " + std::to_string(k) + "\nРасчёт выбросов"; };
+  // The form of three depots names the application number in each part's title.
+  const auto partTitle = [](int k) { return "Гараж № " + std::to_string(k) + " приложения "; };
   const std::string cover = Between(text, "Гаражи предприятия", partTitle(1));
   const auto row1 = cover.find("Гараж № 1\n"), row2 = cover.find("Гараж № 2\n"),
              row3 = cover.find("Гараж № 3\n");
@@ -98,7 +99,7 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
   EXPECT_LT(row3, cover.find("0003\n"));
 
   // Each part: its own depot's texts in walk order, and no other depot's source number.
-  const std::string ends[] = {partTitle(2), partTitle(3), "Расчёт выполнил"};
+  const std::string ends[] = {partTitle(2), partTitle(3), "Лист регистрации изменений"};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("part " + std::to_string(k + 1));
     const std::string part = Between(text, partTitle(k + 1), ends[k]);

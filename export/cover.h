@@ -1,0 +1,46 @@
+// The cover walk: the depot's details into the row of the report's cover that the depot's
+// results walk has just given its source number, and the enterprise's name into the line
+// "Предприятие:". Its placeholders are Latin words without digits that hold neither "pr" nor
+// "ist", so no search of the results walk or of the application number can ever take one.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "export/walk.h"
+#include "export/word_session.h"
+#include "worksheet/worksheet.h"
+
+namespace karbex {
+
+struct CoverEntry {
+  std::string_view placeholder;
+  Detail detail;
+};
+
+// In the order they stand on the cover: the enterprise's line, then the cells of one row.
+std::span<const CoverEntry> CoverPlaceholders();
+
+// What the enterprise's line gets from a depot without the name: the blank line of the form.
+inline constexpr std::string_view kNoEnterpriseName =
+    "________________________________________________";
+
+// The detail as its cover cell receives it: a word joiner (U+2060, invisible) inside every
+// occurrence of a word that a later search may look for ("pr", "ist", a cover placeholder), so
+// that a name such as "PROFI" is never taken for a placeholder when the application number or
+// the next depot is exported after it.
+std::string CoverText(std::string_view text);
+
+// Fills the placeholders of CoverPlaceholders that the active document holds, the first
+// occurrence of each, in order. A document with none of them (a form of the user's own) gets
+// nothing and that is no failure. Failures of the word processor throw WordError.
+void ExportCover(WordProcessor& processor, const Worksheet& worksheet);
+// The same walk into a session already attached.
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet);
+
+// "Экспорт данных" of the window: the results walk, then the cover walk, over one connection.
+void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
+                           const WalkProgress& progress = {});
+
+}  // namespace karbex
