@@ -34,9 +34,18 @@ for format in csv xlsx ods; do
   for n in 1000 10000; do
     out="$work/inventory.$format"
     rm -f "$out"
-    measure="$( { /usr/bin/time -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
-      "${all[@]:0:$n}" --out "$out" >/dev/null 2>"$work/err"; } 2>&1 )" || true
-    read -r kib seconds < <(tail -n1 <<<"$measure")
+    # Three runs, interleaved with the other size's by the loop above: the median time, the
+    # largest peak.
+    runs=()
+    kib=0
+    for _ in 1 2 3; do
+      /usr/bin/time -o "$work/time" -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
+        "${all[@]:0:$n}" --out "$out" >/dev/null 2>"$work/err" || true
+      read -r k t <"$work/time"
+      runs+=("$t")
+      ((k > kib)) && kib=$k
+    done
+    seconds=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p)
     [[ -s "$out" ]] || { echo "no $out written:" >&2; cat "$work/err" >&2; exit 1; }
     mib=$(python3 -c "print(f'{$kib/1024:.1f}')")
     printf '%-6s %7d %10s %9s\n' "$format" "$n" "$mib" "$seconds"

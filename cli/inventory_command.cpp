@@ -32,7 +32,7 @@ OutputKind KindOf(const std::string& path) {
 int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kind) {
   if (IsSpecialFile(out))
     throw InputError("--out " + Quoted(out) + ": книга записывается только в обычный файл");
-  const PaymentSetup payment = PaymentOf(call.args);
+  const PaymentSetup payment = WorkbookPaymentOf(call.args);
   try {
     const std::unique_ptr<SheetWriter> writer =
         kind == OutputKind::Xlsx ? XlsxWriter(out) : OdsWriter(out, call.args.decimalSeparator);

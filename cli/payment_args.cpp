@@ -51,4 +51,15 @@ PaymentSetup PaymentOf(const CommandArgs& args) {
   }
 }
 
+PaymentSetup WorkbookPaymentOf(const CommandArgs& args) {
+  if (PaymentAsked(args)) return PaymentOf(args);
+  const int year = CurrentYear();
+  if (ShippedRates(year, DefaultRatesFolders())) return PaymentOf(args);
+  PaymentSetup none;
+  none.rates.year = year;
+  none.rates.regulation =
+      "ставки на " + std::to_string(year) + " год не найдены (укажите --year или --rates)";
+  return none;
+}
+
 }  // namespace karbex::cli

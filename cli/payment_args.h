@@ -12,4 +12,9 @@ bool PaymentAsked(const CommandArgs& args);
 // The rates and terms they ask for; a bad value or rates file throws InputError.
 PaymentSetup PaymentOf(const CommandArgs& args);
 
+// The same for a workbook, whose payment is one sheet of several: when none of the options is
+// given and no rates of the current year are shipped, the sheet says so instead of the whole
+// workbook being refused.
+PaymentSetup WorkbookPaymentOf(const CommandArgs& args);
+
 }  // namespace karbex::cli

@@ -72,7 +72,7 @@ LC_ALL=C sort "$here/expected-files.txt" | diff -u - "$scratch/files.txt" ||
   fail "the package's files differ from tests/package/expected-files.txt"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version) is not $version"
-for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo; do
+for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo libxlsxwriter4; do
   case "$(field Depends)" in *"$lib"*) ;; *) fail "Depends lacks $lib: $(field Depends)" ;; esac
 done
 [ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
