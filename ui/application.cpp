@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -12,6 +14,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
@@ -24,17 +27,33 @@ void InitResources() {
   (void)registered;
 }
 
+namespace {
+
+// Fontconfig reads its configuration (some 35 files) the first time any text is laid out; read
+// in parallel with the connection to the display, it is ready when the window font is added.
+std::thread& FontConfigStart() {
+  static std::thread start;
+  return start;
+}
+
+}  // namespace
+
 void PrepareApplication() {
+  if (!FontConfigStart().joinable()) FontConfigStart() = std::thread([] { FcInit(); });
   // Rounding 1.5 down to 1 would leave text at 150 % in a layout at 100 %.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void ShowWindowIcon() {
+  if (QApplication::windowIcon().isNull())
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
 }
 
 void ConfigureApplication(QApplication& app) {
   InitResources();
   QApplication::setApplicationName(QStringLiteral("karbex"));
   QGuiApplication::setDesktopFileName(QStringLiteral("test.eco.karbex"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/karbex.png")));
   // One look whatever the desktop's theme: Fusion, which a layout fixed in pixels needs, with its
   // own light palette (a dark theme's would turn buttons and boxes dark on the light panels), and
   // Qt's own dialogs rather than the desktop's file dialog.
@@ -43,6 +62,7 @@ void ConfigureApplication(QApplication& app) {
     app.setStyle(fusion);
     QApplication::setPalette(WindowPalette());
   }
+  if (FontConfigStart().joinable()) FontConfigStart().join();
   LoadWindowFont();
   QApplication::setFont(WindowFont());
   // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),

@@ -21,7 +21,8 @@ inline constexpr Qt::WindowFlags kOwnWindowFlags = Qt::Window | Qt::CustomizeWin
                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                                    Qt::MSWindowsFixedSizeDialogHint;
 
-// Before the QApplication exists: the desktop's scale factor is taken as it is (1.25, 1.5, ...),
+// Before the QApplication exists (and starts reading the font configuration in parallel): the
+// desktop's scale factor is taken as it is (1.25, 1.5, ...),
 // so the whole pixel layout scales with the text and the font check measures as at 100 %. Only
 // text enlarged without the windows (a font DPI with scaling off) still trips that check.
 void PrepareApplication();
@@ -29,9 +30,13 @@ void PrepareApplication();
 // Registers the pictures; the resources live in a static library, so they need a call.
 void InitResources();
 
-// After the QApplication exists and before any window is built: names, icon, style and the
+// After the QApplication exists and before any window is built: names, style, palette and the
 // window font.
 void ConfigureApplication(QApplication& app);
+
+// The program's icon for every window and the task bar; decoded after the main window's first
+// paint, which does not need it.
+void ShowWindowIcon();
 
 // The palette of every window and dialog of the program, whatever the desktop's theme: Fusion's
 // own light one, with every colour of every group set.

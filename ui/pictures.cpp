@@ -20,25 +20,25 @@ QImage Load(const QString& path) {
 }
 
 // Qt's own icons pick, between a ratio of 1 and 2, the small picture and let it be blown up;
-// this one scales the larger copy down to the exact device size.
+// this one scales the larger copy down to the exact device size. Each copy is decoded when first
+// drawn, so a desktop at 100 % never decodes the large ones.
 class PictureIconEngine : public QIconEngine {
  public:
-  PictureIconEngine(QImage plain, QImage twice)
-      : plain_(std::move(plain)), twice_(std::move(twice)) {}
+  explicit PictureIconEngine(QString path) : path_(std::move(path)) {}
 
-  QIconEngine* clone() const override { return new PictureIconEngine(plain_, twice_); }
+  QIconEngine* clone() const override { return new PictureIconEngine(path_); }
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    QList<QSize> sizes{plain_.size()};
-    if (!twice_.isNull()) sizes.append(twice_.size());
+    QList<QSize> sizes{Plain().size()};
+    if (!Twice().isNull()) sizes.append(Twice().size());
     return sizes;
   }
+  bool isNull() override { return Plain().isNull(); }
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
-    const QImage& source =
-        twice_.isNull() || (size.width() <= plain_.width() && size.height() <= plain_.height())
-            ? plain_
-            : twice_;
+    const QImage& plain = Plain();
+    const bool small = size.width() <= plain.width() && size.height() <= plain.height();
+    const QImage& source = small || Twice().isNull() ? plain : Twice();
     QPixmap pixmap =
         QPixmap::fromImage(source.size() == size ? source
                                                  : source.scaled(size, Qt::IgnoreAspectRatio,
@@ -68,8 +68,24 @@ class PictureIconEngine : public QIconEngine {
   }
 
  private:
-  QImage plain_;
-  QImage twice_;
+  const QImage& Plain() {
+    if (!plainLoaded_) {
+      plain_ = Load(path_);
+      plainLoaded_ = true;
+    }
+    return plain_;
+  }
+  const QImage& Twice() {
+    if (!twiceLoaded_) {
+      twice_ = Load(TwiceSizePath(path_));
+      twiceLoaded_ = true;
+    }
+    return twice_;
+  }
+
+  QString path_;
+  QImage plain_, twice_;
+  bool plainLoaded_ = false, twiceLoaded_ = false;
 };
 
 }  // namespace
@@ -95,9 +111,8 @@ QPixmap PictureAt(const QString& path, qreal ratio) {
 }
 
 QIcon PictureIcon(const QString& path) {
-  QImage plain = Load(path);
-  if (plain.isNull()) return QIcon();
-  return QIcon(new PictureIconEngine(std::move(plain), Load(TwiceSizePath(path))));
+  if (!QFile::exists(path)) return QIcon();
+  return QIcon(new PictureIconEngine(path));
 }
 
 }  // namespace karbex::ui

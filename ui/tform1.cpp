@@ -319,6 +319,7 @@ bool TForm1::event(QEvent* event) {
   if (event->type() == QEvent::Paint && !pagesBuilt_ && !pagesQueued_) {
     pagesQueued_ = true;
     QTimer::singleShot(0, this, [this] {
+      karbex::ui::ShowWindowIcon();
       titlePage_->LoadPicture();
       BuildPages();
     });

@@ -533,5 +533,43 @@ TEST_F(DepotActionsTest, FileDialogColumnsAndTheReplaceQuestionAreNotCut) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// The real Open dialog of a later run: in the last folder, the newest file chosen (Enter opens
+// it), the recent files' folders among the places.
+TEST_F(DepotActionsTest, OpenDialogOffersTheRecentFiles) {
+  watchdog_.SetEnabled(false);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("other"));
+  Write("other/older.karbex", R"({"VehicleCount[Truck][Petrol]": "2"})");
+  Write("newest.karbex", R"({"VehicleCount[Truck][Petrol]": "3"})");
+  ASSERT_TRUE(program_->depotActions().OpenFrom(Path("other/older.karbex")));
+  ASSERT_TRUE(program_->depotActions().OpenFrom(Path("newest.karbex")));
+  program_.reset();
+
+  RecordingMessenger messages;
+  ui::Program next(messages, ',');
+  next.form1().show();
+  ASSERT_TRUE(MakeActive(next.form1()));
+  bool sawDialog = false;
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || sawDialog) return;
+    sawDialog = true;
+    EXPECT_EQ(dialog->directory().absolutePath(), dir_.path());
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{Path("newest.karbex")});
+    EXPECT_TRUE(dialog->sidebarUrls().contains(QUrl::fromLocalFile(Path("other"))));
+    EXPECT_TRUE(dialog->history().contains(Path("other")));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  driver.start();
+  next.depotActions().Open();
+  driver.stop();
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(next.depotActions().currentFile(), Path("newest.karbex"));
+  EXPECT_EQ(
+      next.workbench().Sheet().Text(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol)),
+      "3");
+}
+
 }  // namespace
 }  // namespace karbex::test

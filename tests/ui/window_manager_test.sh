@@ -4,17 +4,18 @@
 # Checks what only a real window system shows: a drag of the title bar with each mouse button
 # ends at its release, the dialogs are windows of their own (no WM_TRANSIENT_FOR, the main
 # window can come in front of them), and an error box is wide enough for its title. With a
-# folder given, leaves screenshots of the screen there.
+# folder given, leaves screenshots of the screen there (XWD files: the X server's frame buffer).
 set -u
 karbex=$1
 wm=${2:-openbox}
 shots=${3:-}
 # shellcheck source=tests/ui/xvfb_session.sh
 . "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start 1024x768x24
+mkdir "$work/fb"
+xvfb_session_start 1024x768x24 -fbdir "$work/fb"
 xvfb_session_start_wm
 
-shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$wm-$1.png" 2> /dev/null; }
+shot() { [ -z "$shots" ] || { mkdir -p "$shots" && cp "$work/fb/Xvfb_screen0" "$shots/$wm-$1.xwd"; }; }
 geometry() { # x y of a window
   xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
 }
