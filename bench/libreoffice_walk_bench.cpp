@@ -217,7 +217,7 @@ int Run(int rounds, int cliRuns) {
     Report("karbex-cli export of examples/depot.json", cliSeconds);
     Report("soffice --convert-to odt, fresh profile", freshSeconds);
     Report("soffice --convert-to odt, seeded profile", seededSeconds);
-    Ratio("karbex-cli export / convert-to on a fresh profile", cliSeconds, freshSeconds, "<= 0.8");
+    Ratio("karbex-cli export / convert-to on a fresh profile", cliSeconds, freshSeconds, "<= 0.6");
     Ratio("karbex-cli export / convert-to on a seeded profile", cliSeconds, seededSeconds, "");
   }
   fs::remove_all(folder);

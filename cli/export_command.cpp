@@ -46,8 +46,8 @@ int Failed(const std::string& prefix, const std::string& message) {
 
 // A headless instance of our own: made from the template, filled by the results walk of each
 // depot in order, then by one application-number walk of the first and by the cover walk of
-// each depot, saved, and shut down
-// again whatever happened. The results come first: an application number such as "A1" would
+// each depot, saved, and ended again whatever happened. The results come first: an
+// application number such as "A1" would
 // otherwise be found by the results walk's search for "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
                           const std::string& templatePath, const std::filesystem::path& out,
@@ -68,8 +68,8 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>
     }
     current = nullptr;
     office.SaveActiveDocument(out);
-    office.CloseActiveDocument();
-    office.ShutDown();
+    // The report is in its place: the throwaway instance has nothing left worth closing.
+    office.EndNow();
     return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();

@@ -10,7 +10,11 @@
 namespace karbex {
 
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
-  if (const auto fault = staged_.Open(target_)) Fail(fault->cause);
+  if (const auto fault = staged_.Open(target_)) {
+    if (fault->step == ReplaceFault::Step::Create)
+      throw WorkbookError("не удалось создать «" + target_ + "»: " + fault->cause);
+    Fail(fault->cause);
+  }
   const int fd = ::dup(staged_.Descriptor());
   if (fd >= 0) stream_ = ::fdopen(fd, "w+b");
   if (!stream_) {

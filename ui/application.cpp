@@ -13,8 +13,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
+#include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
@@ -31,15 +31,18 @@ namespace {
 
 // Fontconfig reads its configuration (some 35 files) the first time any text is laid out; read
 // in parallel with the connection to the display, it is ready when the window font is added.
-std::thread& FontConfigStart() {
-  static std::thread start;
+// A future rather than a thread: should the program end before joining it, the end waits for
+// the read instead of aborting.
+std::future<void>& FontConfigStart() {
+  static std::future<void> start;
   return start;
 }
 
 }  // namespace
 
 void PrepareApplication() {
-  if (!FontConfigStart().joinable()) FontConfigStart() = std::thread([] { FcInit(); });
+  if (!FontConfigStart().valid())
+    FontConfigStart() = std::async(std::launch::async, [] { FcInit(); });
   // Rounding 1.5 down to 1 would leave text at 150 % in a layout at 100 %.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -62,7 +65,7 @@ void ConfigureApplication(QApplication& app) {
     app.setStyle(fusion);
     QApplication::setPalette(WindowPalette());
   }
-  if (FontConfigStart().joinable()) FontConfigStart().join();
+  if (FontConfigStart().valid()) FontConfigStart().get();
   LoadWindowFont();
   QApplication::setFont(WindowFont());
   // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),

@@ -1,5 +1,10 @@
 #include "export/libreoffice/installation.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -16,6 +21,33 @@ bool InstallationShowsWindows(const std::filesystem::path& programFolder) {
     return true;
   }
   return false;
+}
+
+std::optional<Launcher> DirectLauncher(const std::filesystem::path& soffice) {
+  namespace fs = std::filesystem;
+  for (const char* debugging : {"VALGRIND", "RR"}) {
+    if (const char* value = std::getenv(debugging); value != nullptr && *value != '\0')
+      return std::nullopt;
+  }
+  std::error_code error;
+  const fs::path script = fs::canonical(soffice, error);
+  if (error) return std::nullopt;
+  const fs::path folder = script.parent_path();
+  const fs::path splash = folder / "oosplash";
+  if (fs::exists(folder / "ooenv", error) || access(splash.c_str(), X_OK) != 0 ||
+      access((folder / "soffice.bin").c_str(), X_OK) != 0)
+    return std::nullopt;
+  std::ifstream in(script, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string body = text.str();
+  // What the script does on this system besides the debugging options: the file locking on,
+  // then the launcher with the arguments as given.
+  if (!body.starts_with("#!/bin/sh") ||
+      body.find("SAL_ENABLE_FILE_LOCKING=1") == std::string::npos ||
+      body.find("\"$sd_prog/oosplash\" \"$@\"") == std::string::npos)
+    return std::nullopt;
+  return Launcher{splash, {"SAL_ENABLE_FILE_LOCKING=1"}};
 }
 
 }  // namespace karbex

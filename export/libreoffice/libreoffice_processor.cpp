@@ -27,7 +27,8 @@ namespace {
 // A brand-new profile makes the first start end with this code and ask to be started again.
 constexpr int kRestartCode = 81;
 constexpr int kMaxRestarts = 3;
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// The pipe appears some 150 ms after the start; looked for often, it is found at once.
+constexpr auto kPollInterval = std::chrono::milliseconds(3);
 constexpr auto kShutdownGrace = std::chrono::seconds(10);
 constexpr auto kKillGrace = std::chrono::seconds(3);
 
@@ -166,9 +167,13 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
     SeedProfile(options_.profileFolder, options_.soffice);
   }
   const auto args = SofficeArguments(options_);
-  const auto env = InstanceEnvironment(options_);
+  auto env = InstanceEnvironment(options_);
   auto& process = state.process;
-  if (const auto failure = process.Launch(options_.soffice, args, env, ours); !failure.empty())
+  // An instance of our own skips the shell wrapper when that changes nothing it needs.
+  const auto launcher = ours ? DirectLauncher(options_.soffice) : std::nullopt;
+  const auto program = launcher ? launcher->program : options_.soffice;
+  if (launcher) env.insert(env.end(), launcher->env.begin(), launcher->env.end());
+  if (const auto failure = process.Launch(program, args, env, ours); !failure.empty())
     throw WordError(StartFailedMessage(failure));
   impl_->launched = ours;
   if (ours) process.CleanUpAfterProgram(options_.profileFolder, PipeSocketPath(options_.pipeName));
@@ -180,8 +185,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
     if (const auto code = process.Poll()) {
       if (*code == kRestartCode && restarts < kMaxRestarts) {
         ++restarts;
-        if (const auto failure = process.Launch(options_.soffice, args, env, ours);
-            !failure.empty())
+        if (const auto failure = process.Launch(program, args, env, ours); !failure.empty())
           throw WordError(StartFailedMessage(failure));
         continue;
       }
@@ -229,6 +233,15 @@ void LibreOfficeProcessor::ShutDown() {
   }
   RemoveStalePipe(options_.pipeName);
   process.ReleaseCleanUp();
+}
+
+void LibreOfficeProcessor::EndNow() {
+  auto& state = *impl_->state;
+  if (!impl_->launched) return;
+  uno::Disconnect(options_.pipeName);
+  state.process.Kill(std::chrono::milliseconds(0));
+  RemoveStalePipe(options_.pipeName);
+  state.process.ReleaseCleanUp();
 }
 
 int LibreOfficeProcessor::StartedProcessId() {

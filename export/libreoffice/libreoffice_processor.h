@@ -72,6 +72,10 @@ class LibreOfficeProcessor : public WordProcessor {
   // Closes every document and ends the instance this processor started, when that instance
   // runs on a profile of its own; does nothing otherwise.
   void ShutDown();
+  // Ends the instance this processor started on a profile of its own at once, without closing
+  // anything (a report saved is already in its place): SIGKILL to its group, its pipe and
+  // single-instance socket removed. Does nothing otherwise.
+  void EndNow();
   // The process this processor started and that still runs, or 0.
   int StartedProcessId();
 

@@ -200,6 +200,12 @@ TEST(InventoryWorkbook, WrittenOnlyWhenEveryDepotCompletes) {
     const CliResult bad = RunCli({"inventory", "--year", "2026", Garage(1), stopped, "--out", out});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no workbook and no temporary file";
+    const std::string nowhere = folder + "/no_such_folder/inventory" + ext;
+    const CliResult missing = RunCli({"inventory", "--year", "2026", Garage(1), "--out", nowhere});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("не удалось создать «" + nowhere + "»: нет такой папки"),
+              std::string::npos)
+        << missing.err;
   }
 }
 

@@ -87,6 +87,8 @@ TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CliInstancesRunning(), 0);
   EXPECT_EQ(NamesIn(lockFolder), locksBefore);
+  // Ended at once after the save: its profile is gone with it.
+  EXPECT_EQ(NamesIn(CliTemporaryFolder()), std::vector<std::string>{});
 
   SharedOffice().AttachRunning()->FileNew(out.string());
   const std::string text = SharedOffice().ActiveDocumentText();
