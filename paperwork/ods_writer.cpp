@@ -69,6 +69,10 @@ constexpr const char* kContentHead =
     R"(</number:number-style>)"
     R"(<number:number-style style:name="NMoney"><number:number number:decimal-places="2")"
     R"( number:min-decimal-places="2" number:min-integer-digits="1"/></number:number-style>)"
+    // Printed on landscape A4, every column on the page: the table of sources is wide.
+    R"(<style:style style:name="tLandscape" style:family="table")"
+    R"( style:master-page-name="Landscape"><style:table-properties table:display="true"/>)"
+    R"(</style:style>)"
     R"(<style:style style:name="cBold" style:family="table-cell">)"
     R"(<style:text-properties fo:font-weight="bold"/></style:style>)"
     R"(<style:style style:name="cResult" style:family="table-cell")"
@@ -89,7 +93,15 @@ constexpr const char* kManifest =
 constexpr const char* kStyles =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<office:document-styles xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
-    R"( office:version="1.2"><office:styles/></office:document-styles>)";
+    R"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")"
+    R"( office:version="1.3"><office:styles/><office:automatic-styles>)"
+    R"(<style:page-layout style:name="pLandscape"><style:page-layout-properties)"
+    R"( fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape")"
+    R"( style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>)"
+    R"(</office:automatic-styles><office:master-styles>)"
+    R"(<style:master-page style:name="Landscape" style:page-layout-name="pLandscape"/>)"
+    R"(</office:master-styles></office:document-styles>)";
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -149,7 +161,8 @@ class Ods : public SheetWriter {
     std::vector<char> buffer(1 << 16);
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
       Sheet& s = sheets_[i];
-      std::string open = "<table:table table:name=\"" + Escaped(s.name) + "\">";
+      std::string open =
+          "<table:table table:name=\"" + Escaped(s.name) + "\" table:style-name=\"tLandscape\">";
       for (std::size_t c = 0; c < s.widths.size(); ++c)
         open += "<table:table-column table:style-name=\"co" + std::to_string(i) + "_" +
                 std::to_string(c) + "\"/>";

@@ -23,6 +23,9 @@ struct XlsxApi {
   decltype(&::format_set_num_format) format_set_num_format;
   decltype(&::workbook_add_worksheet) workbook_add_worksheet;
   decltype(&::worksheet_set_column) worksheet_set_column;
+  decltype(&::worksheet_set_landscape) worksheet_set_landscape;
+  decltype(&::worksheet_set_paper) worksheet_set_paper;
+  decltype(&::worksheet_fit_to_pages) worksheet_fit_to_pages;
   decltype(&::worksheet_write_string) worksheet_write_string;
   decltype(&::worksheet_write_number) worksheet_write_number;
   decltype(&::worksheet_write_formula_num) worksheet_write_formula_num;
@@ -51,6 +54,9 @@ const XlsxApi& Api() {
     Bind(library, "format_set_num_format", a.format_set_num_format);
     Bind(library, "workbook_add_worksheet", a.workbook_add_worksheet);
     Bind(library, "worksheet_set_column", a.worksheet_set_column);
+    Bind(library, "worksheet_set_landscape", a.worksheet_set_landscape);
+    Bind(library, "worksheet_set_paper", a.worksheet_set_paper);
+    Bind(library, "worksheet_fit_to_pages", a.worksheet_fit_to_pages);
     Bind(library, "worksheet_write_string", a.worksheet_write_string);
     Bind(library, "worksheet_write_number", a.worksheet_write_number);
     Bind(library, "worksheet_write_formula_num", a.worksheet_write_formula_num);
@@ -92,6 +98,10 @@ class Xlsx : public SheetWriter {
     for (std::size_t c = 0; c < widths.size(); ++c)
       api_.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
                                 nullptr);
+    // Printed on landscape A4, every column on the page: the table of sources is wide.
+    api_.worksheet_set_landscape(ws);
+    api_.worksheet_set_paper(ws, 9);
+    api_.worksheet_fit_to_pages(ws, 1, 0);
     sheets_.push_back({ws, 0});
     return static_cast<int>(sheets_.size() - 1);
   }
