@@ -128,8 +128,11 @@ class WalksInTheOffice(unittest.TestCase):
 
     def test_filled_document_reads_as_the_model_predicts(self):
         for depots in (1, 2):
-            walks = [contract.results_walk(d) for d in range(1, depots + 1)]
-            walks.insert(1, contract.application_number_walk(depots))
+            walks = []
+            for d in range(1, depots + 1):
+                places = contract.COVER if d == 1 else contract.COVER[1:]
+                walks += [contract.results_walk(d), contract.cover_walk(d, places)]
+            walks.insert(2, contract.application_number_walk(depots))
             with self.subTest(template=f"avto{depots}"):
                 source = FlatDocument.load(contract.template_path(depots, "fodt"))
                 problems, expected = contract.played(source.paragraphs, *walks)
