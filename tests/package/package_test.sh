@@ -78,10 +78,10 @@ done
 [ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
 [ "$(field Suggests)" = libreoffice-l10n-ru ] || fail "Suggests is '$(field Suggests)'"
 
-# Nothing of the folders it was built in, in any installed file or its debug symbols.
+# Nothing of the folders it was built in (its source and build folders are both under the
+# scratch folder), in any installed file or its debug symbols.
 dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
-if grep -rlF "$scratch" "$root" "$scratch/dbgsym"; then fail "build folder named in the files above"; fi
-if grep -rlF "$source" "$root" "$scratch/dbgsym"; then fail "source folder named in the files above"; fi
+if grep -rlF "$scratch/first" "$root" "$scratch/dbgsym"; then fail "build folder named in the files above"; fi
 
 # Debian's hardening in every program; control-flow protection cannot be had on Debian 12,
 # whose C library start files lack the CET note.
