@@ -47,14 +47,16 @@ build_package() {
     { tail -n 60 "$1/build.log" >&2; fail "dpkg-buildpackage failed in $1"; }
 }
 build_package "$scratch/first"
-sleep 1  # the second copy's files are a second younger
-build_package "$scratch/second-build"
+# The second in another folder, from files a second younger, in another time zone, with
+# another umask.
+sleep 1
+(umask 0002 && TZ=Asia/Vladivostok build_package "$scratch/second-build")
 
 deb="$scratch/first/karbex_${version}_amd64.deb"
 dbgsym="$scratch/first/karbex-dbgsym_${version}_amd64.deb"
 [ -f "$deb" ] && [ -f "$dbgsym" ] || fail "dpkg-buildpackage made: $(ls "$scratch/first")"
 
-# Reproducible: another folder, other file times, the same bytes.
+# Reproducible: the same bytes.
 for made in "$deb" "$dbgsym"; do
   other="$scratch/second-build/$(basename "$made")"
   if ! cmp -s "$made" "$other"; then
