@@ -15,4 +15,13 @@ def connect(pipe):
         "com.sun.star.bridge.UnoUrlResolver", local)
     remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
     desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
-    return remote, desktop.getCurrentComponent()
+    document = desktop.getCurrentComponent()
+    if document is None:
+        # A Writer with windows whose frame is not the active one names none: take the text
+        # document it holds (the bench keeps one open at a time).
+        components = desktop.getComponents().createEnumeration()
+        while components.hasMoreElements():
+            candidate = components.nextElement()
+            if candidate.supportsService("com.sun.star.text.TextDocument"):
+                document = candidate
+    return remote, document

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "export/export_results.h"
 #include "export/libreoffice/file_url.h"
 #include "export/libreoffice/libreoffice_processor.h"
@@ -37,15 +38,11 @@ namespace karbex {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ratio;
+using bench::Report;
+using bench::Seconds;
 
 std::string Output(const std::string& command) {
   std::string text;
@@ -65,24 +62,6 @@ std::string ReadFile(const fs::path& path) {
 }
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-void Report(const char* what, const std::vector<double>& seconds) {
-  std::printf("  %-52s median %.3f s  min %.3f s  max %.3f s  (%zu runs)\n", what, Median(seconds),
-              *std::min_element(seconds.begin(), seconds.end()),
-              *std::max_element(seconds.begin(), seconds.end()), seconds.size());
-}
-
-double Min(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-// Of the medians, and of the fastest runs, which the load of the machine disturbs least.
-void Ratio(const char* what, const std::vector<double>& a, const std::vector<double>& b,
-           const char* target) {
-  std::printf("  %-52s %.2f (fastest runs %.2f)%s%s\n", what, Median(a) / Median(b),
-              Min(a) / Min(b), *target != 0 ? "  target " : "", target);
-}
-
 // Runs the command and returns the seconds it took, or a negative number when it failed.
 double Timed(const std::string& command) {
   const auto begin = Clock::now();

@@ -1,12 +1,34 @@
 #include "cli/depots.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <iostream>
-#include <system_error>
+#include <map>
 
 #include "cli/output.h"
+#include "export/template_paths.h"
+#include "flow/output_target.h"
 
 namespace karbex::cli {
+
+namespace {
+
+// The same file under two names (a link, "./a" and "a") would be counted twice.
+void RefuseSameFileTwice(const std::vector<std::string>& paths) {
+  std::vector<std::pair<struct stat, const std::string*>> seen;
+  for (const std::string& path : paths) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) continue;  // reported when it is read
+    for (const auto& [other, name] : seen) {
+      if (other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+        throw InputError(Quoted(*name) + " и " + Quoted(path) +
+                         " — один и тот же файл депо; ничего не записано");
+    }
+    seen.emplace_back(info, &path);
+  }
+}
+
+}  // namespace
 
 Depot RunDepot(const std::string& path, char decimalSeparator) {
   DepotInput input;
@@ -24,6 +46,8 @@ Depot RunDepot(const std::string& path, char decimalSeparator) {
 
 int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
                  const std::function<void(Depot&&)>& take) {
+  RefuseSameFileTwice(parsed.inputPaths);
+  std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
   for (const std::string& path : parsed.inputPaths) {
     Depot depot = RunDepot(path, parsed.decimalSeparator);
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
@@ -33,6 +57,12 @@ int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
                 << "; ничего не записано\n";
       return ExitCodeOf(depot.Status());
     }
+    // Each depot is an emission source of its own: one number twice would merge two of them.
+    const std::string& number = depot.Sheet().Text(field::SourceNumber);
+    if (const auto [seen, added] = sources.emplace(number, path); !added)
+      throw InputError("у депо " + Quoted(seen->second) + " и " + Quoted(path) +
+                       " один номер источника выброса (SourceNumber) " + Quoted(number) +
+                       "; ничего не записано");
     take(std::move(depot));
   }
   return kExitCompleted;
@@ -45,13 +75,14 @@ std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefi
   return depots;
 }
 
-void RefuseOutputOverInput(const CommandArgs& parsed, const std::string& out) {
-  for (const std::string& path : parsed.inputPaths) {
-    std::error_code ec;  // a missing --out or input is no clash; the input is reported later
-    if (std::filesystem::equivalent(out, path, ec))
-      throw InputError("--out " + Quoted(out) + ": это входной файл депо " + Quoted(path) +
-                       ", он не перезаписывается; ничего не записано");
-  }
+void CheckOutput(const CommandArgs& parsed, const std::string& out,
+                 const std::vector<std::filesystem::path>& templates) {
+  std::vector<KeptFile> kept;
+  for (const std::string& path : parsed.inputPaths) kept.push_back({path, "входной файл депо"});
+  for (const TemplateFile& t : ProgramTemplateFiles()) kept.push_back({t.path, "шаблон отчёта"});
+  for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
+  if (const auto problem = OutputTargetProblem(out, kept))
+    throw InputError("--out " + Quoted(out) + ": " + *problem + "; ничего не записано");
 }
 
 }  // namespace karbex::cli

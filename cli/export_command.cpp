@@ -39,6 +39,15 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// The choice whose template `path` is (by any name or link), or 0 for a template of one's own.
+int ChoiceOfTemplateFile(const std::string& path, const std::vector<TemplateFile>& templates) {
+  for (const TemplateFile& t : templates) {
+    std::error_code error;
+    if (std::filesystem::equivalent(path, t.path, error)) return t.choice;
+  }
+  return 0;
+}
+
 int Failed(const std::string& prefix, const std::string& message) {
   std::cerr << prefix << "ошибка: " << WithFullStop(message) << '\n';
   return kExitStopped;
@@ -91,22 +100,27 @@ int RunExport(const Invocation& call) {
   if (!SaveFilterFor(*out))
     throw UsageError("--out " + Quoted(*out) +
                      ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
-  RefuseOutputOverInput(parsed, *out);
+  const std::string* given = parsed.Option("--template");
+  const std::vector<TemplateFile> templates = ProgramTemplateFiles();
+  CheckOutput(parsed, *out,
+              given != nullptr ? std::vector<std::filesystem::path>{*given}
+                               : std::vector<std::filesystem::path>{});
   int exitCode = kExitCompleted;
   const std::vector<Depot> depots = RunDepots(parsed, call.prefix, exitCode);
   if (exitCode != kExitCompleted) return exitCode;
 
   const Worksheet& first = depots.front().Sheet();
-  const std::string* given = parsed.Option("--template");
-  // The template for N depots holds N parts. A template of one's own is not counted here:
-  // a results walk that finds no part left is refused by the walk itself.
-  if (given == nullptr && depots.size() > static_cast<std::size_t>(first.TemplateChoiceValue())) {
-    const std::string choice = std::to_string(first.TemplateChoiceValue());
-    throw InputError("дано депо: " + std::to_string(depots.size()) + ", а шаблон первого файла " +
-                     Quoted(depots.front().path) + " (TemplateChoice " + choice +
-                     ") вмещает депо: " + choice + "; ничего не записано");
-  }
   const std::string templatePath = given != nullptr ? *given : std::string(TemplatePath(first));
+  // The template for N depots holds N parts: fewer depots would leave the placeholders of the
+  // rest in the report, more would find no part. A template of one's own is not counted here:
+  // a results walk that finds no part left is refused by the walk itself.
+  const int parts =
+      given != nullptr ? ChoiceOfTemplateFile(*given, templates) : first.TemplateChoiceValue();
+  if (parts != 0 && depots.size() != static_cast<std::size_t>(parts)) {
+    const std::string caption(TemplateCaption(parts));
+    throw InputError("Шаблон «" + caption + "» рассчитан на " + caption + ", а файлов " +
+                     std::to_string(depots.size()) + ". Ничего не записано.");
+  }
   try {
     ScratchFolder scratch;
     LibreOfficeOptions options;

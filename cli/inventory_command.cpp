@@ -53,7 +53,7 @@ int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kin
 // Replays every depot; only when all of them complete, the inventory reaches --out or stdout.
 int RunInventory(const Invocation& call) {
   const std::string* out = call.args.Option("--out");
-  if (out != nullptr) RefuseOutputOverInput(call.args, *out);
+  if (out != nullptr) CheckOutput(call.args, *out);
   const OutputKind kind = out != nullptr ? KindOf(*out) : OutputKind::Csv;
   if (kind != OutputKind::Csv) return WriteWorkbook(call, *out, kind);
   // The table has no payment, but what is asked for it must still make sense.

@@ -18,7 +18,7 @@ DepotInput InputOf(const Workbench& bench) {
   const char separator = ws.DecimalSeparator();
   DepotInput input;
   input.decimalSeparator = separator;
-  input.confirmedStages = ConfirmedStages(bench);
+  input.confirmedStages = PressedStages(bench);
   input.details = ws.Details();
   // The inputs that differ from a started window's first; results typed over are found by the
   // replays below.

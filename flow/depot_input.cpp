@@ -64,6 +64,18 @@ std::string Printable(std::string_view rest) {
   return out;
 }
 
+// "строка L, знак C" of the character at `position` (both from 1; characters, not bytes).
+std::string Place(std::string_view text, std::size_t position) {
+  const std::string_view before = text.substr(0, std::min(position, text.size()));
+  const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is 0
+  const auto line = std::count(before.begin(), before.end(), '\n');
+  // Continuation bytes of UTF-8 do not count.
+  const auto column = std::count_if(before.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                    before.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  return "строка " + std::to_string(line + 1) + ", знак " +
+         std::to_string(std::max<long>(column, 1));
+}
+
 enum class ValueKind { String, Integer, Other };
 
 struct Entry {
@@ -116,25 +128,13 @@ class TopLevelReader : public nlohmann::json_sax<json> {
       throw DepotInputError("значение " + JsonQuoted(entries.back().key) + " не строка");
     }
     // The parser's own detail is English; the place and the text there say enough.
-    std::string where = "текст не является JSON: " + Place(position);
+    std::string where = "текст не является JSON: " + Place(text_, position);
     if (!token.empty())
       where += ", рядом с «" + Printable(std::string_view(token).substr(0, 40)) + "»";
     throw DepotInputError(where);
   }
 
  private:
-  // Line and character (from 1) of the parser's last read character.
-  std::string Place(std::size_t position) const {
-    const std::string_view before = text_.substr(0, std::min(position, text_.size()));
-    const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is 0
-    const auto line = std::count(before.begin(), before.end(), '\n');
-    // Characters, not bytes: continuation bytes of UTF-8 do not count.
-    const auto column = std::count_if(before.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                      before.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return "строка " + std::to_string(line + 1) + ", знак " +
-           std::to_string(std::max<long>(column, 1));
-  }
-
   bool Value(ValueKind kind) {
     if (depth_ == 0) throw DepotInputError("файл должен содержать один объект JSON");
     if (depth_ == 1) entries.back().kind = kind;
@@ -277,6 +277,10 @@ std::string JsonQuoted(std::string_view s) {
 }
 
 DepotInput ParseDepotInput(std::string_view text) {
+  // The parser would stop at a NUL byte and take the object before it for the whole file.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw DepotInputError("текст не является JSON: нулевой байт, " + Place(text, nul + 1));
+  }
   TopLevelReader reader(text);
   json::sax_parse(text.begin(), text.end(), &reader);
   if (!reader.isObject) throw DepotInputError("файл должен содержать один объект JSON");
@@ -300,16 +304,17 @@ DepotInput ParseDepotInput(std::string_view text) {
 }
 
 std::string ReadDepotText(const std::string& path) {
-  // Non-blocking only for the open itself: a FIFO without a writer must not hang it.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Non-blocking: a FIFO, with or without a writer, must not hang the open or the read.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.Get() < 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
   if (S_ISDIR(st.st_mode)) throw DepotInputError("является папкой, а не файлом");
-  if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kDepotFileCap)
+  // A pipe, a device or a socket may never end or may give something else each time.
+  if (!S_ISREG(st.st_mode))
+    throw DepotInputError("это не обычный файл (канал, устройство или сокет)");
+  if (static_cast<std::uintmax_t>(st.st_size) > kDepotFileCap)
     throw DepotInputError("файл больше 64 МиБ");
-  const int flags = ::fcntl(fd.Get(), F_GETFL);
-  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
   std::string text;
   std::array<char, 65536> chunk{};
@@ -318,7 +323,7 @@ std::string ReadDepotText(const std::string& path) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw DepotInputError(SystemCause(errno, FileAccess::Read));
     if (n == 0) break;
-    // Devices and pipes have no size: the cap holds while reading too.
+    // A file that grows while it is read: the cap holds while reading too.
     if (text.size() + static_cast<std::size_t>(n) > kDepotFileCap)
       throw DepotInputError("файл больше 64 МиБ");
     text.append(chunk.data(), static_cast<std::size_t>(n));

@@ -142,6 +142,17 @@ std::size_t ConfirmedStages(const Workbench& bench) {
   return n;
 }
 
+std::size_t PressedStages(const Workbench& bench) {
+  std::size_t n = 0;
+  for (Stage s : kAllStages) {
+    const StageBoxState& box = bench.Box(s);
+    if (!box.visible || !(box.silver || box.reopenShown)) break;
+    ++n;
+    if (!box.reopenShown) break;  // stopped there: nothing after it was pressed
+  }
+  return n;
+}
+
 Scenario::Scenario(char decimalSeparator) : bench_(messenger_, decimalSeparator) {}
 
 RunStatus Scenario::Run(const DepotInput& input) {

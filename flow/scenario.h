@@ -57,8 +57,14 @@ struct ReplayResult {
 // A calculation error ends the replay with Stopped, shown through the bench's messenger.
 ReplayResult ReplayDepot(Workbench& bench, const DepotInput& input);
 
-// How many stages, from the first, stand confirmed (0..4), as "Stage" saves it.
+// How many stages, from the first, stand confirmed (0..4).
 std::size_t ConfirmedStages(const Workbench& bench);
+
+// How many stages, from the first, were confirmed or had their confirmation stopped half-way by
+// an error (the box turned silver, its buttons not swapped), as "Stage" saves it: the replay
+// presses the same buttons and stops where the window stopped, with what was done before the
+// error.
+std::size_t PressedStages(const Workbench& bench);
 
 // A Workbench with a recording messenger; Run plays an input once.
 class Scenario {

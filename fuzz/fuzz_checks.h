@@ -9,6 +9,7 @@
 #include "export/export_results.h"
 #include "export/recording_session.h"
 #include "export/results_placeholders.h"
+#include "flow/workbench.h"
 #include "worksheet/fields.h"
 #include "worksheet/worksheet.h"
 
@@ -40,6 +41,24 @@ inline void CheckBothWalks(const Worksheet& sheet) {
   Check(word.OpenSessions() == 0 && !word.WalkBracketsBroken() &&
         word.WalksBegun() == word.WalksEnded());
   Check(Texts(sheet) == before);
+}
+
+// Every cell (text and flags), the stage boxes, the export box, the sheet boxes and the details:
+// what a saved depot must give back when it is opened.
+inline bool SameState(const Workbench& a, const Workbench& b) {
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    const Cell& x = a.Sheet().At(id);
+    const Cell& y = b.Sheet().At(id);
+    if (x.text != y.text || x.readOnly != y.readOnly || x.enabled != y.enabled) return false;
+  }
+  for (Stage s : kAllStages) {
+    if (!(a.Box(s) == b.Box(s))) return false;
+  }
+  for (Detail d : kAllDetails) {
+    if (a.Sheet().Details().Text(d) != b.Sheet().Details().Text(d)) return false;
+  }
+  return a.ExportBoxVisible() == b.ExportBoxVisible() &&
+         a.SheetBoxesVisible() == b.SheetBoxesVisible();
 }
 
 }  // namespace karbex::fuzz

@@ -5,7 +5,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
-targets="number_text_fuzz scenario_fuzz flow_fuzz"
+targets="number_text_fuzz scenario_fuzz flow_fuzz depot_round_trip_fuzz inventory_fuzz"
 mkdir -p "$build"
 if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF \
@@ -24,14 +24,26 @@ seed() {  # seed DIR TEXT
   printf '%s' "$2" >"$1/$(printf '%s' "$2" | md5sum | cut -c1-8)"
 }
 corpus="$build/corpus"
-mkdir -p "$corpus/number_text_fuzz" "$corpus/scenario_fuzz" "$corpus/flow_fuzz"
+for target in $targets; do mkdir -p "$corpus/$target"; done
 for s in ",2,5" ".2.5" ",1,5E-3" ",\$10" ", 3 " ",0,0009996" ",1E0500"; do
   seed "$corpus/number_text_fuzz" "$s"
 done
 cp "$root"/examples/*.json "$corpus/scenario_fuzz/"
 seed "$corpus/scenario_fuzz" '{"VehicleCount[Truck][Diesel]": "3", "Stage": "Counts"}'
-# Type a count, confirm the counts, forward, confirm again, export.
-seed "$corpus/flow_fuzz" "$(printf '\001\000\000\001\0015\002\000\003\002\001\011')"
+# Type a count, confirm the counts, forward, confirm again, export. Written by printf itself:
+# a shell variable or $(…) cannot hold its NUL bytes.
+printf '\001\000\000\001\0015\002\000\003\002\001\011' >"$corpus/flow_fuzz/counts-confirmed"
+# The round trip: the first byte picks the separator (odd: ','), the depot's text follows.
+for f in "$root"/examples/*.json "$root"/examples/enterprise/*.karbex; do
+  { printf ','; cat "$f"; } >"$corpus/depot_round_trip_fuzz/comma-$(basename "$f")"
+  { printf '.'; cat "$f"; } >"$corpus/depot_round_trip_fuzz/point-$(basename "$f")"
+done
+# A fuel stage stopped half-way by a division by zero.
+seed "$corpus/depot_round_trip_fuzz" ',{"VehicleCount[Truck][Petrol]": "10", "ReleaseFactor": "0", "FuelUnit[PetrolUnleaded]": "кг", "FuelQuantity[PetrolUnleaded]": "500"}'
+# The inventory takes depots split at form feeds.
+cp "$root"/examples/enterprise/*.karbex "$corpus/inventory_fuzz/"
+{ cat "$root/examples/enterprise/garage-1.karbex"; printf '\f'; cat "$root/examples/enterprise/garage-2.karbex"; } \
+  >"$corpus/inventory_fuzz/two-garages"
 
 status=0
 for target in $targets; do

@@ -23,17 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(*e.what() != '\0');
     return 0;
   }
-  Scenario run(',');
-  const RunStatus status = run.Run(input);
-  if (status == RunStatus::InputFault) Check(!run.Fault().empty());
+  // The same text in a window of either separator.
+  for (const char separator : {',', '.'}) {
+    Scenario run(separator);
+    const RunStatus status = run.Run(input);
+    if (status == RunStatus::InputFault) Check(!run.Fault().empty());
 
-  // The JSON is always a document, and says whether the run completed.
-  const auto doc = nlohmann::json::parse(cli::ResultJson(run));
-  Check(doc.at("completed").get<bool>() == (status == RunStatus::Completed));
-  Check(doc.at("messages").size() == run.Messages().size());
-  const std::string table = cli::ResultTable(run);
-  Check(status != RunStatus::Completed || table.find("\n337 ") != std::string::npos);
+    // The JSON is always a document, and says whether the run completed.
+    const auto doc = nlohmann::json::parse(cli::ResultJson(run));
+    Check(doc.at("completed").get<bool>() == (status == RunStatus::Completed));
+    Check(doc.at("messages").size() == run.Messages().size());
+    const std::string table = cli::ResultTable(run);
+    Check(status != RunStatus::Completed || table.find("\n337 ") != std::string::npos);
 
-  fuzz::CheckBothWalks(run.Bench().Sheet());
+    fuzz::CheckBothWalks(run.Bench().Sheet());
+  }
   return 0;
 }

@@ -104,7 +104,7 @@ LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
   impl_ = std::make_unique<Impl>(options_);
   impl_->state->templateFolders = options_.templateFolders;
   impl_->state->scratchFolder = options_.profileFolder;
-  impl_->state->walkInOffice = options_.walkInOffice && !options_.profileFolder.empty();
+  impl_->state->walkInOffice = options_.walkInOffice;
 }
 
 LibreOfficeProcessor::~LibreOfficeProcessor() {

@@ -35,8 +35,9 @@ struct LibreOfficeOptions {
   std::chrono::milliseconds loadTimeout{30000};  // a template load
   std::chrono::milliseconds saveTimeout{30000};  // a save
   std::chrono::milliseconds walkTimeout{30000};  // a walk run inside the instance, one call
-  // On a profile of our own, the fill steps of a walk run inside the instance as one call;
-  // elsewhere, and with false, each command goes over the pipe.
+  // The fill steps of a walk run inside the instance as one call (a routine lent to its
+  // application Basic for the walk); with false, or where the instance refuses to run it, each
+  // command goes over the pipe.
   bool walkInOffice = true;
   // Where the fixed "C:\Karbex\" template paths are looked up, in order.
   std::vector<std::filesystem::path> templateFolders;

@@ -7,6 +7,7 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/script/provider/ScriptFrameworkErrorException.hpp>
 #include <com/sun/star/script/provider/XScript.hpp>
 #include <com/sun/star/script/provider/XScriptProvider.hpp>
 #include <com/sun/star/script/provider/theMasterScriptProviderFactory.hpp>
@@ -27,16 +28,24 @@ using css::uno::UNO_QUERY_THROW;
 
 std::atomic<unsigned> walksLent{0};
 
+constexpr std::string_view kLentPrefix = "KarbexWalk";
+
+Reference<css::script::XLibraryContainer> ApplicationBasic(
+    const Reference<css::uno::XComponentContext>& remote) {
+  return Reference<css::script::XLibraryContainer>(
+      remote->getServiceManager()->createInstanceWithContext(
+          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
+      UNO_QUERY_THROW);
+}
+
 // The routine's library, in the application's Basic libraries while the walk runs. Its name is
 // new for each walk, so a library that could not be removed never stands in the way.
 class LentLibrary {
  public:
   explicit LentLibrary(const Reference<css::uno::XComponentContext>& remote)
-      : name_("KarbexWalk" + rtl::OUString::number(getpid()) + "_" +
-              rtl::OUString::number(++walksLent)) {
-    libraries_.set(remote->getServiceManager()->createInstanceWithContext(
-                       "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
-                   UNO_QUERY_THROW);
+      : name_(ToOUString(kLentPrefix) + rtl::OUString::number(getpid()) + "_" +
+              rtl::OUString::number(++walksLent)),
+        libraries_(ApplicationBasic(remote)) {
     const auto library = libraries_->createLibrary(name_);
     created_ = true;
     library->insertByName("Walk", Any(ToOUString(kOfficeWalkBasic)));
@@ -98,7 +107,13 @@ std::optional<OfficeWalkEnd> RunOfficeWalk(
                            Any(selectionIsInsert), Any(find), Any(text)};
   Sequence<sal_Int16> outIndex;
   Sequence<Any> out;
-  const Any answer = script->invoke(Sequence<Any>(arguments, 6), outIndex, out);
+  Any answer;
+  try {
+    answer = script->invoke(Sequence<Any>(arguments, 6), outIndex, out);
+  } catch (const css::script::provider::ScriptFrameworkErrorException&) {
+    // Refused before it ran (macros off by policy): the bridge does the walk.
+    return std::nullopt;
+  }
 
   Sequence<Any> end;
   sal_Int32 done = -1;
@@ -116,6 +131,13 @@ std::optional<OfficeWalkEnd> RunOfficeWalk(
   selection = cursor;
   selectionIsInsert = isInsert;
   return OfficeWalkEnd{static_cast<std::size_t>(done), found && done < count};
+}
+
+void RemoveLentLibraries(const Reference<css::uno::XComponentContext>& remote) {
+  const auto libraries = ApplicationBasic(remote);
+  for (const auto& name : libraries->getElementNames()) {
+    if (name.startsWith(ToOUString(kLentPrefix))) libraries->removeLibrary(name);
+  }
 }
 
 }  // namespace karbex::uno

@@ -1,6 +1,7 @@
 // The fill steps of a walk run inside the instance, as one call: a Basic routine is lent to the
-// application's libraries for the length of the walk. Only for instances on a profile of this
-// program's own; the user's own profile is never touched.
+// application's libraries under a name of its own for the length of the walk, and removed after
+// it. A library that could not be removed (the connection was lost) is swept at the next attach,
+// so none stays in the user's profile.
 #pragma once
 
 #include <com/sun/star/text/XText.hpp>
@@ -24,13 +25,17 @@ struct OfficeWalkEnd {
 
 // Runs EditFind then Insert for each (placeholder, text) in order, from the selection, by the
 // rules of WriterSession, and leaves the selection where the walk left it. Texts are inserted
-// as given. Stops early at a call the document refuses. Nothing when the instance cannot run the
-// routine (no step was done then); a lost connection throws.
+// as given. Stops early at a call the document refuses. Nothing when the instance cannot or will
+// not run the routine (no step was done then); a lost connection throws.
 std::optional<OfficeWalkEnd> RunOfficeWalk(
     const css::uno::Reference<css::uno::XComponentContext>& remote,
     const css::uno::Reference<css::text::XTextDocument>& document,
     const css::uno::Reference<css::text::XText>& body,
     css::uno::Reference<css::text::XTextCursor>& selection, bool& selectionIsInsert,
     const std::vector<std::pair<std::string, std::string>>& steps);
+
+// Removes the libraries that walks lent to the instance's application Basic and could not take
+// back. Only while no walk into the instance runs.
+void RemoveLentLibraries(const css::uno::Reference<css::uno::XComponentContext>& remote);
 
 }  // namespace karbex::uno

@@ -1,6 +1,5 @@
 #include "export/libreoffice/template_location.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,36 +10,12 @@
 #include <system_error>
 
 #include "export/libreoffice/messages.h"
+#include "export/template_paths.h"
 #include "worksheet/errors.h"
 
 namespace karbex {
 
 namespace {
-
-constexpr std::string_view kWindowsFolder = "C:\\Karbex\\";
-
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
-    return user->pw_dir;
-  return {};
-}
-
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : exe.parent_path();
-}
-
-bool StartsWithFolder(std::string_view path) {
-  if (path.size() < kWindowsFolder.size()) return false;
-  for (std::size_t i = 0; i < kWindowsFolder.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(path[i])) !=
-        std::tolower(static_cast<unsigned char>(kWindowsFolder[i])))
-      return false;
-  }
-  return true;
-}
 
 bool IsRegularFile(const std::filesystem::path& path) {
   std::error_code error;
@@ -49,31 +24,9 @@ bool IsRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> DefaultTemplateFolders() {
-  std::vector<std::filesystem::path> folders;
-  if (const auto home = HomeFolder(); !home.empty()) folders.push_back(home / "Karbex");
-  // The build tree keeps a copy of the templates where the installation has them.
-  if (const auto exeFolder = ExecutableFolder(); !exeFolder.empty())
-    folders.push_back(exeFolder.parent_path() / "share/karbex/templates");
-  return folders;
-}
-
-std::vector<std::filesystem::path> TemplateCandidates(
-    std::string_view path, const std::vector<std::filesystem::path>& folders) {
-  if (!StartsWithFolder(path)) return {};
-  const std::string_view name = path.substr(kWindowsFolder.size());
-  // Only a plain file name: nothing may reach outside the template folders.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string_view::npos)
-    return {};
-  std::vector<std::filesystem::path> candidates;
-  for (const auto& folder : folders) candidates.push_back(folder / std::string(name));
-  return candidates;
-}
-
 std::optional<std::filesystem::path> LocateTemplate(
     std::string_view path, const std::vector<std::filesystem::path>& folders) {
-  if (!StartsWithFolder(path)) {
+  if (!IsWindowsTemplatePath(path)) {
     if (path.empty() || !IsRegularFile(std::filesystem::path(path))) return std::nullopt;
     return std::filesystem::path(path);
   }
@@ -88,7 +41,8 @@ std::filesystem::path CheckedTemplate(std::string_view path,
   // A path of its own that names something other than a file says so; reading a pipe or a
   // device would wait without end.
   struct stat info {};
-  if (!StartsWithFolder(path) && !path.empty() && stat(std::string(path).c_str(), &info) == 0) {
+  if (!IsWindowsTemplatePath(path) && !path.empty() &&
+      stat(std::string(path).c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw WordError(TemplateIsFolderMessage(path));
     if (!S_ISREG(info.st_mode))
       throw WordError(TemplateNotOpenedMessage(path, "это не обычный файл."));

@@ -7,19 +7,13 @@
 #include <string_view>
 #include <vector>
 
-namespace karbex {
+#include "export/template_paths.h"
 
-// ~/Karbex, then share/karbex/templates beside the executable's folder (../share/karbex/templates
-// from bin/ when installed, from ui/ or cli/ in the build tree).
-std::vector<std::filesystem::path> DefaultTemplateFolders();
+namespace karbex {
 
 // A path under "C:\Karbex\" (any letter case) is looked up by its file name in the folders, in
 // order; any other path names a local file. Empty when no such regular file exists.
 std::optional<std::filesystem::path> LocateTemplate(
-    std::string_view path, const std::vector<std::filesystem::path>& folders);
-
-// The files a "C:\Karbex\" path is looked up at, in order; empty for any other path.
-std::vector<std::filesystem::path> TemplateCandidates(
     std::string_view path, const std::vector<std::filesystem::path>& folders);
 
 // The file a template path stands for, checked as far as can be before anything is started:

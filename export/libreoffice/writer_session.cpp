@@ -119,7 +119,7 @@ WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
     : remote_(std::move(remote)), state_(std::move(state)) {
   desktop_ = state_->Bounded("подключение", state_->limits.call,
                              [&] { return css::frame::Desktop::create(remote_); });
-  UnlockAbandonedViews();
+  ClearAbandonedWalks();
 }
 
 WriterSession::~WriterSession() {
@@ -395,7 +395,7 @@ void WriterSession::EndWalk() {
   state_->Bounded("конец экспорта", state_->limits.call, [&] { model->unlockControllers(); });
 }
 
-void WriterSession::UnlockAbandonedViews() {
+void WriterSession::ClearAbandonedWalks() {
   std::unique_ptr<ExportLock> lock;
   try {
     lock = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
@@ -403,7 +403,8 @@ void WriterSession::UnlockAbandonedViews() {
     return;  // a walk reports the lock's trouble
   }
   // A walk holds the lock from its first lock on the views to its last unlock: without one
-  // running, every lock on a text document's views is one a walk left behind.
+  // running, every lock on a text document's views and every library lent for a walk is one a
+  // walk left behind.
   if (!lock) return;
   state_->Bounded("подключение", state_->limits.call, [&] {
     const auto components = desktop_->getComponents()->createEnumeration();
@@ -413,6 +414,13 @@ void WriterSession::UnlockAbandonedViews() {
       if (!model.is()) continue;
       for (int i = 0; i < kMaxAbandonedLocks && model->hasControllersLocked(); ++i)
         model->unlockControllers();
+    }
+    try {
+      RemoveLentLibraries(remote_);
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      // An instance without Basic has none to remove.
     }
   });
 }

@@ -87,7 +87,7 @@ struct WriterState {
   std::vector<BrokenWalk> brokenWalks;
   // The document the last FileNew made, for when the instance names no current one.
   DocumentKey openedDocument;
-  // The fill steps of a walk run inside the instance (an instance on a profile of our own).
+  // The fill steps of a walk run inside the instance as one call.
   bool walkInOffice = false;
   std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
 };
@@ -139,9 +139,10 @@ class WriterSession : public WordSession {
   std::string DocumentText();
   // Closes every document and ends the instance.
   void TerminateOffice();
-  // Lifts the locks on the views of text documents that no walk holds any more: left by a walk
-  // whose connection was lost or whose program died. Does nothing while a walk runs.
-  void UnlockAbandonedViews();
+  // Lifts the locks on the views of text documents and removes the Basic libraries lent for a
+  // walk that no walk holds any more: left by a walk whose connection was lost or whose program
+  // died (a library would be saved into the user's profile). Does nothing while a walk runs.
+  void ClearAbandonedWalks();
 
  private:
   css::uno::Reference<css::text::XTextDocument> ActiveDocument();

@@ -124,8 +124,8 @@ const UsageFault kUsageFaults[] = {
      {std::string("karbex-cli inventory: «--out» указан дважды") + kHelp}},
     {"MissingFile", {"calc", "/nonexistent/depot.json"}, {"файл не найден"}},
     {"Folder", {"calc", "/tmp"}, {"/tmp: является папкой"}},
-    // Read with a cap: an endless device ends in a message, not in the kernel's OOM killer.
-    {"EndlessDevice", {"calc", "/dev/zero"}, {"64 МиБ"}},
+    // Only a regular file is read: an endless device or a pipe would never end.
+    {"EndlessDevice", {"calc", "/dev/zero"}, {"/dev/zero: это не обычный файл"}},
 };
 
 void PrintTo(const UsageFault& c, std::ostream* os) { *os << c.name; }

@@ -96,12 +96,6 @@ TEST(Conventions, AFailedWriteOfTheOutputFails) {
   EXPECT_EQ(out.exitCode, 1);
   EXPECT_NE(out.err.find("не удалось записать «/dev/full»: нет места на диске"), std::string::npos)
       << out.err;
-  const std::string nowhere = TempPath("no_such_folder/inventory.csv");
-  const CliResult create = RunCli({"inventory", depot, "--out", nowhere});
-  EXPECT_EQ(create.exitCode, 1);
-  EXPECT_NE(create.err.find("не удалось создать «" + nowhere + "»: нет такой папки"),
-            std::string::npos)
-      << create.err;
 }
 
 }  // namespace

@@ -160,13 +160,16 @@ TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
 
 TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {
   const std::string out = TempPath("enterprise_four.odt");
-  const std::string first = kDir + "garage-1.karbex";
-  const CliResult r = RunCli({"export", "--decimal-separator", ",", first, kDir + "garage-2.karbex",
-                              kDir + "garage-3.karbex", first, "--template",
-                              KARBEX_SOURCE_TEMPLATES "/avto3.dot", "--out", out});
+  // A fourth source, so that it is the template that has no room for it.
+  std::string fourthText = ReadAll(kDir + "garage-1.karbex");
+  fourthText.insert(fourthText.find('{') + 1, "\"SourceNumber\": \"0004\",");
+  const std::string fourth = WriteTempFile("garage-4.karbex", fourthText);
+  const CliResult r = RunCli({"export", "--decimal-separator", ",", kDir + "garage-1.karbex",
+                              kDir + "garage-2.karbex", kDir + "garage-3.karbex", fourth,
+                              "--template", KARBEX_SOURCE_TEMPLATES "/avto3.dot", "--out", out});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("не найдено место"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(first), std::string::npos) << "names the depot: " << r.err;
+  EXPECT_NE(r.err.find(fourth), std::string::npos) << "names the depot: " << r.err;
   EXPECT_FALSE(std::ifstream(out).good());
 }
 

@@ -20,6 +20,20 @@ namespace {
 
 std::string Example(const char* name) { return std::string(KARBEX_EXAMPLES_DIR "/") + name; }
 
+// A copy of an example depot as another emission source: one file or one source twice is
+// refused, so that nothing counts twice.
+std::string AsSource(const char* example, const std::string& number) {
+  std::string text = ReadAll(Example(example));
+  const std::string key = "\"SourceNumber\": \"";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) {
+    text.insert(text.find('{') + 1, key + number + "\",");
+  } else {
+    text.replace(at + key.size(), text.find('"', at + key.size()) - at - key.size(), number);
+  }
+  return WriteTempFile(number + "-" + example, text);
+}
+
 std::vector<std::string> Lines(const std::string& csv) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -31,7 +45,7 @@ std::vector<std::string> Lines(const std::string& csv) {
 
 TEST(Inventory, RowsPerDepotThenTotalsFromTheUnroundedValues) {
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", Example("depot.json"),
-                              Example("diesel-only.json"), Example("depot.json")});
+                              Example("diesel-only.json"), AsSource("depot.json", "0004")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 byte-order mark";
   const std::vector<std::string> lines = Lines(r.out.substr(3));
@@ -45,16 +59,16 @@ TEST(Inventory, RowsPerDepotThenTotalsFromTheUnroundedValues) {
   EXPECT_EQ(lines[12], "=\"0003\";=\"2754\";Углеводороды предельные С12-С19;\"0,043\";\"0,292\"");
   EXPECT_EQ(lines[13].substr(0, 16), "=\"0001\";=\"0133\";")
       << "the second depot's own source number";
-  EXPECT_EQ(lines[25].substr(0, 16), "=\"0003\";=\"0133\";");
+  EXPECT_EQ(lines[25].substr(0, 16), "=\"0004\";=\"0133\";");
   EXPECT_EQ(lines[37].rfind("Итого;=\"0133\";", 0), 0u) << lines[37];
 }
 
-// The same depot three times: the totals of the unrounded values differ from three times the
+// The same depot as three sources: the totals of the unrounded values differ from three times the
 // shown texts. 337: 1,337 t over 0,0036 x 1897,5 h is 0,19572 g/s, three times 0,587 (not
 // 3 x 0,196); the metals' t/year likewise.
 TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
-  const std::string depot = Example("depot.json");
-  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot, depot, depot});
+  const CliResult r = RunCli({"inventory", "--decimal-separator", ",", Example("depot.json"),
+                              AsSource("depot.json", "0004"), AsSource("depot.json", "0005")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out.substr(3));
   ASSERT_EQ(lines.size(), 49u);
@@ -138,19 +152,33 @@ TEST(ExportOfSeveralDepots, RefusedBeforeTheWordProcessorStarts) {
   const std::string one = Example("diesel-only.json");  // TemplateChoice 1
   const std::string out = TempPath("export_not_written.odt");
 
-  const CliResult tooMany = RunCli({"export", one, one, "--out", out});
+  const CliResult tooMany =
+      RunCli({"export", one, AsSource("diesel-only.json", "0002"), "--out", out});
   EXPECT_EQ(tooMany.exitCode, 2);
-  EXPECT_NE(tooMany.err.find("дано депо: 2, а шаблон первого файла «" + one +
-                             "» (TemplateChoice 1) вмещает депо: 1"),
+  EXPECT_NE(tooMany.err.find("Шаблон «1 гараж» рассчитан на 1 гараж, а файлов 2."),
             std::string::npos)
       << tooMany.err;
 
-  const std::string three =
-      WriteTempFile("three.json", R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "3"})");
-  const CliResult four = RunCli({"export", three, one, one, one, "--out", out});
+  // Fewer depots than parts would leave the placeholders of the rest in the report.
+  const std::string five = WriteTempFile(
+      "five.json",
+      R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "5", "SourceNumber": "9"})");
+  const CliResult fewer = RunCli({"export", five, one, "--out", out});
+  EXPECT_EQ(fewer.exitCode, 2);
+  EXPECT_NE(fewer.err.find("karbex-cli export: Шаблон «5 гаражей» рассчитан на 5 гаражей, а "
+                           "файлов 2. Ничего не записано.\n"),
+            std::string::npos)
+      << fewer.err;
+
+  const std::string three = WriteTempFile(
+      "three.json",
+      R"({"VehicleCount[Bus][Diesel]": "2", "TemplateChoice": "3", "SourceNumber": "9"})");
+  const CliResult four = RunCli({"export", three, one, AsSource("diesel-only.json", "0002"),
+                                 AsSource("diesel-only.json", "0004"), "--out", out});
   EXPECT_EQ(four.exitCode, 2);
-  EXPECT_NE(four.err.find("дано депо: 4"), std::string::npos) << four.err;
-  EXPECT_NE(four.err.find("(TemplateChoice 3) вмещает депо: 3"), std::string::npos) << four.err;
+  EXPECT_NE(four.err.find("Шаблон «3 гаража» рассчитан на 3 гаража, а файлов 4."),
+            std::string::npos)
+      << four.err;
 
   const std::string stopped = WriteTempFile("export_stopped.json", R"({"TemplateChoice": "3"})");
   const CliResult r = RunCli({"export", three, stopped, "--out", out});
@@ -202,9 +230,9 @@ TEST(InventoryWorkbook, WrittenOnlyWhenEveryDepotCompletes) {
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no workbook and no temporary file";
     const std::string nowhere = folder + "/no_such_folder/inventory" + ext;
     const CliResult missing = RunCli({"inventory", "--year", "2026", Garage(1), "--out", nowhere});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("не удалось создать «" + nowhere + "»: нет такой папки"),
-              std::string::npos)
+    // Found before any depot runs.
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("--out «" + nowhere + "»: нет папки «"), std::string::npos)
         << missing.err;
   }
 }

@@ -126,6 +126,12 @@ std::vector<DepotCase> Cases() {
       {"CompressedGasDensityOfZero", Depot(R"("FuelDensity[CompressedGas]": "0")")},
       {"OnlyCounts", R"({"VehicleCount[SpecialCar][Diesel]": "4"})"},
       {"NoVehiclesStopsAtTheCounts", "{}"},
+      // The fuel stage stops half-way with a division by zero: what it wrote before stays.
+      {"StoppedByADivisionByZero",
+       R"({"VehicleCount[Truck][Petrol]": "10", "VehicleCount[Bus][Diesel]": "5",
+           "DailyDrivingMinutes": "12", "ReleaseFactor": "0",
+           "FuelUnit[PetrolUnleaded]": "кг", "FuelQuantity[PetrolUnleaded]": "500",
+           "FuelUnit[Diesel]": "т", "FuelQuantity[Diesel]": "200"})"},
       {"ReopenedCountsAfterTheSummary", Depot(""),
        [](Workbench& wb) {
          wb.Reopen(Stage::Counts);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -64,7 +65,11 @@ CliResult RunCliWithStdout(const std::vector<std::string>& args, int stdoutFd,
   // The default separator comes from the locale: pin it unless the test sets its own.
   std::vector<std::string> envStore;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!IsLocaleVariable(*e)) envStore.emplace_back(*e);
+    const std::string entry(*e);
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+      return given.substr(0, given.find('=') + 1) == entry.substr(0, entry.find('=') + 1);
+    });
+    if (!IsLocaleVariable(*e) && !replaced) envStore.push_back(entry);
   }
   if (env.empty()) envStore.emplace_back("LC_ALL=C");
   envStore.insert(envStore.end(), env.begin(), env.end());

@@ -12,7 +12,8 @@ struct CliResult {
   std::string err;
 };
 
-// `env` entries of the form NAME=VALUE replace the inherited environment's LC_* and LANG.
+// `env` entries of the form NAME=VALUE replace the inherited environment's LC_* and LANG, and
+// the inherited variables of the same names (HOME=…).
 CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 // The same with the command's stdout on `stdoutFd` (a closed pipe, /dev/full); `out` stays empty.

@@ -140,7 +140,7 @@ TEST_F(HeldWorkTest, GateHoldsActivationChangesAndReplaysThemInOrder) {
 // back; its progress reaches the view on this thread.
 TEST_F(HeldWorkTest, RunOffThreadKeepsTheLoopGoingAndReturnsTheFailure) {
   ui::WalkProgressView view(window_, QStringLiteral("Экспорт данных"), std::chrono::hours(1));
-  int ticks = 0;
+  std::atomic<int> ticks = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(1);

@@ -5,6 +5,7 @@
 
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <string>
 
@@ -89,23 +90,39 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterWalkAndItsViewsAreUnlocked) {
   again.ShutDown();
 }
 
-// A program killed in the middle of a walk leaves the views locked; the next attach, of any run,
-// lifts that lock, but never the lock of a walk that is running.
-TEST(AbandonedViewLocks, AreLiftedAtTheNextAttachUnlessAWalkRuns) {
+Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
+  const auto remote = uno::Connect(office.Options().pipeName);
+  return Reference<css::script::XLibraryContainer>(
+      remote->getServiceManager()->createInstanceWithContext(
+          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
+      css::uno::UNO_QUERY_THROW);
+}
+
+// A program killed in the middle of a walk leaves the views locked and the library it lent in the
+// application Basic (saved into the user's profile when Writer ends); the next attach, of any
+// run, lifts the locks and removes the library, but never those of a walk that is running.
+TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
   const auto model = CurrentModel(SharedOffice());
+  const auto basic = ApplicationBasic(SharedOffice());
   auto running = SharedOffice().AttachRunning();
   running->BeginWalk(1);
   // Meanwhile, as a program killed in its walk would have left them.
   model->lockControllers();
   model->lockControllers();
+  basic->createLibrary("KarbexWalk1_1")->insertByName("Walk", css::uno::Any(rtl::OUString("")));
+  basic->createLibrary("Mine");
   SharedOffice().AttachRunning();
   EXPECT_TRUE(model->hasControllersLocked());
+  EXPECT_TRUE(basic->hasByName("KarbexWalk1_1"));
   running->EndWalk();
   EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones
 
   SharedOffice().AttachRunning();
   EXPECT_FALSE(model->hasControllersLocked());
+  EXPECT_FALSE(basic->hasByName("KarbexWalk1_1"));
+  EXPECT_TRUE(basic->hasByName("Mine"));
+  basic->removeLibrary("Mine");
   SharedOffice().CloseActiveDocument();
 }
 

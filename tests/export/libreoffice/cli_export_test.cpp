@@ -38,6 +38,19 @@ std::string DepotInput(int templateChoice) {
   return json;
 }
 
+// As many depots as the template of `templateChoice` has parts, each a source of its own
+// ("0003", "0004", …): the command line fills every part or refuses.
+std::vector<std::string> DepotInputs(int templateChoice, const std::string& name) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < templateChoice; ++i) {
+    std::string json = DepotInput(templateChoice);
+    const std::string key = "\"SourceNumber\": \"000";
+    json[json.find(key) + key.size()] = static_cast<char>('3' + i);
+    paths.push_back(WriteFile(name + std::to_string(i) + ".json", json).string());
+  }
+  return paths;
+}
+
 // The command line's scratch folders (and so its instances' profiles) go here, apart from those
 // of any other test program running at the same time.
 std::filesystem::path CliTemporaryFolder() {
@@ -78,12 +91,13 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 }
 
 TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
-  const auto input = WriteFile("depot3.json", DepotInput(3));
+  std::vector<std::string> args = DepotInputs(3, "depot3-");
   const auto out = TestFolder() / "Отчёт депо.odt";
   // The command line's instance is its own: no lock of it outside its profile.
   const auto lockFolder = ExportLockFolder();
   const auto locksBefore = NamesIn(lockFolder);
-  const CliResult run = Export({input.string(), "--out", out.string()});
+  args.insert(args.end(), {"--out", out.string()});
+  const CliResult run = Export(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CliInstancesRunning(), 0);
   EXPECT_EQ(NamesIn(lockFolder), locksBefore);
@@ -93,12 +107,13 @@ TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   SharedOffice().AttachRunning()->FileNew(out.string());
   const std::string text = SharedOffice().ActiveDocumentText();
   SharedOffice().CloseActiveDocument();
-  // One depot fills the first of the three parts; the other two wait for their depots.
+  // Three depots fill the three parts: no placeholder is left.
   const auto words = LatinWords(text);
   for (const auto& entry : ResultsPlaceholders())
-    EXPECT_EQ(words.count(std::string(entry.placeholder)), 2u) << entry.placeholder;
+    EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
   EXPECT_EQ(words.count("pr"), 0u);
-  EXPECT_NE(text.find("0003"), std::string::npos);
+  for (const char* source : {"0003", "0004", "0005"})
+    EXPECT_NE(text.find(source), std::string::npos) << source;
   EXPECT_NE(text.find("Городские перевозки"), std::string::npos);
 }
 
@@ -141,8 +156,8 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
       {"no --out", {input.string()}, 2, "нужен параметр «--out ФАЙЛ»"},
       {"template as output",
        {input.string(), "--template", templateCopy.string(), "--out", templateCopy.string()},
-       1,
-       "шаблон не перезаписывается"},
+       2,
+       "он не перезаписывается"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -222,11 +237,12 @@ std::vector<std::string> InstanceSocketsOf(pid_t cli) {
 // Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
 // watcher notices the end of the program however it ended.
 TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
-  const auto input = WriteFile("depot5.json", DepotInput(5));
+  std::vector<std::string> args = DepotInputs(5, "depot5-");
   const auto scratch = TestFolder() / "killed-tmp";
   std::filesystem::create_directories(scratch);
   const auto out = TestFolder() / "killed.odt";
-  const pid_t cli = SpawnExport({input.string(), "--out", out.string()}, scratch);
+  args.insert(args.end(), {"--out", out.string()});
+  const pid_t cli = SpawnExport(args, scratch);
   ASSERT_GT(cli, 0);
 
   const auto socket = PipeSocketPath("karbex-cli-" + std::to_string(cli));

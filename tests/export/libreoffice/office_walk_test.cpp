@@ -45,23 +45,30 @@ const Steps kTrickySteps = {
     {"a9", "Ж11"}, {"a10", "Ж12"}, {"ft", "Ж13"}, {"zz", "Ж14"}, {"a1", "Ж15"},
 };
 
-// Each new document gets its own creation time, editing time and a random edit session id;
-// nothing else may differ.
+// Each new document gets its own creation time, editing time and a random edit session id, and
+// names its template relative to the folder it was saved in first; nothing else may differ.
 std::string WithoutStamps(const std::string& xml) {
   static const std::regex stamps(
       "(<meta:creation-date>|<dc:date>|<meta:editing-duration>|config:name=\"Rsid(Root)?\" "
       "config:type=\"int\">)[^<]*"
-      "|(officeooo:(paragraph-)?rsid=\")[^\"]*");
-  return std::regex_replace(xml, stamps, "$1$3");
+      "|(officeooo:(paragraph-)?rsid=\")[^\"]*"
+      "|(<meta:template [^>]*xlink:href=\")[^\"]*");
+  return std::regex_replace(xml, stamps, "$1$3$5");
 }
 
 class OfficeWalk : public ::testing::Test {
  protected:
-  OfficeWalk() : bridge_(BridgeOptions()) {}
+  OfficeWalk() : bridge_(BridgeOptions()), users_(UsersOptions()) {}
 
   static LibreOfficeOptions BridgeOptions() {
     auto options = SharedOffice().Options();
     options.walkInOffice = false;
+    return options;
+  }
+  // The window's: it attaches to the user's own Writer, which it never ends.
+  static LibreOfficeOptions UsersOptions() {
+    auto options = SharedOffice().Options();
+    options.profileFolder.clear();
     return options;
   }
 
@@ -76,19 +83,25 @@ class OfficeWalk : public ::testing::Test {
     return ReadFile(file);
   }
 
+  // Inside the instance from an instance of the program's own and from the user's, and over
+  // the pipe: one document.
   void ExpectSameBothWays(const std::string& templatePath,
                           const std::function<void(LibreOfficeProcessor&)>& walk) {
-    const auto before = SharedOffice().WalksInOffice();
-    const std::string inOffice = SavedAfter(SharedOffice(), templatePath, walk);
-    EXPECT_GT(SharedOffice().WalksInOffice(), before) << "the walk did not run in the instance";
     const std::string overThePipe = SavedAfter(bridge_, templatePath, walk);
     EXPECT_EQ(bridge_.WalksInOffice(), 0u);
-    ASSERT_FALSE(inOffice.empty());
-    EXPECT_TRUE(WithoutStamps(inOffice) == WithoutStamps(overThePipe))
-        << "the two walks left different documents";
+    ASSERT_FALSE(overThePipe.empty());
+    for (LibreOfficeProcessor* office : {&SharedOffice(), &users_}) {
+      SCOPED_TRACE(office == &users_ ? "the user's instance" : "an instance of our own");
+      const auto before = office->WalksInOffice();
+      const std::string inOffice = SavedAfter(*office, templatePath, walk);
+      EXPECT_GT(office->WalksInOffice(), before) << "the walk did not run in the instance";
+      EXPECT_TRUE(WithoutStamps(inOffice) == WithoutStamps(overThePipe))
+          << "the walks left different documents";
+    }
   }
 
   LibreOfficeProcessor bridge_;  // the shared instance, every command over the pipe
+  LibreOfficeProcessor users_;   // the shared instance as the window sees the user's
 };
 
 TEST_F(OfficeWalk, SameDocumentOnEveryTemplate) {
@@ -124,16 +137,6 @@ TEST_F(OfficeWalk, SameDocumentWhereTheSearchMustNotCount) {
   EXPECT_NE(text.find("then Ж5 and a5 and Ж7Ж8Ж9"), std::string::npos) << text;
   EXPECT_NE(text.find("Ж10"), std::string::npos) << text;
   EXPECT_NE(text.find("end Ж12Ж13Ж14Ж15"), std::string::npos) << text;
-}
-
-// An instance on the user's own profile is never lent a library: every command goes over the
-// pipe. The options are those of the window, which attaches to the user's Writer.
-TEST_F(OfficeWalk, TheUsersOwnInstanceGetsTheBridgeWalk) {
-  auto options = SharedOffice().Options();
-  options.profileFolder.clear();
-  LibreOfficeProcessor users(options);
-  EXPECT_FALSE(users.AttachRunning()->FillsInOneCall());
-  EXPECT_TRUE(SharedOffice().AttachRunning()->FillsInOneCall());
 }
 
 // The instance dies while it runs the walk: the one call comes back with the lost connection
