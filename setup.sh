@@ -63,6 +63,20 @@ case "$mode" in
     # LibreOffice's libraries have no frame pointers: the slow unwinder sees through them.
     (cd "$root/build-asan" && ASAN_OPTIONS=fast_unwind_on_malloc=0 \
       ctest --output-on-failure -L libreoffice)
+    # The threads under ThreadSanitizer: the libraries without a toolkit and the processes,
+    # locks and watchdog of the bridge (no UNO, no Qt: their libraries are not instrumented, so
+    # every hand-over between threads inside them would be reported). Only these are built.
+    tsan_tests="worksheet_tests calc_tests flow_tests depot_tests export_tests process_tests"
+    cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKARBEX_TSAN=ON -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_BENCH=OFF
+    # shellcheck disable=SC2086
+    cmake --build "$root/build-tsan" -j"$jobs" --target $tsan_tests
+    for t in $tsan_tests; do
+      program=$(find "$root/build-tsan/tests" -type f -name "$t" -perm -u+x | head -n 1)
+      echo "ThreadSanitizer: $t"
+      (cd "$root/build-tsan" && QT_QPA_PLATFORM=offscreen \
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$program")
+    done
     FUZZ_BUILD_DIR="$root/build-fuzz" "$root/fuzz/run-short.sh" 40
     ;;
   *)

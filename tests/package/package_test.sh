@@ -47,14 +47,16 @@ build_package() {
     { tail -n 60 "$1/build.log" >&2; fail "dpkg-buildpackage failed in $1"; }
 }
 build_package "$scratch/first"
-sleep 1  # the second copy's files are a second younger
-build_package "$scratch/second-build"
+# The second in another folder, from files a second younger, in another time zone, with
+# another umask.
+sleep 1
+(umask 0002 && TZ=Asia/Vladivostok build_package "$scratch/second-build")
 
 deb="$scratch/first/karbex_${version}_amd64.deb"
 dbgsym="$scratch/first/karbex-dbgsym_${version}_amd64.deb"
 [ -f "$deb" ] && [ -f "$dbgsym" ] || fail "dpkg-buildpackage made: $(ls "$scratch/first")"
 
-# Reproducible: another folder, other file times, the same bytes.
+# Reproducible: the same bytes.
 for made in "$deb" "$dbgsym"; do
   other="$scratch/second-build/$(basename "$made")"
   if ! cmp -s "$made" "$other"; then
@@ -78,10 +80,10 @@ done
 [ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
 [ "$(field Suggests)" = libreoffice-l10n-ru ] || fail "Suggests is '$(field Suggests)'"
 
-# Nothing of the folders it was built in, in any installed file or its debug symbols.
+# Nothing of the folders it was built in (its source and build folders are both under the
+# scratch folder), in any installed file or its debug symbols.
 dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
-if grep -rlF "$scratch" "$root" "$scratch/dbgsym"; then fail "build folder named in the files above"; fi
-if grep -rlF "$source" "$root" "$scratch/dbgsym"; then fail "source folder named in the files above"; fi
+if grep -rlF "$scratch/first" "$root" "$scratch/dbgsym"; then fail "build folder named in the files above"; fi
 
 # Debian's hardening in every program; control-flow protection cannot be had on Debian 12,
 # whose C library start files lack the CET note.

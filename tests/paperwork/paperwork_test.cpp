@@ -10,6 +10,8 @@
 #include "paperwork/payment.h"
 #include "paperwork/rates.h"
 #include "paperwork_fixture.h"
+#include "tests/support/error_of.h"
+#include "tests/support/private_folder.h"
 
 namespace karbex {
 namespace {
@@ -83,19 +85,13 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
        "неизвестный ключ «X»"},
   };
   for (const auto& c : cases) {
-    try {
-      ParseRates(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const RatesError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
-    }
+    const std::string error = test::ErrorOf<RatesError>([&] { ParseRates(c.text); });
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.text << ": " << error;
   }
-  try {
-    LoadRates("/nonexistent/rates.json");
-    ADD_FAILURE();
-  } catch (const RatesError& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/rates.json"), std::string::npos);
-  }
+  EXPECT_NE(test::ErrorOf<RatesError>([] {
+              LoadRates("/nonexistent/rates.json");
+            }).find("/nonexistent/rates.json"),
+            std::string::npos);
 }
 
 TEST(Rates, EveryShippedFileIsValidAndNamesItsYear) {
@@ -171,22 +167,18 @@ TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
 }
 
 TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {
-  const std::string other = ::testing::TempDir() + "rates-other.json";
+  const std::string other = test::ProcessFolder().Str("rates-other.json");
   std::ofstream(other)
       << R"({"Format": "karbex-rates", "Year": 2031, "Regulation": "r", "Rates": {}})";
   EXPECT_EQ(ResolvePayment(std::nullopt, other, {}, 2026).rates.year, 2031);
-  try {
-    ResolvePayment(2026, other, {}, 2026);
-    ADD_FAILURE();
-  } catch (const RatesError& e) {
-    EXPECT_NE(std::string(e.what()).find("на 2031 год, а запрошен 2026"), std::string::npos);
-  }
-  try {
-    ResolvePayment(1999, std::nullopt, {}, 2026);
-    ADD_FAILURE();
-  } catch (const RatesError& e) {
-    EXPECT_NE(std::string(e.what()).find("нет ставок платы на 1999 год"), std::string::npos);
-  }
+  EXPECT_NE(test::ErrorOf<RatesError>([&] {
+              ResolvePayment(2026, other, {}, 2026);
+            }).find("на 2031 год, а запрошен 2026"),
+            std::string::npos);
+  EXPECT_NE(test::ErrorOf<RatesError>([&] {
+              ResolvePayment(1999, std::nullopt, {}, 2026);
+            }).find("нет ставок платы на 1999 год"),
+            std::string::npos);
 }
 
 }  // namespace
