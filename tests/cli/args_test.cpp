@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "tests/support/error_of.h"
 
 namespace karbex::cli {
 namespace {
@@ -55,13 +56,10 @@ TEST(CommandArgs, FaultsAreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
-    try {
-      ParseCommandArgs(c.args, FindCommand(c.command)->accepted);
-      ADD_FAILURE() << "accepted";
-    } catch (const InputError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Справка: karbex-cli --help"), std::string::npos);
-    }
+    const std::string error = test::ErrorOf<InputError>(
+        [&] { ParseCommandArgs(c.args, FindCommand(c.command)->accepted); });
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("Справка: karbex-cli --help"), std::string::npos) << error;
   }
 }
 

@@ -10,8 +10,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
@@ -140,9 +145,17 @@ TEST_F(HeldWorkTest, GateHoldsActivationChangesAndReplaysThemInOrder) {
 // back; its progress reaches the view on this thread.
 TEST_F(HeldWorkTest, RunOffThreadKeepsTheLoopGoingAndReturnsTheFailure) {
   ui::WalkProgressView view(window_, QStringLiteral("Экспорт данных"), std::chrono::hours(1));
-  std::atomic<int> ticks = 0;
+  std::mutex tickMutex;
+  std::condition_variable ticked;
+  int ticks = 0;
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    {
+      std::lock_guard lock(tickMutex);
+      ++ticks;
+    }
+    ticked.notify_all();
+  });
   timer.start(1);
   const auto workThread = std::this_thread::get_id();
   std::thread::id ranOn;
@@ -150,8 +163,8 @@ TEST_F(HeldWorkTest, RunOffThreadKeepsTheLoopGoingAndReturnsTheFailure) {
       [&](const WalkProgress& report) {
         ranOn = std::this_thread::get_id();
         report(1, 2);
-        for (int i = 0; i < 200 && ticks < 3; ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::unique_lock lock(tickMutex);
+        ticked.wait_for(lock, std::chrono::seconds(1), [&] { return ticks >= 3; });
         throw std::runtime_error("refused");
       },
       view);
@@ -209,19 +222,14 @@ TEST_F(HeldWorkTest, KeptAboveRestoresTheWindowsFlags) {
 
 // Boxes asked for by the work come later, in their order.
 TEST(HeldMessages, ShowThroughInTheirOrder) {
-  struct Collected : Messenger {
-    void Show(MessageKind kind, const std::string& text) override {
-      shown.emplace_back(kind, text);
-    }
-    std::vector<std::pair<MessageKind, std::string>> shown;
-  } target;
+  RecordingMessenger target;
   ui::HeldMessages held;
   held.Show(MessageKind::Warning, "first");
   held.Show(MessageKind::Error, "second");
   EXPECT_TRUE(target.shown.empty());
   held.ShowThrough(target);
-  EXPECT_EQ(target.shown, (std::vector<std::pair<MessageKind, std::string>>{
-                              {MessageKind::Warning, "first"}, {MessageKind::Error, "second"}}));
+  EXPECT_EQ(target.shown, (std::vector<ShownMessage>{{MessageKind::Warning, "first"},
+                                                     {MessageKind::Error, "second"}}));
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ class WindowTest : public ::testing::Test {
   void ShowMainWindow() {
     Form1().show();
     ASSERT_TRUE(MakeActive(Form1()));
+    // The pages come in a tick after the first paint, which a slow run may not have had yet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1().pagesBuilt(); }));
   }
 
   // Gives the window the focus and waits until the application has it as its active window

@@ -16,12 +16,7 @@ using Export = void (*)(WordProcessor&, const Worksheet&, const WalkProgress&);
 
 void ExpectRefused(Export run, const Worksheet& sheet, const std::string& message) {
   const std::string before = SharedOffice().ActiveDocumentText();
-  try {
-    run(SharedOffice(), sheet, {});
-    ADD_FAILURE() << "no error";
-  } catch (const WordError& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
+  EXPECT_EQ(ErrorOf<WordError>([&] { run(SharedOffice(), sheet, {}); }), message);
   EXPECT_EQ(SharedOffice().ActiveDocumentText(), before);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -33,7 +34,19 @@ using std::chrono::seconds;
 
 bool Exists(pid_t pid) { return fs::exists("/proc/" + std::to_string(pid)); }
 
-// Waits on `condition`, checked whenever a child of ours changes state or every few ms.
+// Waits for the process to end (its pid file descriptor becomes readable), at most `limit`.
+bool Ends(pid_t pid, seconds limit) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;  // gone already
+  pollfd ended{fd, POLLIN, 0};
+  const bool done =
+      poll(&ended, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) == 1;
+  close(fd);
+  return done;
+}
+
+// Waits on `condition` where nothing tells of its change (a file made by a child, a reap by the
+// supervisor), checked every few ms.
 bool Within(seconds limit, const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
@@ -104,7 +117,7 @@ TEST(OfficeProcess, KillEndsALeaderThatLeftItsGroupWithoutWaitingLong) {
   const auto start = std::chrono::steady_clock::now();
   process.Kill(milliseconds(200));
   EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(10));
-  EXPECT_TRUE(Within(seconds(5), [&] { return !Exists(pid); }));
+  EXPECT_TRUE(Ends(pid, seconds(5)));
   EXPECT_FALSE(process.Started());
 }
 
@@ -177,7 +190,8 @@ TEST(OfficeProcess, TheWatcherEndsTheGroupAndRemovesItsFilesWhenTheProgramIsGone
     }));
     std::ifstream(folder.Path() / "helper") >> helper;
   }
-  EXPECT_TRUE(Within(seconds(10), [&] { return !Exists(instance) && !Exists(helper); }));
+  EXPECT_TRUE(Ends(instance, seconds(10)));
+  EXPECT_TRUE(Ends(helper, seconds(10)));
   EXPECT_TRUE(Within(seconds(10), [&] { return !fs::exists(profile) && !fs::exists(socket); }));
 }
 

@@ -63,16 +63,11 @@ TEST(FailedSave, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
   for (const auto& c : kCases) {
     if (!c.runs) continue;
     SCOPED_TRACE(c.name);
-    try {
-      SharedOffice().SaveActiveDocument(c.file);
-      ADD_FAILURE() << "saved";
-    } catch (const WordError& e) {
-      const std::string message = e.what();
-      EXPECT_TRUE(
-          message.starts_with(SaveFailedMessage(c.file, c.cause)
-                                  .substr(0, SaveFailedMessage(c.file, c.cause).size() - 1)))
-          << message;
-    }
+    const std::string message =
+        ErrorOf<WordError>([&] { SharedOffice().SaveActiveDocument(c.file); });
+    EXPECT_TRUE(message.starts_with(SaveFailedMessage(c.file, c.cause)
+                                        .substr(0, SaveFailedMessage(c.file, c.cause).size() - 1)))
+        << message;
   }
   if (mounted) {
     EXPECT_EQ(NamesIn(root / "full"), std::vector<std::string>{"filler"});
