@@ -17,14 +17,16 @@ WorkbookCell Result(Real x) { return WorkbookCell::Number(x, NumberStyle::Result
 WorkbookCell Money(Real x) { return WorkbookCell::Number(x, NumberStyle::Money); }
 WorkbookCell Plain(Real x) { return WorkbookCell::Number(x, NumberStyle::Plain); }
 
-// A typed parameter: a number when it reads as one, else the text as typed.
+// A typed parameter: a number when it reads as one a spreadsheet can hold, else the text as
+// typed ("1e400" would be stored as infinity or 0).
 WorkbookCell Parameter(const std::string& text, char separator) {
   if (text.empty()) return {};
   try {
-    return Plain(ParseNumber(text, separator));
+    const Real x = ParseNumber(text, separator);
+    if (std::isfinite(static_cast<double>(x))) return Plain(x);
   } catch (const CalcError&) {
-    return Text(text);
   }
+  return Text(text);
 }
 
 WorkbookCell Remark(bool typedOver) { return typedOver ? Text(kTypedOverRemark) : WorkbookCell{}; }

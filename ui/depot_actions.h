@@ -63,6 +63,8 @@ class DepotActions : public QObject, private CellObserver, private WorkbenchObse
   // Before the window closes: with changed inputs, asks whether to save them. False when the
   // user cancels or the save failed: the window stays.
   bool ConfirmClose();
+  // The details are no cells: their dialog tells when one was typed.
+  void DetailsEdited() { titleTimer_.start(); }
 
  private:
   // What a depot file keeps and the window shows of it: every cell, the stage boxes, the export

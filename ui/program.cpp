@@ -25,6 +25,8 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   QObject::connect(form1_->titleBar()->openButton(), &QToolButton::clicked, depotActions_,
                    &DepotActions::Open);
   QObject::connect(form1_.get(), &TForm1::saveAsRequested, depotActions_, &DepotActions::SaveAs);
+  QObject::connect(form4_.get(), &TForm4::detailsEdited, depotActions_,
+                   &DepotActions::DetailsEdited);
   form1_->SetCloseGuard([this] { return depotActions_->ConfirmClose(); });
   if (!processor) return;
   processor_ = std::move(processor);

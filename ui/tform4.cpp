@@ -113,4 +113,5 @@ void TForm4::Commit(Detail d, const QString& text) {
   karbex::DepotDetails details = wb_.Sheet().Details();
   details.Set(d, text.toStdString());
   wb_.Sheet().SetDetails(std::move(details));
+  emit detailsEdited();
 }

@@ -23,6 +23,10 @@ class TForm4 : public QDialog, private karbex::WorkbenchObserver {
   // focus goes to the enterprise's name.
   void ShowDetails();
 
+ signals:
+  // A detail was typed (the window's title marks the change).
+  void detailsEdited();
+
  private:
   void OnLayoutChanged() override;
   void ShowTexts();

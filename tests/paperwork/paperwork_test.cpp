@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "paperwork/emissions.h"
 #include "paperwork/fee_table.h"
 #include "paperwork/inventory_csv.h"
+#include "paperwork/inventory_workbook.h"
 #include "paperwork/payment.h"
 #include "paperwork/rates.h"
 #include "paperwork_fixture.h"
@@ -179,6 +183,53 @@ TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {
               ResolvePayment(1999, std::nullopt, {}, 2026);
             }).find("нет ставок платы на 1999 год"),
             std::string::npos);
+}
+
+// Keeps the rows of one sheet as the workbook sends them.
+class SheetRecorder : public SheetWriter {
+ public:
+  explicit SheetRecorder(std::string_view sheet) : wanted_(sheet) {}
+  int AddSheet(std::string_view name, std::span<const double>) override {
+    if (name == wanted_) index_ = count_;
+    return count_++;
+  }
+  void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
+    if (sheet == index_) rows.emplace_back(cells.begin(), cells.end());
+  }
+  void Finish() override {}
+  std::vector<std::vector<WorkbookCell>> rows;
+
+ private:
+  std::string wanted_;
+  int index_ = -1, count_ = 0;
+};
+
+TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) {
+  SourceEmissions source = Enterprise()[2];
+  struct Case {
+    Detail detail;
+    std::string typed;
+    std::size_t column;
+    std::optional<double> number;  // else the text as typed
+  };
+  const std::vector<Case> cases{{Detail::SourceHeight, "3,5", 4, 3.5},
+                                {Detail::SourceX1, "1e400", 6, std::nullopt},
+                                {Detail::SourceX2, "12 м", 8, std::nullopt}};
+  for (const Case& c : cases) source.details.Set(c.detail, c.typed);
+  SheetRecorder sheet("Источники");
+  InventoryWorkbook book(sheet, {});
+  book.Add(source);
+  ASSERT_GE(sheet.rows.size(), 2u);
+  for (const Case& c : cases) {
+    const WorkbookCell& cell = sheet.rows[1].at(c.column);
+    if (c.number) {
+      ASSERT_EQ(cell.kind, WorkbookCell::Kind::Number) << c.typed;
+      EXPECT_DOUBLE_EQ(static_cast<double>(cell.number), *c.number);
+    } else {
+      ASSERT_EQ(cell.kind, WorkbookCell::Kind::Text) << c.typed;
+      EXPECT_EQ(cell.text, c.typed);
+    }
+  }
 }
 
 }  // namespace

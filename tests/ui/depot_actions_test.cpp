@@ -388,6 +388,25 @@ TEST_F(DepotActionsTest, TitleNamesTheFileAndCtrlSSavesToIt) {
   EXPECT_TRUE(questions_.empty());
 }
 
+// A detail typed in "Сведения о гараже" marks the title at once, though the main window keeps
+// the background.
+TEST_F(DepotActionsTest, ADetailTypedInItsDialogMarksTheTitle) {
+  ShowMainWindow();
+  Write("depot.karbex", R"({"VehicleCount[Truck][Petrol]": "5", "Stage": "None"})");
+  answer_ = Path("depot.karbex");
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Title(), "depot.karbex — Karbex 2004");
+  program_->form4().ShowDetails();
+  QTest::keyClicks(program_->form4().edit(Detail::EnterpriseInn), "7701");
+  ProcessEvents();
+  EXPECT_EQ(Title(), "depot.karbex* — Karbex 2004");
+  // Typed away again: nothing to save.
+  for (int i = 0; i < 4; ++i)
+    QTest::keyClick(program_->form4().edit(Detail::EnterpriseInn), Qt::Key_Backspace);
+  ProcessEvents();
+  EXPECT_EQ(Title(), "depot.karbex — Karbex 2004");
+}
+
 // Closing with changed inputs asks first: Отмена keeps the window, Нет closes, Да saves and
 // closes (and a cancelled save keeps the window).
 TEST_F(DepotActionsTest, ClosingWithChangesAsksToSaveThem) {
