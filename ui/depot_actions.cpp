@@ -14,7 +14,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "export/template_paths.h"
 #include "flow/depot_file.h"
+#include "flow/output_target.h"
 #include "ui/application.h"
 #include "ui/error_boundary.h"
 #include "ui/qt_messenger.h"
@@ -227,7 +229,17 @@ void DepotActions::Open() {
 }
 
 bool DepotActions::SaveTo(const QString& path) {
-  if (!Guarded(wb_.Messages(), [&] { SaveDepotFile(wb_, LocalPath(path)); })) return false;
+  if (!Guarded(wb_.Messages(), [&] {
+        const std::string local = LocalPath(path);
+        // A name (or a link) onto a report template would turn the template into a depot file.
+        std::vector<KeptFile> kept;
+        for (const TemplateFile& t : ProgramTemplateFiles())
+          kept.push_back({t.path, "шаблон отчёта"});
+        if (const auto problem = OutputTargetProblem(local, kept))
+          throw DepotFileError("Не удалось сохранить файл «" + local + "»: " + *problem + ".");
+        SaveDepotFile(wb_, local);
+      }))
+    return false;
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();

@@ -305,6 +305,32 @@ TEST_F(DepotActionsTest, FailedSaveSaysWhyAndLeavesWhatWasThere) {
       << "a temporary file was left behind";
 }
 
+// A link named like a depot file but pointing at one of the user's report templates: saving
+// through it would turn the template into JSON.
+TEST_F(DepotActionsTest, SaveNeverReplacesAReportTemplate) {
+  ShowMainWindow();
+  const QByteArray oldHome = qgetenv("HOME");
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("home/Karbex"));
+  const QString form = Path("home/Karbex/avto4.dot");
+  {
+    QFile file(form);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("form");
+  }
+  ASSERT_TRUE(QFile::link(form, Path("victim.karbex")));
+  qputenv("HOME", QFile::encodeName(Path("home")));
+  answer_ = Path("victim.karbex");
+  PressKey(Qt::Key_S, Qt::ControlModifier);
+  qputenv("HOME", oldHome);
+  ASSERT_EQ(messenger_.shown.size(), 1u);
+  EXPECT_EQ(messenger_.shown[0].kind, MessageKind::Error);
+  EXPECT_NE(messenger_.shown[0].text.find("шаблон отчёта"), std::string::npos)
+      << messenger_.shown[0].text;
+  QFile file(form);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("form"));
+}
+
 // `karbex FILE`: the file opens after the first activation, which would otherwise put back the
 // compressed-gas density the file holds.
 TEST_F(DepotActionsTest, FileGivenAtStartOpensOnceTheWindowIsUp) {
