@@ -67,6 +67,11 @@ TEST(Rates, AFileOfTheProgramsFormGivesEachCodesRate) {
   EXPECT_NEAR(static_cast<double>(*t.RateOf("0337")), 1.6, 1e-15);
   EXPECT_FALSE(t.RateOf("9999")) << "a code the program does not compute is not kept";
   EXPECT_FALSE(t.RateOf("2754"));
+  // The window's summary writes "301": the same code.
+  EXPECT_EQ(*ParseRates(R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+      "Rates": {"301": "219"}})")
+                 .RateOf("0301"),
+            219);
 }
 
 TEST(Rates, ABadFileIsRefusedSayingWhy) {
@@ -87,6 +92,13 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
        "вне допустимых"},
       {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {}, "X": 1})",
        "неизвестный ключ «X»"},
+      // One code twice would leave the payment to whichever came last.
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+           "Rates": {"0301": "219", "0301": "300"}})",
+       "код «0301» указан дважды"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+           "Rates": {"301": "219", "0301": "300"}})",
+       "код «0301» указан дважды"},
   };
   for (const auto& c : cases) {
     const std::string error = test::ErrorOf<RatesError>([&] { ParseRates(c.text); });
@@ -95,6 +107,9 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
   EXPECT_NE(test::ErrorOf<RatesError>([] {
               LoadRates("/nonexistent/rates.json");
             }).find("/nonexistent/rates.json"),
+            std::string::npos);
+  // A device has no size to check beforehand: it is read only as far as a rates file can go.
+  EXPECT_NE(test::ErrorOf<RatesError>([] { LoadRates("/dev/zero"); }).find("слишком большой"),
             std::string::npos);
 }
 
