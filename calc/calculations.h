@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "worksheet/enums.h"
 #include "worksheet/messenger.h"
@@ -21,6 +22,9 @@ inline constexpr Real kTonnesPerHourOfOneGramPerSecond = 0.0036L;
 
 void ComputeCountTotals(Worksheet& ws);
 void ComputeDrivingTime(Worksheet& ws, Messenger& messenger);  // may show the over-limit message
+// The over-limit message; its driving time cell turns red with it.
+inline constexpr std::string_view kDrivingTimeOverLimit =
+    "Время внутригаражных разъездов превышает годовое рабочее время.";
 void ComputeFuel(Worksheet& ws);
 void AllocateGroupFuel(Worksheet& ws);
 void CalculateSheet(Worksheet& ws, Pollutant p);  // also copies its totals into the summary

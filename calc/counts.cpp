@@ -15,14 +15,11 @@ std::int32_t AddCounts(std::int32_t a, std::int32_t b) {
   return sum;
 }
 
-constexpr const char* kOverLimit =
-    "Время внутригаражных разъездов превышает годовое рабочее время.";
-
 // Caps one driving time at the working time, turning its cell red when it had to.
 Real CapAtWorkingTime(Worksheet& ws, Messenger& messenger, FieldId cell, Real hours, Real limit) {
   if (hours > limit) {
     ws.SetColour(cell, FontColour::Red);
-    messenger.Show(MessageKind::Info, kOverLimit);
+    messenger.Show(MessageKind::Info, std::string(kDrivingTimeOverLimit));
     return limit;
   }
   ws.SetColour(cell, FontColour::Black);

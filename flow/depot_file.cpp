@@ -101,11 +101,12 @@ DepotReplay OpenDepotFile(const std::string& path, char decimalSeparator) {
   out.bench = std::make_unique<Workbench>(*out.messenger, decimalSeparator);
   const ReplayResult result = ReplayDepot(*out.bench, input);
   if (result.status == RunStatus::InputFault) throw DepotFileError(lead + result.fault);
+  // A text that is no number would leave a half-read depot in the window: the file is refused.
+  if (result.unreadable)
+    throw DepotFileError(UnreadableFieldMessage(path, *result.unreadable,
+                                                input.Given(*result.unreadable).value_or("")));
   out.status = result.status;
-  for (const RecordedMessage& m : out.messenger->Messages()) {
-    if (std::find(out.messages.begin(), out.messages.end(), m) == out.messages.end())
-      out.messages.push_back(m);
-  }
+  out.messages = FinalMessages(*out.bench, out.messenger->Messages());
   return out;
 }
 

@@ -34,15 +34,16 @@ struct DepotReplay {
   std::unique_ptr<ReplayMessenger> messenger;  // the bench's; declared first, outlives it
   std::unique_ptr<Workbench> bench;
   RunStatus status = RunStatus::Completed;
-  // The boxes the replay showed, each text once, in the order first shown.
+  // The boxes the final state gives, each once (see FinalMessages).
   std::vector<RecordedMessage> messages;
 };
 
 // Reads, checks and replays the file into a fresh Workbench of `decimalSeparator` exactly as
 // karbex-cli calc does, up to the saved stage; number texts saved with another separator are
 // converted. A file that cannot be read, is not a depot input (bad JSON, an unknown key, a
-// wrong value) or types into a cell disabled at its step throws DepotFileError. A replay that
-// a message box stopped is no error: its bench holds what the replay reached.
+// wrong value), types into a cell disabled at its step or gives a number cell a text that is no
+// number (UnreadableFieldMessage) throws DepotFileError. A replay that a message box stopped is
+// no error: its bench holds what the replay reached.
 DepotReplay OpenDepotFile(const std::string& path, char decimalSeparator);
 
 }  // namespace karbex

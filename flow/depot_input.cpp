@@ -251,12 +251,16 @@ bool IsTypableField(FieldId id) {
   return typable[id];
 }
 
-bool IsDecimalField(FieldId id) {
-  using namespace field;
-  if (!IsTypableField(id)) return false;
+bool IsCountField(FieldId id) {
   for (auto g : kAllGroups)
     for (auto cf : kAllCountFuels)
-      if (id == VehicleCount(g, cf)) return false;
+      if (id == field::VehicleCount(g, cf)) return true;
+  return false;
+}
+
+bool IsDecimalField(FieldId id) {
+  using namespace field;
+  if (!IsTypableField(id) || IsCountField(id)) return false;
   for (auto fk : kAllFuelKinds)
     if (id == FuelUnit(fk)) return false;
   return id != TransportKindChoice && id != TemplateChoice && id != SourceNumber &&
@@ -277,6 +281,8 @@ std::string JsonQuoted(std::string_view s) {
 }
 
 DepotInput ParseDepotInput(std::string_view text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    throw DepotInputError("файл пуст");
   // The parser would stop at a NUL byte and take the object before it for the whole file.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     throw DepotInputError("текст не является JSON: нулевой байт, " + Place(text, nul + 1));

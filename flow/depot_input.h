@@ -32,6 +32,8 @@ inline constexpr std::size_t kDepotFileCap = std::size_t{64} << 20;
 bool IsTypableField(FieldId id);
 // The cells whose texts are numbers written with the decimal separator.
 bool IsDecimalField(FieldId id);
+// The cells whose texts are whole counts (the vehicle counts).
+bool IsCountField(FieldId id);
 
 struct DepotInput {
   std::vector<std::optional<std::string>> texts =

@@ -1,10 +1,31 @@
 #include "flow/scenario.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "calc/calculations.h"
+#include "flow/field_captions.h"
+#include "worksheet/errors.h"
+#include "worksheet/number_text.h"
 
 namespace karbex {
 
 namespace {
+
+// Whether `text` reads as what the cell holds: a count, a number with `separator`, or any text
+// in a cell that holds no number.
+bool IsNumber(FieldId id, const std::string& text, char separator) {
+  try {
+    if (IsDecimalField(id)) {
+      ParseNumberOrZero(text, separator);
+    } else if (IsCountField(id)) {
+      ParseCountOrZero(text);
+    }
+    return true;
+  } catch (const CalcError&) {
+    return false;
+  }
+}
 
 // One replay; Stop ends it early, status says why.
 class Replay {
@@ -53,7 +74,12 @@ void Replay::Type(FieldId id) {
     result_.status = RunStatus::InputFault;
     throw Stop{};
   }
-  StopOnError([&] { bench_.Sheet().SetText(id, *text); });
+  try {
+    StopOnError([&] { bench_.Sheet().SetText(id, *text); });
+  } catch (const Stop&) {
+    if (!IsNumber(id, *text, bench_.Sheet().DecimalSeparator())) result_.unreadable = id;
+    throw;
+  }
 }
 
 void Replay::ConfirmStage(Stage stage) {
@@ -153,10 +179,30 @@ std::size_t PressedStages(const Workbench& bench) {
   return n;
 }
 
+std::string UnreadableFieldMessage(const std::string& file, FieldId id, const std::string& text) {
+  return "В файле " + file + " поле «" + FieldCaption(id) + "»: «" + text + "» — не число.";
+}
+
+std::vector<RecordedMessage> FinalMessages(const Workbench& bench,
+                                           const std::vector<RecordedMessage>& shown) {
+  const std::string overLimit(kDrivingTimeOverLimit);
+  const Worksheet& ws = bench.Sheet();
+  const bool capped = ws.At(field::AnnualDrivingHours).colour == FontColour::Red ||
+                      ws.At(field::AnnualDrivingHoursPetrolDiesel).colour == FontColour::Red;
+  std::vector<RecordedMessage> out;
+  if (capped) out.push_back({MessageKind::Info, overLimit});
+  for (const RecordedMessage& m : shown) {
+    if (m.text == overLimit) continue;
+    if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+  }
+  return out;
+}
+
 Scenario::Scenario(char decimalSeparator) : bench_(messenger_, decimalSeparator) {}
 
 RunStatus Scenario::Run(const DepotInput& input) {
   result_ = ReplayDepot(bench_, input);
+  messages_ = FinalMessages(bench_, messenger_.Messages());
   return result_.status;
 }
 

@@ -8,6 +8,7 @@
 //   run.Messages();                           // every box the run showed, in order
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,21 @@ struct ReplayResult {
   RunStatus status = RunStatus::Completed;
   std::string fault;  // of an InputFault: Russian, naming the field
   FieldId faultField = 0;
+  // Of a run Stopped while typing a text that is no number into a number cell: that cell.
+  std::optional<FieldId> unreadable;
 };
+
+// "В файле garage.karbex поле «Годовой расход топлива, количество (Дизельное топливо)»: «12 т» —
+// не число.": a file whose text for `id` is no number, named with the caption users see.
+std::string UnreadableFieldMessage(const std::string& file, FieldId id, const std::string& text);
+
+// What a replay that reached `bench` shows its user: the boxes of `shown` that the final state
+// gives, each once. The warning that the driving time exceeds the working time comes from the
+// time typed so far at each step; it is shown once, and only when the final times give it (a
+// driving time capped at the working time). Every other box, an error that stopped the replay
+// among them, is kept in its order.
+std::vector<RecordedMessage> FinalMessages(const Workbench& bench,
+                                           const std::vector<RecordedMessage>& shown);
 
 // Plays `input` on a fresh `bench` (just constructed, never activated): the activation, then
 // each step's texts and its confirmation, up to the input's confirmed stages; the texts of the
@@ -74,13 +89,16 @@ class Scenario {
   RunStatus Run(const DepotInput& input);
   RunStatus Status() const { return result_.status; }
   const std::string& Fault() const { return result_.fault; }
+  const ReplayResult& Result() const { return result_; }
 
   Workbench& Bench() { return bench_; }
   const Workbench& Bench() const { return bench_; }
-  const std::vector<RecordedMessage>& Messages() const { return messenger_.Messages(); }
+  // The boxes the run's final state gives (see FinalMessages).
+  const std::vector<RecordedMessage>& Messages() const { return messages_; }
 
  private:
   ReplayMessenger messenger_;
+  std::vector<RecordedMessage> messages_;
   Workbench bench_;
   ReplayResult result_;
 };

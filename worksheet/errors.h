@@ -33,7 +33,8 @@ class WordError : public Error {
   using Error::Error;
 };
 
-// The error box adds a full stop when the last character sorts after ".".
+// The error box ends the message with a full stop unless it already ends with one, "!", "?",
+// "…" or a blank.
 std::string WithFullStop(std::string_view message);
 
 }  // namespace karbex

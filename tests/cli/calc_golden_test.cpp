@@ -26,8 +26,8 @@ struct SummaryRow {
 struct Golden {
   const char* name;
   const char* file;
-  // Over-limit messages: the counts are confirmed with the default time inputs, and each time
-  // input typed afterwards reruns the driving time (two messages while both results exceed it).
+  // Over-limit messages: none, though the counts are confirmed with the default time inputs
+  // before the file's own times are typed; only a final driving time over the limit shows one.
   std::size_t overLimitMessages;
   std::vector<std::pair<const char*, const char*>> fields;  // intermediate results
   std::vector<SummaryRow> summary;
@@ -36,7 +36,7 @@ struct Golden {
 const Golden kGoldens[] = {
     {"MixedDepot",
      "depot.json",
-     6,
+     0,
      {{"CountTotal", "60"},
       {"CountPetrolDiesel", "51"},
       {"AnnualDrivingHours", "1897,5"},
@@ -67,7 +67,7 @@ const Golden kGoldens[] = {
       {"2754", "0,043", "0,292"}}},
     {"DieselOnlyRural",
      "diesel-only.json",
-     2,
+     0,
      {{"AnnualDrivingHours", "1875,0"},
       {"DepotFuelPerVehicle[Diesel]", "0,0933"},
       {"GroupFuel[Truck][Diesel]", "2,3325"},
@@ -147,7 +147,7 @@ TEST_P(GoldenTest, TableShowsTheTwelveRowsInDisplayOrder) {
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenTest, ::testing::ValuesIn(kGoldens),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(CalcTable, NamesTheRowsAndListsRepeatedMessagesOnceAfterTheTable) {
+TEST(CalcTable, NamesTheRowsAndListsTheMessageOnceAfterTheTable) {
   const std::string input = WriteTempFile("over.json", R"({"VehicleCount[Truck][Petrol]": "30"})");
   const CliResult r = RunCli({"calc", "--decimal-separator", ",", input});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -155,10 +155,11 @@ TEST(CalcTable, NamesTheRowsAndListsRepeatedMessagesOnceAfterTheTable) {
   EXPECT_NE(r.out.find("2754  Углеводороды предельные С12-С19"), std::string::npos) << r.out;
   const std::string message =
       "Сообщение: Время внутригаражных разъездов превышает годовое рабочее время.";
-  const std::size_t first = r.out.find(message + " (2 раза)\n");
+  // Both driving times over the limit: one message, shown once.
+  const std::size_t first = r.out.find(message + "\n");
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_GT(first, r.out.find("2754"));
-  EXPECT_EQ(r.out.find(message, first + 1), std::string::npos) << "one line for the run of two";
+  EXPECT_EQ(r.out.find(message, first + 1), std::string::npos) << "one line";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ const InputFault kInputFaults[] = {
     {"NotAnObject", R"(["VehicleCount[Truck][Petrol]", "1"])", "объект"},
     {"SyntaxErrorOnLineThree", "{\n  \"WorkDayHours\": \"8\",\n  oops\n}", "строка 3, знак"},
     {"Truncated", R"({"WorkDayHours": "8")", "строка 1, знак"},
-    {"EmptyFile", "", "строка 1, знак 1"},
+    {"EmptyFile", "", "файл пуст"},
     {"BytesNotUtf8InValue", "{\"WorkDayHours\": \"8\xff\xfe\"}", "строка 1, знак 20"},
     {"BytesNotUtf8InKeyAreEscaped", "{\"Work\xc3\x28\": \"8\"}", "«\"Work\\xC3(»"},
     {"TransportKindUnknown", R"({"TransportKind": "Urban"})", "TransportKind"},

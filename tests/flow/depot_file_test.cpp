@@ -261,13 +261,52 @@ TEST(DepotFile, DetailKeysAreTheirOwnAndOnlyTheGivenOnesAreSaved) {
 }
 
 TEST(DepotFile, MessagesOfTheReplayAreReturnedOnceEach) {
-  // The counts are confirmed with the default time inputs: over the limit for each result.
+  // The file's own times give a driving time over the limit: said once.
   const fs::path file = Scratch() / "over.karbex";
   WriteAll(file, R"({"VehicleCount[Truck][Petrol]": "30", "WorkDayHours": "9"})");
   const DepotReplay opened = OpenDepotFile(file.string(), ',');
   ASSERT_EQ(opened.messages.size(), 1u);
   EXPECT_EQ(opened.messages[0].text,
             "Время внутригаражных разъездов превышает годовое рабочее время.");
+}
+
+// The counts are confirmed with the default times, over the limit for 30 trucks, before the
+// file's own times are typed: what the file's values give is no such message.
+TEST(DepotFile, OpeningShowsOnlyWhatTheFinalStateGives) {
+  for (const char* example :
+       {"enterprise/garage-1.karbex", "enterprise/garage-2.karbex", "depot.json"}) {
+    SCOPED_TRACE(example);
+    const DepotReplay opened = OpenDepotFile(std::string(KARBEX_EXAMPLES_DIR "/") + example, ',');
+    EXPECT_TRUE(opened.messages.empty()) << opened.messages.front().text;
+  }
+  const fs::path file = Scratch() / "under.karbex";
+  WriteAll(file, R"({"VehicleCount[Truck][Petrol]": "30", "DailyDrivingMinutes": "1"})");
+  EXPECT_TRUE(OpenDepotFile(file.string(), ',').messages.empty());
+}
+
+// A text that is no number would leave a half-read depot: refused, the field named as the
+// window shows it.
+TEST(DepotFile, ANumberCellWithoutANumberIsNamedWithItsCaption) {
+  const struct {
+    const char* input;
+    const char* says;
+  } cases[] = {
+      {R"({"VehicleCount[Truck][Diesel]": "3", "FuelUnit[Diesel]": "т",
+           "FuelQuantity[Diesel]": "12 т"})",
+       "поле «Годовой расход топлива, количество (Дизельное топливо)»: «12 т» — не число."},
+      {R"({"VehicleCount[Truck][Diesel]": "3", "ReleaseFactor": "0.8"})",
+       "поле «Коэффициент выпуска автомобилей»: «0.8» — не число."},
+      {R"({"VehicleCount[Bus][Petrol]": "два"})",
+       "поле «Количество автомобилей, хранящихся в гараже, шт (Пассажирские автобусы, Бензин)»: "
+       "«два» — не число."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const fs::path file = Scratch() / "garage.karbex";
+    WriteAll(file, c.input);
+    EXPECT_EQ(test::ErrorOf<DepotFileError>([&] { OpenDepotFile(file.string(), ','); }),
+              "В файле " + file.string() + " " + c.says);
+  }
 }
 
 struct BadFile {
@@ -279,6 +318,9 @@ struct BadFile {
 TEST(DepotFile, ACorruptFileNamesItselfAndTheProblem) {
   const BadFile cases[] = {
       {"BadJson", "{\"VehicleCount[Truck][Petrol]\": \"1\",", "не является JSON"},
+      {"Empty", "", "файл пуст"},
+      {"OnlyBlanks", " \n\t\r\n", "файл пуст"},
+      {"NulAndGarbageAfterTheObject", std::string("{}\0garbage", 10), "нулевой байт"},
       {"UnknownKey", R"({"VehicleCount[Truck][Kerosene]": "1"})", "неизвестный ключ"},
       {"DetailKeyOfAnotherCase", R"({"depotName": "Гараж"})", "неизвестный ключ"},
       {"DetailNotText", R"({"VehicleCount[Truck][Diesel]": "2", "StoragePlaces": 40})",

@@ -177,12 +177,18 @@ TEST(Worksheet, ChoiceCells) {
   EXPECT_EQ(ws.TemplateChoiceValue(), 1);
 }
 
-TEST(ErrorBox, FullStopWhenTheLastCharacterSortsAfterIt) {
+TEST(ErrorBox, FullStopUnlessTheSentenceAlreadyEnds) {
   EXPECT_EQ(WithFullStop("'x' is not a valid floating point value"),
             "'x' is not a valid floating point value.");
   EXPECT_EQ(WithFullStop("Floating point division by zero"), "Floating point division by zero.");
   EXPECT_EQ(WithFullStop("Done."), "Done.");
-  EXPECT_EQ(WithFullStop("ends with a quote'"), "ends with a quote'");  // ' sorts before .
+  EXPECT_EQ(WithFullStop("ends with a quote'"), "ends with a quote'.");
+  EXPECT_EQ(WithFullStop("шаблон «avto1.dot»"), "шаблон «avto1.dot».");
+  EXPECT_EQ(WithFullStop("(ждали 10 с)"), "(ждали 10 с).");
+  EXPECT_EQ(WithFullStop("Вы забыли ввести количество автомобилей!"),
+            "Вы забыли ввести количество автомобилей!");
+  EXPECT_EQ(WithFullStop("Сохранить?"), "Сохранить?");
+  EXPECT_EQ(WithFullStop("и так далее…"), "и так далее…");
   EXPECT_EQ(WithFullStop("ends with a blank "), "ends with a blank ");
   EXPECT_EQ(WithFullStop("кириллица"), "кириллица.");
   EXPECT_EQ(WithFullStop(""), "");
