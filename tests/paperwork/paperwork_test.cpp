@@ -168,7 +168,8 @@ TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
 }
 
 TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
-  // 0,129 + 0,096 + 0,036 t of 0301 at 219 roubles a tonne: 28,25 + 21,02 + 7,88 = 57,16.
+  // 0,261 t of 0301 at 219 roubles a tonne: 57,16, from the sources' unrounded 28,251 + 21,024
+  // + 7,884 (shown 28,25, 21,02, 7,88).
   const PaymentSetup setup =
       ResolvePayment(2026, std::string(KARBEX_SOURCE_RATES "/rates-2026.json"), {}, 2026);
   std::string out;
