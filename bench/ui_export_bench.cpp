@@ -146,7 +146,8 @@ int Run(int rounds) {
     std::cerr << "a walk failed: " << boxes.texts.front() << '\n';
     return 1;
   }
-  if (walksInOffice != static_cast<std::size_t>(rounds) + 1 || bridgeWalksInOffice != 0) {
+  // Every click walks inside the instance at least once (the cover may take a walk of its own).
+  if (walksInOffice < static_cast<std::size_t>(rounds) + 1 || bridgeWalksInOffice != 0) {
     std::cerr << "the walks did not run where they were meant to\n";
     return 1;
   }

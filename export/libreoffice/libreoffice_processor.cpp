@@ -81,16 +81,21 @@ std::filesystem::path DefaultSofficePath() {
 struct LibreOfficeProcessor::Impl {
   explicit Impl(const LibreOfficeOptions& options)
       : state(std::make_shared<uno::WriterState>(
-            options.pipeName, !options.profileFolder.empty(),
-            uno::CallLimits{options.callTimeout, options.loadTimeout, options.saveTimeout,
-                            options.walkTimeout})) {}
+            uno::WriterState::Setup{options.pipeName, !options.profileFolder.empty(),
+                                    options.limits, options.templateFolders, options.profileFolder,
+                                    options.walkInOffice},
+            // The sessions may outlive the processor; the process goes with the last of them.
+            uno::WriterState::OwnInstance{[process = process] { return process->Started(); },
+                                          [process = process] { process->KillNow(); }})) {}
 
-  std::shared_ptr<uno::WriterState> state;
+  // The instance this processor started; only this processor starts, waits for and ends it.
+  const std::shared_ptr<OfficeProcess> process = std::make_shared<OfficeProcess>();
+  const std::shared_ptr<uno::WriterState> state;
   bool launched = false;  // an instance of our own was started; its pipe is ours to remove
 
   std::unique_ptr<uno::WriterSession> TryAttach() {
-    auto remote = state->Bounded("подключение", state->limits.call,
-                                 [&] { return uno::Connect(state->pipeName); });
+    auto remote = state->Bounded("подключение", state->Limits().call,
+                                 [&] { return uno::Connect(state->PipeName()); });
     if (!remote.is()) return nullptr;
     return std::make_unique<uno::WriterSession>(remote, state);
   }
@@ -102,9 +107,6 @@ LibreOfficeProcessor::LibreOfficeProcessor(LibreOfficeOptions options)
     throw WordError(InvalidPipeNameMessage(options_.pipeName));
   if (options_.templateFolders.empty()) options_.templateFolders = DefaultTemplateFolders();
   impl_ = std::make_unique<Impl>(options_);
-  impl_->state->templateFolders = options_.templateFolders;
-  impl_->state->scratchFolder = options_.profileFolder;
-  impl_->state->walkInOffice = options_.walkInOffice;
 }
 
 LibreOfficeProcessor::~LibreOfficeProcessor() {
@@ -146,10 +148,7 @@ void LibreOfficeProcessor::CheckCanOpen(const std::string& templatePath) {
   CheckedTemplate(templatePath, options_.templateFolders);
 }
 
-void LibreOfficeProcessor::Abort() noexcept {
-  impl_->state->aborted = true;
-  impl_->state->GiveUp();
-}
+void LibreOfficeProcessor::Abort() noexcept { impl_->state->Abort(); }
 
 std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   auto& state = *impl_->state;
@@ -159,7 +158,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   // An instance started beside a pipe held by someone else would wait for it forever.
   if (CheckPipe(options_.pipeName) == PipeState::Foreign)
     throw WordError(ForeignPipeMessage(options_.pipeName));
-  const bool ours = state.ownInstance;
+  const bool ours = state.Config().ownInstance;
   if (ours) {
     std::error_code error;
     std::filesystem::create_directories(options_.profileFolder / "tmp", error);
@@ -168,7 +167,7 @@ std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   }
   const auto args = SofficeArguments(options_);
   auto env = InstanceEnvironment(options_);
-  auto& process = state.process;
+  auto& process = *impl_->process;
   // An instance of our own skips the shell wrapper when that changes nothing it needs.
   const auto launcher = ours ? DirectLauncher(options_.soffice) : std::nullopt;
   const auto program = launcher ? launcher->program : options_.soffice;
@@ -220,7 +219,7 @@ std::string LibreOfficeProcessor::ActiveDocumentText() {
 }
 
 void LibreOfficeProcessor::ShutDown() {
-  auto& process = impl_->state->process;
+  auto& process = *impl_->process;
   if (!impl_->launched) return;
   if (process.Started() && !process.Poll()) {
     try {
@@ -236,21 +235,20 @@ void LibreOfficeProcessor::ShutDown() {
 }
 
 void LibreOfficeProcessor::EndNow() {
-  auto& state = *impl_->state;
   if (!impl_->launched) return;
   uno::Disconnect(options_.pipeName);
-  state.process.Kill(std::chrono::milliseconds(0));
+  impl_->process->Kill(std::chrono::milliseconds(0));
   RemoveStalePipe(options_.pipeName);
-  state.process.ReleaseCleanUp();
+  impl_->process->ReleaseCleanUp();
 }
 
 int LibreOfficeProcessor::StartedProcessId() {
-  auto& process = impl_->state->process;
+  auto& process = *impl_->process;
   process.Poll();
   return process.Started() ? static_cast<int>(process.Pid()) : 0;
 }
 
-std::size_t LibreOfficeProcessor::WalksInOffice() const { return impl_->state->walksInOffice; }
+std::size_t LibreOfficeProcessor::WalksInOffice() const { return impl_->state->WalksInOffice(); }
 
 std::unique_ptr<WordProcessor> MakeLibreOfficeProcessor(const LibreOfficeOptions& options) {
   return std::make_unique<LibreOfficeProcessor>(options);

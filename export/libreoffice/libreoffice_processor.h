@@ -1,6 +1,20 @@
 // The word processor of this platform: LibreOffice Writer, driven over a UNO pipe. This header
 // carries no UNO types, so the window's translation units may include it; with the save formats
 // and the temporary folder it is all a user of the bridge needs.
+//
+// The threads of export/libreoffice/, who starts each and who ends it:
+// - the caller's thread (the window's walk thread, which RunOffThread joins; the command line's
+//   main thread) makes every UNO call of a processor and its sessions, one at a time;
+// - any thread may call LibreOfficeProcessor::Abort (the window's, on a close): it disposes the
+//   connection, so the call in progress throws, and ends an instance of our own;
+// - one watchdog thread per processor (watchdog.h), started by the first bounded call and
+//   joined when the processor's state goes (the last session or the processor, whichever is
+//   later); past a deadline it does what Abort does, without the abort;
+// - the UNO runtime's reader and writer threads of each connection (uno_connection.h), ended by
+//   the disposal of the connection or by the program's end, never joined by us;
+// - the supervisor's forking thread (supervisor.h), detached, alive as long as the program, so
+//   a child's parent-death signal follows the program and not a walk's thread; and one detached
+//   waiting thread per child, which ends with the child.
 #pragma once
 
 #include <chrono>
@@ -9,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "export/libreoffice/call_limits.h"
 #include "export/libreoffice/save_format.h"
 #include "export/libreoffice/temporary_folder.h"
 #include "export/word_session.h"
@@ -31,10 +46,7 @@ struct LibreOfficeOptions {
   std::chrono::milliseconds startTimeout{30000};
   // Past these an instance counts as not answering: the call fails, the connection is
   // dropped and an instance on a profile of our own is killed.
-  std::chrono::milliseconds callTimeout{10000};  // a command, the connection, a shutdown
-  std::chrono::milliseconds loadTimeout{30000};  // a template load
-  std::chrono::milliseconds saveTimeout{30000};  // a save
-  std::chrono::milliseconds walkTimeout{30000};  // a walk run inside the instance, one call
+  CallLimits limits;
   // The fill steps of a walk run inside the instance as one call (a routine lent to its
   // application Basic for the walk); with false, or where the instance refuses to run it, each
   // command goes over the pipe.

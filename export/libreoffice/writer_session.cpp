@@ -98,26 +98,40 @@ constexpr int kMaxAbandonedLocks = 64;
 
 }  // namespace
 
-WriterState::WriterState(std::string pipe, bool own, CallLimits callLimits)
-    : pipeName(std::move(pipe)), ownInstance(own), limits(callLimits) {}
+WriterState::WriterState(Setup setup, OwnInstance instance)
+    : setup_(std::move(setup)), instance_(std::move(instance)) {}
 
 void WriterState::ThrowIfAborted() const {
-  if (aborted) throw WordError(std::string(kAborted));
+  if (aborted_) throw WordError(std::string(kAborted));
+}
+
+void WriterState::Abort() noexcept {
+  aborted_ = true;
+  GiveUp();
 }
 
 void WriterState::GiveUp() noexcept {
-  Disconnect(pipeName);
-  if (ownInstance) process.KillNow();
+  Disconnect(setup_.pipeName);
+  if (setup_.ownInstance && instance_.kill) instance_.kill();
 }
 
 void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds limit) const {
-  throw WordError(NotAnsweringMessage(what, limit, ownInstance && process.Started()));
+  const bool killed = setup_.ownInstance && instance_.started && instance_.started();
+  throw WordError(NotAnsweringMessage(what, limit, killed));
+}
+
+const BrokenWalk* WriterState::BrokenWalkInto(const DocumentKey& document) const {
+  if (!document.Known()) return nullptr;
+  for (const auto& broken : brokenWalks_) {
+    if (broken.document == document) return &broken;
+  }
+  return nullptr;
 }
 
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
                              std::shared_ptr<WriterState> state)
     : remote_(std::move(remote)), state_(std::move(state)) {
-  desktop_ = state_->Bounded("подключение", state_->limits.call,
+  desktop_ = state_->Bounded("подключение", state_->Limits().call,
                              [&] { return css::frame::Desktop::create(remote_); });
   ClearAbandonedWalks();
 }
@@ -126,7 +140,7 @@ WriterSession::~WriterSession() {
   CloseWalkRecord();
   if (!locked_.is()) return;
   try {
-    state_->Bounded("конец экспорта", state_->limits.call, [&] { locked_->unlockControllers(); });
+    state_->Bounded("конец экспорта", state_->Limits().call, [&] { locked_->unlockControllers(); });
   } catch (...) {
     // The instance does not answer: the next attach lifts the lock.
   }
@@ -135,7 +149,7 @@ WriterSession::~WriterSession() {
 DocumentKey WriterSession::KeyOf(const Reference<css::text::XTextDocument>& document) const {
   DocumentKey key;
   struct stat socket {};
-  if (lstat(PipeSocketPath(state_->pipeName).c_str(), &socket) != 0) return key;
+  if (lstat(PipeSocketPath(state_->PipeName()).c_str(), &socket) != 0) return key;
   Reference<css::beans::XPropertySet> properties(document, UNO_QUERY);
   if (!properties.is()) return key;
   rtl::OUString id;
@@ -154,11 +168,11 @@ DocumentKey WriterSession::KeyOf(const Reference<css::text::XTextDocument>& docu
 
 // The text document of the last FileNew, when it is still open in the instance.
 Reference<css::text::XTextDocument> WriterSession::OpenedDocument() {
-  if (!state_->openedDocument.Known()) return {};
+  if (!state_->OpenedDocument().Known()) return {};
   const auto components = desktop_->getComponents()->createEnumeration();
   while (components->hasMoreElements()) {
     Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
-    if (document.is() && KeyOf(document) == state_->openedDocument) return document;
+    if (document.is() && KeyOf(document) == state_->OpenedDocument()) return document;
   }
   return {};
 }
@@ -191,8 +205,8 @@ void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
 }
 
 void WriterSession::FileNew(const std::string& templatePath) {
-  const auto file = CheckedTemplate(templatePath, state_->templateFolders);
-  state_->Bounded("загрузка шаблона " + file.string(), state_->limits.load, [&] {
+  const auto file = CheckedTemplate(templatePath, state_->Config().templateFolders);
+  state_->Bounded("загрузка шаблона " + file.string(), state_->Limits().load, [&] {
     // A new untitled document from the template; templates never run macros.
     const css::beans::PropertyValue arguments[] = {
         Property("AsTemplate", css::uno::Any(true)),
@@ -213,15 +227,15 @@ void WriterSession::FileNew(const std::string& templatePath) {
       throw WordError(TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
     }
     UseDocument(document);
-    state_->openedDocument = KeyOf(document);
+    state_->NoteOpenedDocument(KeyOf(document));
   });
   std::error_code error;
   const auto canonical = std::filesystem::canonical(file, error);
-  state_->openedTemplates.push_back(error ? file : canonical);
+  state_->NoteOpenedTemplate(error ? file : canonical);
 }
 
 void WriterSession::AppMaximize() {
-  state_->Bounded("развёртывание окна", state_->limits.call, [&] {
+  state_->Bounded("развёртывание окна", state_->Limits().call, [&] {
     Reference<css::frame::XModel> model(Document(), UNO_QUERY_THROW);
     const auto controller = model->getCurrentController();
     if (!controller.is()) return;
@@ -232,7 +246,7 @@ void WriterSession::AppMaximize() {
 }
 
 void WriterSession::AppShow() {
-  state_->Bounded("показ окна", state_->limits.call, [&] {
+  state_->Bounded("показ окна", state_->Limits().call, [&] {
     // With no document there is no window to show.
     Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
     if (!model.is()) return;
@@ -273,7 +287,7 @@ Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
 }
 
 void WriterSession::StartOfDocument() {
-  state_->Bounded("переход в начало документа", state_->limits.call, [&] {
+  state_->Bounded("переход в начало документа", state_->Limits().call, [&] {
     PrepareSearch();
     selection_ = CursorAtStart();
     selectionIsInsert_ = false;
@@ -295,7 +309,7 @@ bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
 }
 
 void WriterSession::EditFind(const std::string& text) {
-  state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
+  state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     search_->setSearchString(ToOUString(text));
@@ -309,7 +323,7 @@ void WriterSession::EditFind(const std::string& text) {
 }
 
 bool WriterSession::Contains(const std::string& text) {
-  return state_->Bounded("поиск «" + text + "»", state_->limits.call, [&] {
+  return state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
     PrepareSearch();
     search_->setSearchString(ToOUString(text));
     Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
@@ -319,7 +333,7 @@ bool WriterSession::Contains(const std::string& text) {
 }
 
 void WriterSession::Insert(const std::string& text) {
-  state_->Bounded("вставка текста", state_->limits.call, [&] {
+  state_->Bounded("вставка текста", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     // After an insert the insertion point stands behind the text, not around it.
@@ -332,11 +346,11 @@ void WriterSession::Insert(const std::string& text) {
 }
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
-  if (!state_->walkInOffice) return WordSession::FillAll(steps);
+  if (!state_->Config().walkInOffice) return WordSession::FillAll(steps);
   std::vector<std::pair<std::string, std::string>> sent;
   sent.reserve(steps.size());
   for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
-  const auto end = state_->Bounded("заполнение документа", state_->limits.walk, [&] {
+  const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
     // Inside the instance any of the steps may have been filled when the call breaks off.
@@ -346,7 +360,7 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   if (walk_.open) walk_.sent = walk_.done += end ? end->done : 0;
   // The bridge goes on where the instance stopped: at a refused call it makes the same call and
   // reports the refusal as it always does.
-  if (end) ++state_->walksInOffice;
+  if (end) state_->NoteWalkInOffice();
   std::size_t next = end ? end->done : 0;
   if (end && end->found) Insert(sent[next++].second);
   for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
@@ -354,20 +368,18 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 
 void WriterSession::BeginWalk(std::size_t steps) {
   if (!walkLock_) {
-    walkLock_ = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
+    walkLock_ = ExportLock::TryTake(state_->PipeName(), state_->Config().scratchFolder);
     if (!walkLock_) throw WordError(std::string(kExportBusy));
   }
   try {
-    state_->Bounded("начало экспорта", state_->limits.call, [&] {
+    state_->Bounded("начало экспорта", state_->Limits().call, [&] {
       if (locked_.is()) return;
       const auto document = ActiveDocument();
       Reference<css::frame::XModel> model(document, UNO_QUERY);
       if (!model.is()) return;  // the first command reports the missing document
       const auto key = KeyOf(document);
-      for (const auto& broken : state_->brokenWalks) {
-        if (key.Known() && broken.document == key)
-          throw WordError(InterruptedWalkMessage(broken.step, broken.total));
-      }
+      if (const auto* broken = state_->BrokenWalkInto(key))
+        throw WordError(InterruptedWalkMessage(broken->step, broken->total));
       model->lockControllers();
       locked_ = model;
       walk_ = WalkRecord{true, key, steps, 0, 0};
@@ -382,7 +394,7 @@ void WriterSession::CloseWalkRecord() {
   if (!walk_.open) return;
   walk_.open = false;
   if (walk_.sent > 0 && walk_.done < walk_.total && walk_.document.Known())
-    state_->brokenWalks.push_back({walk_.document, walk_.done + 1, walk_.total});
+    state_->NoteBrokenWalk({walk_.document, walk_.done + 1, walk_.total});
 }
 
 void WriterSession::EndWalk() {
@@ -392,13 +404,13 @@ void WriterSession::EndWalk() {
   const auto model = std::move(locked_);
   locked_.clear();
   // Should the instance not answer, the next attach lifts the lock.
-  state_->Bounded("конец экспорта", state_->limits.call, [&] { model->unlockControllers(); });
+  state_->Bounded("конец экспорта", state_->Limits().call, [&] { model->unlockControllers(); });
 }
 
 void WriterSession::ClearAbandonedWalks() {
   std::unique_ptr<ExportLock> lock;
   try {
-    lock = ExportLock::TryTake(state_->pipeName, state_->scratchFolder);
+    lock = ExportLock::TryTake(state_->PipeName(), state_->Config().scratchFolder);
   } catch (const WordError&) {
     return;  // a walk reports the lock's trouble
   }
@@ -406,7 +418,7 @@ void WriterSession::ClearAbandonedWalks() {
   // running, every lock on a text document's views and every library lent for a walk is one a
   // walk left behind.
   if (!lock) return;
-  state_->Bounded("подключение", state_->limits.call, [&] {
+  state_->Bounded("подключение", state_->Limits().call, [&] {
     const auto components = desktop_->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
       Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
@@ -429,7 +441,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
   const auto filter = SaveFilterFor(file);
   if (!filter) throw WordError(UnknownFormatMessage(file));
   const auto target = std::filesystem::absolute(file);
-  for (const auto& opened : state_->openedTemplates) {
+  for (const auto& opened : state_->OpenedTemplates()) {
     std::error_code error;
     if (std::filesystem::equivalent(target, opened, error))
       throw WordError(WouldOverwriteTemplateMessage(file));
@@ -438,9 +450,9 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
     throw WordError(SaveFailedMessage(file, problem));
   // LibreOffice writes into a folder of ours, so its lock and temporary files never stay beside
   // the target, and the target changes only once the report is complete.
-  const SaveStaging staging(state_->scratchFolder);
+  const SaveStaging staging(state_->Config().scratchFolder);
   const auto staged = staging.FileFor(target);
-  state_->Bounded("сохранение документа " + file.string(), state_->limits.save, [&] {
+  state_->Bounded("сохранение документа " + file.string(), state_->Limits().save, [&] {
     const auto document = Document();
     // A report needs no macros; a template from elsewhere must not leave a trap in it.
     StripMacros(document);
@@ -463,7 +475,7 @@ void WriterSession::SaveDocument(const std::filesystem::path& file) {
 }
 
 void WriterSession::CloseDocument() {
-  state_->Bounded("закрытие документа", state_->limits.call, [&] {
+  state_->Bounded("закрытие документа", state_->Limits().call, [&] {
     Reference<css::util::XCloseable> closeable(Document(), UNO_QUERY_THROW);
     EndWalk();
     UseDocument({});
@@ -498,7 +510,7 @@ void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& ou
 }  // namespace
 
 std::string WriterSession::DocumentText() {
-  return state_->Bounded("чтение текста документа", state_->limits.call, [&] {
+  return state_->Bounded("чтение текста документа", state_->Limits().call, [&] {
     rtl::OUStringBuffer out;
     AppendText(Document()->getText(), out);
     return ToUtf8(out.makeStringAndClear());
@@ -506,7 +518,7 @@ std::string WriterSession::DocumentText() {
 }
 
 void WriterSession::TerminateOffice() {
-  state_->Bounded("завершение работы", state_->limits.call, [&] {
+  state_->Bounded("завершение работы", state_->Limits().call, [&] {
     EndWalk();
     UseDocument({});
     const auto components = desktop_->getComponents()->createEnumeration();

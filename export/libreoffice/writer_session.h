@@ -13,6 +13,7 @@
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,21 +21,15 @@
 #include <utility>
 #include <vector>
 
+#include "export/libreoffice/call_limits.h"
 #include "export/libreoffice/export_lock.h"
-#include "export/libreoffice/office_process.h"
 #include "export/libreoffice/uno_connection.h"
 #include "export/libreoffice/watchdog.h"
 #include "export/word_session.h"
 
 namespace karbex::uno {
 
-// How long one call into the instance may take before it counts as not answering.
-struct CallLimits {
-  std::chrono::milliseconds call{10000};  // one command, the connection, a shutdown request
-  std::chrono::milliseconds load{30000};  // a template load
-  std::chrono::milliseconds save{30000};  // a save
-  std::chrono::milliseconds walk{30000};  // a walk run inside the instance as one call
-};
+using karbex::CallLimits;
 
 // A document of one instance, known across connections: the instance's pipe socket (a new
 // instance makes a new one; its inode may be reused, never with the same time to the
@@ -56,10 +51,28 @@ struct BrokenWalk {
   std::size_t total = 0;
 };
 
-// Shared by a processor and the sessions it hands out; one thread at a time uses them, except
-// for Abort and the watchdog.
-struct WriterState {
-  WriterState(std::string pipe, bool own, CallLimits callLimits);
+// What a processor and the sessions it hands out share. One thread at a time uses it, except
+// for Abort and the watchdog, which may come from any thread.
+class WriterState {
+ public:
+  struct Setup {
+    std::string pipeName;
+    bool ownInstance = false;  // on a profile of our own: the program may kill it
+    CallLimits limits;
+    std::vector<std::filesystem::path> templateFolders;
+    // Where saves are written before they are moved into place: the profile of an instance of
+    // our own, or empty for the temporary folder.
+    std::filesystem::path scratchFolder;
+    bool walkInOffice = false;  // the fill steps of a walk run inside the instance as one call
+  };
+  // The instance of our own, as the processor that started it lets the state see and end it.
+  struct OwnInstance {
+    std::function<bool()> started;  // it was started and not yet reaped
+    std::function<void()> kill;     // from the watchdog's thread or the one that aborts
+  };
+  WriterState(Setup setup, OwnInstance instance);
+  WriterState(const WriterState&) = delete;
+  WriterState& operator=(const WriterState&) = delete;
 
   // Every call into the instance goes through here: past its limit the connection is disposed,
   // an instance of our own is killed, and the call fails with "LibreOffice не отвечает".
@@ -67,36 +80,47 @@ struct WriterState {
   auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
       -> decltype(calls());
   void ThrowIfAborted() const;
+  // Every call in progress and every later one fails. Safe from any thread.
+  void Abort() noexcept;
+
+  const Setup& Config() const { return setup_; }
+  const std::string& PipeName() const { return setup_.pipeName; }
+  const CallLimits& Limits() const { return setup_.limits; }
+
+  // Templates opened so far, as canonical paths: never a target of a save.
+  void NoteOpenedTemplate(std::filesystem::path file) {
+    openedTemplates_.push_back(std::move(file));
+  }
+  const std::vector<std::filesystem::path>& OpenedTemplates() const { return openedTemplates_; }
+  // The document the last FileNew made, for when the instance names no current one.
+  void NoteOpenedDocument(DocumentKey key) { openedDocument_ = std::move(key); }
+  const DocumentKey& OpenedDocument() const { return openedDocument_; }
+  // Documents that walks of this run left half filled: never walked into again.
+  void NoteBrokenWalk(BrokenWalk walk) { brokenWalks_.push_back(std::move(walk)); }
+  const BrokenWalk* BrokenWalkInto(const DocumentKey& document) const;
+  void NoteWalkInOffice() { ++walksInOffice_; }
+  std::size_t WalksInOffice() const { return walksInOffice_; }
+
+ private:
   // Disposes the connection and kills an instance of our own. Safe from any thread.
   void GiveUp() noexcept;
   [[noreturn]] void NotAnswering(std::string_view what, std::chrono::milliseconds limit) const;
 
-  const std::string pipeName;
-  const bool ownInstance;  // on a profile of our own: the program may kill it
-  const CallLimits limits;
-  std::vector<std::filesystem::path> templateFolders;
-  // Where saves are written before they are moved into place: the profile of an instance of
-  // our own, or empty for the temporary folder.
-  std::filesystem::path scratchFolder;
-  // Templates opened so far, as canonical paths: never a target of a save.
-  std::vector<std::filesystem::path> openedTemplates;
-  OfficeProcess process;  // the instance the processor started
-  std::atomic<bool> aborted{false};
-  Watchdog watchdog{[this] { GiveUp(); }};  // last: stopped before the rest goes
-  // Documents that walks of this run left half filled: never walked into again.
-  std::vector<BrokenWalk> brokenWalks;
-  // The document the last FileNew made, for when the instance names no current one.
-  DocumentKey openedDocument;
-  // The fill steps of a walk run inside the instance as one call.
-  bool walkInOffice = false;
-  std::size_t walksInOffice = 0;  // walks that ran there, for the tests and benchmarks
+  const Setup setup_;
+  const OwnInstance instance_;
+  std::atomic<bool> aborted_{false};
+  std::vector<std::filesystem::path> openedTemplates_;
+  DocumentKey openedDocument_;
+  std::vector<BrokenWalk> brokenWalks_;
+  std::size_t walksInOffice_ = 0;            // walks that ran there, for the tests and benchmarks
+  Watchdog watchdog_{[this] { GiveUp(); }};  // last: stopped before the rest goes
 };
 
 template <typename F>
 auto WriterState::Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
     -> decltype(calls()) {
   ThrowIfAborted();
-  Watchdog::Scope deadline(watchdog, limit);
+  Watchdog::Scope deadline(watchdog_, limit);
   try {
     if constexpr (std::is_void_v<decltype(calls())>) {
       calls();
@@ -131,7 +155,7 @@ class WriterSession : public WordSession {
   // so does a walk into a document that a walk of this run left half filled.
   void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
-  bool FillsInOneCall() const override { return state_->walkInOffice; }
+  bool FillsInOneCall() const override { return state_->Config().walkInOffice; }
   void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
 
   void SaveDocument(const std::filesystem::path& file);

@@ -84,8 +84,7 @@ TEST(EnterpriseExport, EachDepotFillsItsOwnPart) {
 // .fodt; the body text without word joiners.
 std::string ExportedText(const std::vector<std::string>& depots, const std::string& name,
                          const std::string& templatePath = {}) {
-  const std::string out = ::testing::TempDir() + name + ".fodt";
-  std::remove(out.c_str());
+  const std::string out = TempPath(name + ".fodt");
   std::vector<std::string> args{"export", "--decimal-separator", ","};
   args.insert(args.end(), depots.begin(), depots.end());
   if (!templatePath.empty()) args.insert(args.end(), {"--template", templatePath});
@@ -106,7 +105,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
   // The second depot's names hold what the searches after its cover walk look for.
-  const std::string second = ::testing::TempDir() + "garage-pro.karbex";
+  const std::string second = TempPath("garage-pro.karbex");
   std::ofstream(second) << Replaced(
       Replaced(ReadAll(kDir + "garage-2.karbex"), "\"Гараж в Медном\"", "\"PROFI-Distance\""),
       "\"одна смена", "\"kvgaraz, одна смена");
@@ -149,7 +148,7 @@ TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
   std::string form = ReadAll(KARBEX_SOURCE_TEMPLATES "/src/avto3.fodt");
   for (const CoverEntry& entry : CoverPlaceholders())
     form = std::regex_replace(form, std::regex(std::string(entry.placeholder)), "");
-  const std::string own = ::testing::TempDir() + "own-avto3.fodt";
+  const std::string own = TempPath("own-avto3.fodt");
   std::ofstream(own) << form;
   const std::string text = ExportedText(
       {kDir + "garage-1.karbex", kDir + "garage-2.karbex", kDir + "garage-3.karbex"}, "own", own);

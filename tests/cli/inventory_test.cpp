@@ -261,15 +261,16 @@ TEST(InventoryWorkbook, BadOptionsAreRefusedSayingWhy) {
   }
 }
 
-// The example enterprise's 0301 in 2026: 0,129 + 0,096 + 0,036 t at 219 roubles a tonne.
+// The example enterprise in 2026 at the shipped rates: 80,95 roubles within the permitted
+// emissions (0301 alone 57,16: 0,129 + 0,096 + 0,036 t at 219 roubles a tonne); 0329 has no rate.
 TEST(Fee, TheEnterprisesPaymentPerCategory) {
   const struct {
     std::vector<std::string> terms;
     const char* total;
   } cases[] = {
-      {{}, "Всего по предприятию: 57,16 руб.\n"},
-      {{"--category", "temporary", "--protected-area"}, "Всего по предприятию: 2857,95 руб.\n"},
-      {{"--category", "excess"}, "Всего по предприятию: 5715,90 руб.\n"},
+      {{}, "Всего по предприятию: 80,95 руб.\n"},
+      {{"--category", "temporary", "--protected-area"}, "Всего по предприятию: 4047,49 руб.\n"},
+      {{"--category", "excess"}, "Всего по предприятию: 8094,98 руб.\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{

@@ -169,7 +169,8 @@ TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
 
 TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
   // 0,261 t of 0301 at 219 roubles a tonne: 57,16, from the sources' unrounded 28,251 + 21,024
-  // + 7,884 (shown 28,25, 21,02, 7,88).
+  // + 7,884 (shown 28,25, 21,02, 7,88); with the other codes of the shipped 2026 rates the
+  // enterprise pays 80,95, and 0329 has no rate.
   const PaymentSetup setup =
       ResolvePayment(2026, std::string(KARBEX_SOURCE_RATES "/rates-2026.json"), {}, 2026);
   std::string out;
@@ -179,8 +180,10 @@ TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
   for (const char* line :
        {"0001      0301  Азота двуокись", "219,00                 28,25\n", "21,02\n", "7,88\n",
         "Итого     0301", "0,261     219,00                 57,16\n",
-        "Всего по предприятию: 57,16 руб.\n",
-        "0003      0337  Углерода окись                                                  0,534     "
+        "Итого     0337  Углерода окись                                                  1,521     "
+        "3,30                   5,02\n",
+        "Всего по предприятию: 80,95 руб.\n",
+        "0003      0329  Селена двуокись (в пересчете на селен)                          8,9E-9    "
         "ставка не установлена\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_NE(out.find("2409-р"), std::string::npos);

@@ -52,7 +52,7 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterWalkAndItsViewsAreUnlocked) {
   ASSERT_NE(bin, 0);
   auto options = office.Options();
   options.profileFolder.clear();
-  options.callTimeout = seconds(2);
+  options.limits.call = seconds(2);
   LibreOfficeProcessor window(options);
 
   Worksheet sheet;
@@ -135,9 +135,13 @@ std::size_t Count(const std::string& text, std::string_view word) {
 // A second document opened and closed leaves the instance without a current component; the
 // walks then go into the document this run opened from the template.
 TEST(NoCurrentComponent, TheWalksGoIntoTheDocumentOpenedFromTheTemplate) {
+  const auto desktop = DesktopOf(SharedOffice());
+  // Any document left open by another test would become the current one.
+  const auto left = desktop->getComponents()->createEnumeration();
+  while (left->hasMoreElements())
+    Reference<css::util::XCloseable>(left->nextElement(), css::uno::UNO_QUERY_THROW)->close(true);
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
   const std::string opened = SharedOffice().ActiveDocumentText();
-  const auto desktop = DesktopOf(SharedOffice());
   Reference<css::util::XCloseable> other(
       desktop->loadComponentFromURL("private:factory/swriter", "_blank", 0, {}),
       css::uno::UNO_QUERY_THROW);

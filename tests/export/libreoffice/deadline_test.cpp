@@ -28,8 +28,8 @@ constexpr std::string_view kNotAnswering = "LibreOffice не отвечает";
 
 LibreOfficeOptions Impatient(const std::string& tag) {
   auto options = PrivateOfficeOptions(tag);
-  options.callTimeout = seconds(3);
-  options.loadTimeout = seconds(4);
+  options.limits.call = seconds(3);
+  options.limits.load = seconds(4);
   return options;
 }
 
