@@ -146,7 +146,8 @@ TEST(NoCurrentComponent, TheWalksGoIntoTheDocumentOpenedFromTheTemplate) {
       desktop->loadComponentFromURL("private:factory/swriter", "_blank", 0, {}),
       css::uno::UNO_QUERY_THROW);
   other->close(true);
-  ASSERT_FALSE(desktop->getCurrentComponent().is());
+  // The instance lets the closed frame go a moment after the call returns.
+  ASSERT_TRUE(Eventually([&] { return !desktop->getCurrentComponent().is(); }, seconds(3)));
 
   Worksheet sheet;
   sheet.SetText(field::ApplicationNumber, "7");
