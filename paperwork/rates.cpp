@@ -6,8 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <set>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "paperwork/emissions.h"
 #include "worksheet/errors.h"
@@ -19,6 +22,10 @@ namespace {
 
 // A rates file is a few hundred bytes; anything much larger is not one.
 constexpr std::uintmax_t kRatesFileCap = std::uintmax_t{1} << 20;
+
+bool IsDigits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
 
 bool IsProgramCode(const std::string& code) {
   for (const SummaryRow& row : kSummary)
@@ -57,11 +64,25 @@ std::optional<Real> RateTable::RateOf(std::string_view officialCode) const {
 
 RateTable ParseRates(std::string_view json) {
   nlohmann::json doc;
+  // The parser keeps the last of two equal keys; a rate given twice must not be chosen so.
+  std::vector<std::set<std::string>> keys;
+  std::optional<std::string> twice;
+  const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (event == nlohmann::json::parse_event_t::object_start) keys.emplace_back();
+    if (event == nlohmann::json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+    if (event == nlohmann::json::parse_event_t::key && !keys.empty() && !twice) {
+      std::string key = parsed.get<std::string>();
+      if (IsDigits(key)) key = OfficialCode(key);
+      if (!keys.back().insert(key).second) twice = key;
+    }
+    return true;
+  };
   try {
-    doc = nlohmann::json::parse(json);
+    doc = nlohmann::json::parse(json, watch);
   } catch (const nlohmann::json::parse_error& e) {
     throw RatesError("это не JSON (позиция " + std::to_string(e.byte) + ")");
   }
+  if (twice) throw RatesError("код «" + *twice + "» указан дважды");
   if (!doc.is_object()) throw RatesError("ожидался объект JSON");
   RateTable table;
   bool sawFormat = false, sawYear = false, sawRates = false;
@@ -82,7 +103,9 @@ RateTable ParseRates(std::string_view json) {
       table.regulation = value.get<std::string>();
     } else if (key == "Rates") {
       if (!value.is_object()) throw RatesError("«Rates» должен быть объектом «код: ставка»");
-      for (const auto& [code, rate] : value.items()) {
+      for (const auto& [written, rate] : value.items()) {
+        // "301" as the window's summary writes it is the official "0301".
+        const std::string code = IsDigits(written) ? OfficialCode(written) : written;
         const Real r = RateValue(code, rate);
         // Codes this program never computes are allowed: a file may list the whole decree.
         if (IsProgramCode(code)) table.rates[code] = r;
@@ -107,11 +130,14 @@ RateTable LoadRates(const std::filesystem::path& path) {
   if (!ec && size > kRatesFileCap) throw RatesError(lead + "слишком большой для файла ставок");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RatesError(lead + "не удалось открыть (" + std::strerror(errno) + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read only as far as the cap: a device or a pipe has no size to check beforehand.
+  std::string text(kRatesFileCap + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) throw RatesError(lead + "не удалось прочитать");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kRatesFileCap) throw RatesError(lead + "слишком большой для файла ставок");
   try {
-    return ParseRates(text.str());
+    return ParseRates(text);
   } catch (const RatesError& e) {
     throw RatesError(lead + e.what());
   }

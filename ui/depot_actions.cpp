@@ -201,9 +201,12 @@ QString DepotActions::Choose(DepotDialog dialog) {
       chooser_(dialog, lastFolder_, dialog == DepotDialog::Open ? recentFiles() : QStringList());
   if (path.isEmpty()) return path;
   if (dialog == DepotDialog::Save) {
-    // A name typed without its suffix gets the depot files' own; the question about an existing
-    // file is asked for the name really written.
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + QString::fromLatin1(kSuffix);
+    // A name typed without its suffix gets the depot files' own, also one with a dot of its own
+    // ("ул. Ленина"); the question about an existing file is asked for the name really written.
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QString::fromLatin1(kSuffix), Qt::CaseInsensitive) != 0 &&
+        suffix.compare(QStringLiteral("json"), Qt::CaseInsensitive) != 0)
+      path += QLatin1Char('.') + QString::fromLatin1(kSuffix);
     if (QFileInfo(path).isFile() && asker_(QStringLiteral("Файл «%1» уже существует. Заменить его?")
                                                .arg(QFileInfo(path).fileName()),
                                            false) != Answer::Yes)

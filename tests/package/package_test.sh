@@ -9,6 +9,17 @@ source=$1 scratch=$2 version=$3 build=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The scratch folder is removed whole before each run: only one inside the build folder is
+# (a wrong argument once took a whole checkout with it).
+[ -n "$build" ] || fail "no build folder given: the scratch folder must be inside it"
+build_real=$(cd "$build" 2>/dev/null && pwd -P) || fail "no build folder $build"
+case $(basename "$scratch") in . | .. | /) fail "scratch folder $scratch: not a folder of its own" ;; esac
+scratch_parent=$(cd "$(dirname "$scratch")" 2>/dev/null && pwd -P) ||
+  fail "scratch folder $scratch: its parent folder does not exist"
+case "$scratch_parent/$(basename "$scratch")" in
+  "$build_real"/?*) ;;
+  *) fail "scratch folder $scratch is not inside the build folder $build; nothing removed" ;;
+esac
 rm -rf "$scratch"
 mkdir -p "$scratch/home"
 jobs=$(nproc)

@@ -67,6 +67,11 @@ TEST(Rates, AFileOfTheProgramsFormGivesEachCodesRate) {
   EXPECT_NEAR(static_cast<double>(*t.RateOf("0337")), 1.6, 1e-15);
   EXPECT_FALSE(t.RateOf("9999")) << "a code the program does not compute is not kept";
   EXPECT_FALSE(t.RateOf("2754"));
+  // The window's summary writes "301": the same code.
+  EXPECT_EQ(*ParseRates(R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+      "Rates": {"301": "219"}})")
+                 .RateOf("0301"),
+            219);
 }
 
 TEST(Rates, ABadFileIsRefusedSayingWhy) {
@@ -87,6 +92,13 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
        "вне допустимых"},
       {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {}, "X": 1})",
        "неизвестный ключ «X»"},
+      // One code twice would leave the payment to whichever came last.
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+           "Rates": {"0301": "219", "0301": "300"}})",
+       "код «0301» указан дважды"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
+           "Rates": {"301": "219", "0301": "300"}})",
+       "код «0301» указан дважды"},
   };
   for (const auto& c : cases) {
     const std::string error = test::ErrorOf<RatesError>([&] { ParseRates(c.text); });
@@ -95,6 +107,9 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
   EXPECT_NE(test::ErrorOf<RatesError>([] {
               LoadRates("/nonexistent/rates.json");
             }).find("/nonexistent/rates.json"),
+            std::string::npos);
+  // A device has no size to check beforehand: it is read only as far as a rates file can go.
+  EXPECT_NE(test::ErrorOf<RatesError>([] { LoadRates("/dev/zero"); }).find("слишком большой"),
             std::string::npos);
 }
 
@@ -153,8 +168,9 @@ TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
 }
 
 TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
-  // 0,129 + 0,096 + 0,036 t of 0301 at 219 roubles a tonne: 28,25 + 21,02 + 7,88 = 57,16; with
-  // the other codes of the shipped 2026 rates the enterprise pays 80,95, and 0329 has no rate.
+  // 0,261 t of 0301 at 219 roubles a tonne: 57,16, from the sources' unrounded 28,251 + 21,024
+  // + 7,884 (shown 28,25, 21,02, 7,88); with the other codes of the shipped 2026 rates the
+  // enterprise pays 80,95, and 0329 has no rate.
   const PaymentSetup setup =
       ResolvePayment(2026, std::string(KARBEX_SOURCE_RATES "/rates-2026.json"), {}, 2026);
   std::string out;

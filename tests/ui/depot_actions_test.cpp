@@ -379,6 +379,28 @@ TEST_F(DepotActionsTest, SaveAddsTheSuffixAndAsksBeforeReplacing) {
   EXPECT_EQ(Title(), "victim.karbex — Karbex 2004");
 }
 
+// A name with a dot of its own still gets the suffix; one of a depot file's suffixes is kept.
+TEST_F(DepotActionsTest, SaveAddsTheSuffixToANameWithADot) {
+  ShowMainWindow();
+  TypeDepot();
+  const struct {
+    const char* typed;
+    const char* written;
+  } rows[] = {{"ул. Ленина", "ул. Ленина.karbex"},
+              {"гараж 1.5", "гараж 1.5.karbex"},
+              {"COPY.KARBEX", "COPY.KARBEX"},
+              {"depot.json", "depot.json"}};
+  for (const auto& row : rows) {
+    answer_ = dir_.filePath(QString::fromUtf8(row.typed));
+    PressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QFile::exists(dir_.filePath(QString::fromUtf8(row.written)))) << row.typed;
+    if (std::string(row.typed) != row.written) {
+      EXPECT_FALSE(QFile::exists(dir_.filePath(QString::fromUtf8(row.typed)))) << row.typed;
+    }
+  }
+  EXPECT_TRUE(questions_.empty());
+}
+
 // The title names the file and marks changes; Ctrl+S writes to the file without asking,
 // Ctrl+Shift+S asks for a name.
 TEST_F(DepotActionsTest, TitleNamesTheFileAndCtrlSSavesToIt) {
