@@ -36,10 +36,10 @@ const std::string* CommandArgs::Option(const std::string& name) const {
 
 namespace {
 
-const OptionSpec* FindOption(std::string_view name, const AcceptedArgs& accepted) {
+const OptionEntry* FindOption(std::string_view name, const AcceptedArgs& accepted) {
   if (name == kDecimalSeparatorOption.name) return &kDecimalSeparatorOption;
   const auto found = std::find_if(accepted.options.begin(), accepted.options.end(),
-                                  [&](const OptionSpec& o) { return o.name == name; });
+                                  [&](const OptionEntry& o) { return o.name == name; });
   return found != accepted.options.end() ? &*found : nullptr;
 }
 
@@ -64,7 +64,7 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
     }
     const std::size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string_view name = std::string_view(a).substr(0, equals);
-    const OptionSpec* option = FindOption(name, accepted);
+    const OptionEntry* option = FindOption(name, accepted);
     if (option == nullptr) throw UsageError("неизвестный параметр " + Quoted(name));
     if (!option->TakesValue()) {
       if (equals != std::string::npos)

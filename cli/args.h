@@ -32,7 +32,7 @@ inline constexpr int kExitInputError = 2;
 int ExitCodeOf(RunStatus status);
 
 // An option of a command: `value` names its value in the help ("ФАЙЛ"); empty for a flag.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;  // "--out"
   std::string_view value;
   std::string_view help;
@@ -41,13 +41,13 @@ struct OptionSpec {
 };
 
 // The option every command takes, and the one that asks for the help.
-inline constexpr OptionSpec kDecimalSeparatorOption{
+inline constexpr OptionEntry kDecimalSeparatorOption{
     "--decimal-separator", "C", "десятичный разделитель чисел (по умолчанию — из локали)"};
-inline constexpr OptionSpec kHelpOption{"--help", "", "эта справка (также -h)"};
+inline constexpr OptionEntry kHelpOption{"--help", "", "эта справка (также -h)"};
 
 // What a command accepts besides --decimal-separator and --help.
 struct AcceptedArgs {
-  std::vector<OptionSpec> options;
+  std::vector<OptionEntry> options;
   bool manyInputs = false;  // more than one input file may be given
 };
 

@@ -10,7 +10,7 @@ namespace karbex::cli {
 namespace {
 
 // The year, rates and category of the payment, for inventory and fee.
-std::vector<OptionSpec> WithPaymentOptions(std::vector<OptionSpec> options) {
+std::vector<OptionEntry> WithPaymentOptions(std::vector<OptionEntry> options) {
   options.insert(
       options.end(),
       {{"--year", "ГОД", "год платы (по умолчанию — текущий)"},
@@ -22,7 +22,7 @@ std::vector<OptionSpec> WithPaymentOptions(std::vector<OptionSpec> options) {
   return options;
 }
 
-std::vector<CommandSpec> MakeCommands() {
+std::vector<CommandEntry> MakeCommands() {
   return {
       {"calc",
        "ДЕПО",
@@ -50,9 +50,9 @@ std::vector<CommandSpec> MakeCommands() {
   };
 }
 
-std::string Synopsis(const CommandSpec& command) {
+std::string Synopsis(const CommandEntry& command) {
   std::string out = "karbex-cli " + std::string(command.name);
-  for (const OptionSpec& o : command.accepted.options) {
+  for (const OptionEntry& o : command.accepted.options) {
     std::string option(o.name);
     if (o.TakesValue()) option += " " + std::string(o.value);
     out += o.required ? " " + option : " [" + option + "]";
@@ -72,7 +72,7 @@ std::string Indented(std::string_view text, std::size_t width) {
   return out;
 }
 
-void AppendOption(std::string& out, const OptionSpec& o) {
+void AppendOption(std::string& out, const OptionEntry& o) {
   std::string left = "  " + std::string(o.name);
   if (o.TakesValue()) left += " " + std::string(o.value);
   out += left;
@@ -93,13 +93,13 @@ constexpr std::string_view kExitCodes =
 
 }  // namespace
 
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> commands = MakeCommands();
+const std::vector<CommandEntry>& Commands() {
+  static const std::vector<CommandEntry> commands = MakeCommands();
   return commands;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec& c : Commands()) {
+const CommandEntry* FindCommand(std::string_view name) {
+  for (const CommandEntry& c : Commands()) {
     if (c.name == name) return &c;
   }
   return nullptr;
@@ -112,13 +112,13 @@ std::string CommandPrefix(std::string_view name) {
 std::string Usage() {
   std::string out;
   const std::string indent(15, ' ');  // under the synopsis after "Использование: "
-  for (const CommandSpec& c : Commands()) {
+  for (const CommandEntry& c : Commands()) {
     out += out.empty() ? "Использование: " : indent;
     out += Synopsis(c) + '\n';
   }
   out += indent + "karbex-cli --help | --version | КОМАНДА --help\n\n";
   out += kOperandHelp;
-  for (const CommandSpec& c : Commands()) {
+  for (const CommandEntry& c : Commands()) {
     std::string name(c.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 11), ' ');
     out += name + Indented(c.summary, 11) + '\n';
@@ -130,12 +130,12 @@ std::string Usage() {
   return out;
 }
 
-std::string CommandHelp(const CommandSpec& command) {
+std::string CommandHelp(const CommandEntry& command) {
   std::string out = "Использование: " + Synopsis(command) + "\n\n";
   out += Indented(command.summary, 0) + "\n";
   out += kOperandHelp;
   out += "\nПараметры:\n";
-  for (const OptionSpec& o : command.accepted.options) AppendOption(out, o);
+  for (const OptionEntry& o : command.accepted.options) AppendOption(out, o);
   AppendOption(out, kDecimalSeparatorOption);
   AppendOption(out, kHelpOption);
   AppendOption(out, {"--", "", "дальше только файлы депо, даже начинающиеся с «-»"});
@@ -144,7 +144,8 @@ std::string CommandHelp(const CommandSpec& command) {
   return out;
 }
 
-int RunCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandBody body) {
+int RunCommand(const CommandEntry& command, const std::vector<std::string>& args,
+               CommandBody body) {
   const std::string prefix = CommandPrefix(command.name);
   try {
     if (WantsHelp(args)) {

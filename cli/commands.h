@@ -14,7 +14,7 @@
 
 namespace karbex::cli {
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;      // "calc"
   std::string_view operands;  // "ДЕПО" or "ДЕПО..."
   std::string_view summary;   // what it does, for the help
@@ -22,18 +22,18 @@ struct CommandSpec {
 };
 
 // calc, walk, export, inventory, fee, in the order the help lists them.
-const std::vector<CommandSpec>& Commands();
-const CommandSpec* FindCommand(std::string_view name);
+const std::vector<CommandEntry>& Commands();
+const CommandEntry* FindCommand(std::string_view name);
 
 // "karbex-cli calc: ": the start of every line a command writes on stderr.
 std::string CommandPrefix(std::string_view name);
 
 // The whole usage (karbex-cli --help) and one command's, with each of its options.
 std::string Usage();
-std::string CommandHelp(const CommandSpec& command);
+std::string CommandHelp(const CommandEntry& command);
 
 struct Invocation {
-  const CommandSpec& command;
+  const CommandEntry& command;
   const std::vector<std::string>& raw;  // the arguments after the command's name
   CommandArgs args;
   std::string prefix;  // CommandPrefix(command.name)
@@ -45,7 +45,7 @@ using CommandBody = int (*)(const Invocation& call);
 // The help when asked for, else the arguments parsed and the body run: an InputError is printed
 // after the prefix with exit code 2, an OutputError with exit code 1, anything else as an
 // internal error with exit code 2.
-int RunCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandBody body);
+int RunCommand(const CommandEntry& command, const std::vector<std::string>& args, CommandBody body);
 
 // The bodies of the commands.
 int RunCalc(const Invocation& call);

@@ -22,7 +22,7 @@ int Print(const std::string& text) {
 // A command line without a known command: what is wrong, then the usage.
 int NoCommand(const std::string& given) {
   std::string names;
-  for (const karbex::cli::CommandSpec& c : karbex::cli::Commands())
+  for (const karbex::cli::CommandEntry& c : karbex::cli::Commands())
     names += (names.empty() ? "" : ", ") + std::string(c.name);
   std::cerr << "karbex-cli: "
             << (given.empty() ? "не указана команда"
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h") return Print(Usage());
   if (command == "--version") return Print("karbex-cli " KARBEX_VERSION "\n");
-  const CommandSpec* spec = FindCommand(command);
+  const CommandEntry* entry = FindCommand(command);
   const CommandBody body = BodyOf(command);
-  if (spec == nullptr || body == nullptr) return NoCommand(command);
-  return RunCommand(*spec, args, body);
+  if (entry == nullptr || body == nullptr) return NoCommand(command);
+  return RunCommand(*entry, args, body);
 }

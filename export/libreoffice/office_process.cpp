@@ -110,15 +110,15 @@ pid_t OfficeProcess::Pid() const {
 std::string OfficeProcess::Launch(const std::filesystem::path& program,
                                   const std::vector<std::string>& args,
                                   const std::vector<std::string>& env, bool tied) {
-  ChildSpec spec;
-  spec.program = program.string();
-  spec.argv = {spec.program};
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.envp = Environment(env);
-  spec.tied = tied;
-  if (access(spec.program.c_str(), X_OK) != 0) return StartCause(errno);
+  ChildLaunch launch;
+  launch.program = program.string();
+  launch.argv = {launch.program};
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  launch.envp = Environment(env);
+  launch.tied = tied;
+  if (access(launch.program.c_str(), X_OK) != 0) return StartCause(errno);
   int error = 0;
-  auto child = Supervisor::Get().Start(spec, error);
+  auto child = Supervisor::Get().Start(launch, error);
   if (!child) return StartCause(error);
   {
     std::lock_guard lock(mutex_);
@@ -179,23 +179,23 @@ void OfficeProcess::ReleaseCleanUp() {
 void OfficeProcess::StartWatcher(pid_t group) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
-  ChildSpec spec;
-  spec.program = "/bin/sh";
-  spec.argv = {"/bin/sh",
-               "-c",
-               kWatcherScript,
-               "karbex-watcher",
-               cleanUp_->first.string(),
-               cleanUp_->second.string(),
-               InstanceSocketPrefix().string(),
-               std::to_string(group),
-               kCleanerScript};
-  spec.envp = Environment({});
-  spec.stdinFd = fds[0];
-  spec.joinGroup = group;
-  spec.socketMask = false;
+  ChildLaunch launch;
+  launch.program = "/bin/sh";
+  launch.argv = {"/bin/sh",
+                 "-c",
+                 kWatcherScript,
+                 "karbex-watcher",
+                 cleanUp_->first.string(),
+                 cleanUp_->second.string(),
+                 InstanceSocketPrefix().string(),
+                 std::to_string(group),
+                 kCleanerScript};
+  launch.envp = Environment({});
+  launch.stdinFd = fds[0];
+  launch.joinGroup = group;
+  launch.socketMask = false;
   int error = 0;
-  const auto watcher = Supervisor::Get().Start(spec, error);
+  const auto watcher = Supervisor::Get().Start(launch, error);
   close(fds[0]);
   if (!watcher) {
     close(fds[1]);

@@ -18,7 +18,7 @@ namespace {
 
 // What a child needs between fork and exec, prepared before the fork: nothing is allocated there.
 struct Prepared {
-  const ChildSpec* spec;
+  const ChildLaunch* launch;
   std::vector<char*> argv;
   std::vector<char*> envp;
   pid_t parent;
@@ -33,13 +33,13 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 
 // Only async-signal-safe calls between fork and exec: the parent runs other threads.
 [[noreturn]] void ExecChild(const Prepared& child) {
-  const ChildSpec& spec = *child.spec;
-  if (setpgid(0, spec.joinGroup) != 0 && spec.joinGroup != 0) _exit(127);
-  if (spec.tied) {
+  const ChildLaunch& launch = *child.launch;
+  if (setpgid(0, launch.joinGroup) != 0 && launch.joinGroup != 0) _exit(127);
+  if (launch.tied) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != child.parent) _exit(127);  // the program ended before the tie
   }
-  if (spec.socketMask) {
+  if (launch.socketMask) {
     // Nobody else may write to the UNO socket, so nobody else may connect. The child has one
     // thread: its umask is its own to change.
     const mode_t mask = umask(0);
@@ -55,12 +55,12 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) _exit(127);
   // dup2 leaves the copies without close-on-exec, as the child's standard streams must be.
-  if (dup2(spec.stdinFd >= 0 ? spec.stdinFd : null, 0) < 0 || dup2(null, 1) < 0 ||
+  if (dup2(launch.stdinFd >= 0 ? launch.stdinFd : null, 0) < 0 || dup2(null, 1) < 0 ||
       dup2(null, 2) < 0)
     _exit(127);
   // Our own descriptors (sockets, the UNO connections) are none of the child's business.
   CloseDescriptorsFrom(3);
-  execve(spec.program.c_str(), child.argv.data(), child.envp.data());
+  execve(launch.program.c_str(), child.argv.data(), child.envp.data());
   _exit(127);
 }
 
@@ -143,7 +143,7 @@ struct Supervisor::Forker {
       request.result = pid < 0 ? -errno : pid;
       // Set the group from this side too, so a signal sent at once already finds it.
       if (pid > 0) {
-        const pid_t group = request.child->spec->joinGroup;
+        const pid_t group = request.child->launch->joinGroup;
         setpgid(pid, group != 0 ? group : pid);
       }
       request.done = true;
@@ -165,8 +165,8 @@ Supervisor& Supervisor::Get() {
   return *supervisor;
 }
 
-std::shared_ptr<Child> Supervisor::Start(const ChildSpec& spec, int& error) {
-  Prepared prepared{&spec, Pointers(spec.argv), Pointers(spec.envp), getpid()};
+std::shared_ptr<Child> Supervisor::Start(const ChildLaunch& launch, int& error) {
+  Prepared prepared{&launch, Pointers(launch.argv), Pointers(launch.envp), getpid()};
   const pid_t pid = forker_->Fork(prepared);
   if (pid < 0) {
     error = -pid;
@@ -174,7 +174,7 @@ std::shared_ptr<Child> Supervisor::Start(const ChildSpec& spec, int& error) {
   }
   auto child = std::make_shared<Child>(pid);
   // Notices the end without reaping it, so that the group can still be killed safely.
-  std::thread([child, tied = spec.tied] {
+  std::thread([child, tied = launch.tied] {
     siginfo_t info{};
     int done;
     do {

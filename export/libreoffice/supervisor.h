@@ -16,7 +16,7 @@
 
 namespace karbex {
 
-struct ChildSpec {
+struct ChildLaunch {
   std::string program;            // a path; no search
   std::vector<std::string> argv;  // argv[0] included
   std::vector<std::string> envp;  // the whole environment
@@ -54,7 +54,7 @@ class Supervisor {
  public:
   static Supervisor& Get();
   // The running child, or null with `error` set to the errno of the failed fork.
-  std::shared_ptr<Child> Start(const ChildSpec& spec, int& error);
+  std::shared_ptr<Child> Start(const ChildLaunch& launch, int& error);
 
  private:
   Supervisor();

@@ -72,12 +72,12 @@ TEST(CommandArgs, HelpIsAskedOnlyBeforeDashDash) {
 
 // The help of a command names each option it parses, so that none is left unexplained.
 TEST(CommandHelp, ListsEveryOptionOfItsCommand) {
-  for (const CommandSpec& c : Commands()) {
+  for (const CommandEntry& c : Commands()) {
     SCOPED_TRACE(std::string(c.name));
     const std::string help = CommandHelp(c);
     EXPECT_EQ(help.rfind("Использование: karbex-cli " + std::string(c.name) + " ", 0), 0u) << help;
     std::vector<std::string_view> names{kDecimalSeparatorOption.name, "--help", "--"};
-    for (const OptionSpec& o : c.accepted.options) names.push_back(o.name);
+    for (const OptionEntry& o : c.accepted.options) names.push_back(o.name);
     for (std::string_view name : names) {
       EXPECT_NE(help.find("\n  " + std::string(name) + " "), std::string::npos) << name << help;
     }
