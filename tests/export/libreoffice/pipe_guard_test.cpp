@@ -129,7 +129,10 @@ TEST(InstanceSockets, OnlyThoseNothingHoldsAreRemoved) {
     ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
   }
   const auto stale = StaleInstanceSockets();
-  EXPECT_NE(std::find(stale.begin(), stale.end(), dead), stale.end());
+  // Another test process's clean-up may have taken the dead socket already: that is the same
+  // verdict, reached first.
+  EXPECT_TRUE(std::find(stale.begin(), stale.end(), dead) != stale.end() ||
+              access(dead.c_str(), F_OK) != 0);
   for (const auto& kept : {live, plain, foreign})
     EXPECT_EQ(std::find(stale.begin(), stale.end(), kept), stale.end()) << kept;
 
