@@ -11,11 +11,8 @@ int RunFee(const Invocation& call) {
   const PaymentSetup payment = PaymentOf(call.args);
   Spool spool("стандартный вывод");
   FeeTable table([&](std::string_view s) { spool.Write(s); }, payment);
-  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-    table.Add(EmissionsOf(depot.Sheet(), depot.input));
-  });
+  const int exitCode = AddEveryDepot(call, table);
   if (exitCode != kExitCompleted) return exitCode;
-  table.Finish();
   spool.DeliverToStdout();
   return kExitCompleted;
 }

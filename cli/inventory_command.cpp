@@ -37,11 +37,8 @@ int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kin
     const std::unique_ptr<SheetWriter> writer =
         kind == OutputKind::Xlsx ? XlsxWriter(out) : OdsWriter(out, call.args.decimalSeparator);
     InventoryWorkbook book(*writer, payment);
-    const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-      book.Add(EmissionsOf(depot.Sheet(), depot.input));
-    });
+    const int exitCode = AddEveryDepot(call, book);
     if (exitCode != kExitCompleted) return exitCode;
-    book.Finish();
   } catch (const WorkbookError& e) {
     throw OutputError(e.what());
   }
@@ -63,11 +60,8 @@ int RunInventory(const Invocation& call) {
   Spool spool(out != nullptr ? Quoted(*out) : "стандартный вывод");
   InventoryCsv csv([&](std::string_view s) { spool.Write(s); },
                    terminal ? CsvFlavour::Plain : CsvFlavour::Spreadsheet);
-  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-    csv.Add(EmissionsOf(depot.Sheet(), depot.input));
-  });
+  const int exitCode = AddEveryDepot(call, csv);
   if (exitCode != kExitCompleted) return exitCode;
-  csv.Finish();
   if (out != nullptr) {
     spool.DeliverToFile(*out);
   } else {

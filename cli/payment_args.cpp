@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "cli/depots.h"
 #include "paperwork/fee_table.h"
 
 namespace karbex::cli {
@@ -60,6 +61,14 @@ PaymentSetup WorkbookPaymentOf(const CommandArgs& args) {
   none.rates.regulation =
       "ставки на " + std::to_string(year) + " год не найдены (укажите --year или --rates)";
   return none;
+}
+
+int AddEveryDepot(const Invocation& call, PaperworkOutput& output) {
+  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
+    output.Add(EmissionsOf(depot.Sheet(), depot.input));
+  });
+  if (exitCode == kExitCompleted) output.Finish();
+  return exitCode;
 }
 
 }  // namespace karbex::cli
