@@ -44,12 +44,12 @@ Depot RunDepot(const std::string& path, char decimalSeparator) {
   return depot;
 }
 
-int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+int ForEachDepot(const DepotFiles& depots, const std::string& prefix,
                  const std::function<void(Depot&&)>& take) {
-  RefuseSameFileTwice(parsed.inputPaths);
+  RefuseSameFileTwice(depots.paths);
   std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
-  for (const std::string& path : parsed.inputPaths) {
-    Depot depot = RunDepot(path, parsed.decimalSeparator);
+  for (const std::string& path : depots.paths) {
+    Depot depot = RunDepot(path, depots.decimalSeparator);
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
     if (depot.Status() != RunStatus::Completed) {
       std::cerr << prefix << path << ": Расчёт не завершён"
@@ -68,17 +68,17 @@ int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
   return kExitCompleted;
 }
 
-std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
-  std::vector<Depot> depots;
-  exitCode = ForEachDepot(parsed, prefix, [&](Depot&& d) { depots.push_back(std::move(d)); });
+std::vector<Depot> RunDepots(const DepotFiles& depots, const std::string& prefix, int& exitCode) {
+  std::vector<Depot> out;
+  exitCode = ForEachDepot(depots, prefix, [&](Depot&& d) { out.push_back(std::move(d)); });
   if (exitCode != kExitCompleted) return {};
-  return depots;
+  return out;
 }
 
-void CheckOutput(const CommandArgs& parsed, const std::string& out,
+void CheckOutput(const DepotFiles& depots, const std::string& out,
                  const std::vector<std::filesystem::path>& templates) {
   std::vector<KeptFile> kept;
-  for (const std::string& path : parsed.inputPaths) kept.push_back({path, "входной файл депо"});
+  for (const std::string& path : depots.paths) kept.push_back({path, "входной файл депо"});
   for (const TemplateFile& t : ProgramTemplateFiles()) kept.push_back({t.path, "шаблон отчёта"});
   for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
   if (const auto problem = OutputTargetProblem(out, kept))

@@ -7,11 +7,11 @@
 namespace karbex::cli {
 
 // The payment of every depot as a table on stdout, once all of them complete.
-int RunFee(const Invocation& call) {
-  const PaymentSetup payment = PaymentOf(call.args);
+int RunFee(const FeeOptions& options, const Call& call) {
+  const PaymentSetup payment = PaymentOf(options.payment);
   Spool spool("стандартный вывод");
   FeeTable table([&](std::string_view s) { spool.Write(s); }, payment);
-  const int exitCode = AddEveryDepot(call, table);
+  const int exitCode = AddEveryDepot(options.depots, call.prefix, table);
   if (exitCode != kExitCompleted) return exitCode;
   spool.DeliverToStdout();
   return kExitCompleted;

@@ -1,6 +1,5 @@
 #include "cli/payment_args.h"
 
-#include <charconv>
 #include <ctime>
 
 #include "cli/depots.h"
@@ -17,45 +16,23 @@ int CurrentYear() {
   return local.tm_year + 1900;
 }
 
-int YearOf(const std::string& text) {
-  int year = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
-  if (ec != std::errc() || end != text.data() + text.size() || year < 1990 || year > 2200)
-    throw InputError("--year " + Quoted(text) + ": ожидался год, например 2026");
-  return year;
-}
-
 }  // namespace
 
-bool PaymentAsked(const CommandArgs& args) {
-  return args.Option("--year") || args.Option("--rates") || args.Option("--category") ||
-         args.Has("--protected-area");
-}
-
-PaymentSetup PaymentOf(const CommandArgs& args) {
-  std::optional<int> year;
-  if (const std::string* y = args.Option("--year")) year = YearOf(*y);
-  std::optional<std::string> rates;
-  if (const std::string* r = args.Option("--rates")) rates = *r;
+PaymentSetup PaymentOf(const PaymentOptions& options) {
   PaymentTerms terms;
-  if (const std::string* c = args.Option("--category")) {
-    const auto category = CategoryNamed(*c);
-    if (!category)
-      throw InputError("--category " + Quoted(*c) + ": ожидалось permitted, temporary или excess");
-    terms.category = *category;
-  }
-  terms.protectedArea = args.Has("--protected-area");
+  if (options.category) terms.category = *options.category;
+  terms.protectedArea = options.protectedArea;
   try {
-    return ResolvePayment(year, rates, terms, CurrentYear());
+    return ResolvePayment(options.year, options.rates, terms, CurrentYear());
   } catch (const RatesError& e) {
     throw InputError(e.what());
   }
 }
 
-PaymentSetup WorkbookPaymentOf(const CommandArgs& args) {
-  if (PaymentAsked(args)) return PaymentOf(args);
+PaymentSetup WorkbookPaymentOf(const PaymentOptions& options) {
+  if (options.Asked()) return PaymentOf(options);
   const int year = CurrentYear();
-  if (ShippedRates(year, DefaultRatesFolders())) return PaymentOf(args);
+  if (ShippedRates(year, DefaultRatesFolders())) return PaymentOf(options);
   PaymentSetup none;
   none.rates.year = year;
   none.rates.regulation =
@@ -63,10 +40,9 @@ PaymentSetup WorkbookPaymentOf(const CommandArgs& args) {
   return none;
 }
 
-int AddEveryDepot(const Invocation& call, PaperworkOutput& output) {
-  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-    output.Add(EmissionsOf(depot.Sheet(), depot.input));
-  });
+int AddEveryDepot(const DepotFiles& depots, const std::string& prefix, PaperworkOutput& output) {
+  const int exitCode = ForEachDepot(
+      depots, prefix, [&](Depot&& depot) { output.Add(EmissionsOf(depot.Sheet(), depot.input)); });
   if (exitCode == kExitCompleted) output.Finish();
   return exitCode;
 }
