@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "flow/scenario.h"
+#include "paperwork/enterprise_file.h"
 
 namespace karbex::cli {
 
@@ -56,6 +58,10 @@ struct CommandArgs {
   std::vector<std::string> inputPaths;  // at least one
   std::set<std::string> flags;
   std::map<std::string, std::string> options;
+  // An enterprise file given in place of depot files: its depots are inputPaths, its terms the
+  // defaults of the options (see ExpandEnterprise).
+  std::shared_ptr<const Enterprise> enterprise;
+  std::string enterprisePath;
   const std::string& InputPath() const { return inputPaths.front(); }
   bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
   // The value of an option given, or nullptr.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/depots.h"
 #include "cli/output.h"
 
 namespace karbex::cli {
@@ -86,7 +87,8 @@ void AppendOption(std::string& out, const OptionEntry& o) {
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n";
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
     "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
     "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
@@ -152,7 +154,9 @@ int RunCommand(const CommandEntry& command, const std::vector<std::string>& args
       WriteStdout(CommandHelp(command));
       return kExitCompleted;
     }
-    return body(Invocation{command, args, ParseCommandArgs(args, command.accepted), prefix});
+    CommandArgs parsed = ParseCommandArgs(args, command.accepted);
+    ExpandEnterprise(parsed, command.accepted.manyInputs);
+    return body(Invocation{command, args, std::move(parsed), prefix});
   } catch (const InputError& e) {
     std::cerr << prefix << e.what() << '\n';
     return kExitInputError;

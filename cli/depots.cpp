@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -30,13 +31,39 @@ void RefuseSameFileTwice(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-Depot RunDepot(const std::string& path, char decimalSeparator) {
+void ExpandEnterprise(CommandArgs& args, bool manyInputs) {
+  const auto given = std::find_if(args.inputPaths.begin(), args.inputPaths.end(),
+                                  [](const std::string& p) { return IsEnterprisePath(p); });
+  if (given == args.inputPaths.end()) return;
+  const std::string path = *given;
+  if (!manyInputs)
+    throw InputError(Quoted(path) + ": файл предприятия принимают команды export, inventory и fee");
+  if (args.inputPaths.size() != 1)
+    throw InputError(Quoted(path) + ": файл предприятия указывается один, без файлов депо");
+  auto enterprise = std::make_shared<Enterprise>();
+  try {
+    *enterprise = LoadEnterpriseFile(path);
+  } catch (const EnterpriseFileError& e) {
+    throw InputError(e.what());
+  }
+  if (enterprise->depots.empty())
+    throw InputError(Quoted(path) + ": в файле предприятия нет ни одного депо; ничего не записано");
+  if (!enterprise->templateChoice && enterprise->depots.size() <= 5)
+    enterprise->templateChoice = static_cast<int>(enterprise->depots.size());
+  args.inputPaths.clear();
+  for (const auto& d : enterprise->depots) args.inputPaths.push_back(d.string());
+  args.enterprise = std::move(enterprise);
+  args.enterprisePath = path;
+}
+
+Depot RunDepot(const std::string& path, char decimalSeparator, const Enterprise* enterprise) {
   DepotInput input;
   try {
     input = LoadDepotInput(path);
   } catch (const DepotInputError& e) {
     throw InputError(e.what());
   }
+  if (enterprise != nullptr) ApplyEnterprise(*enterprise, input);
   Depot depot{path, std::make_unique<Scenario>(decimalSeparator), {}};
   if (depot.run->Run(input) == RunStatus::InputFault)
     throw InputError(path + ": " + depot.run->Fault());
@@ -49,7 +76,7 @@ int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
   RefuseSameFileTwice(parsed.inputPaths);
   std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
   for (const std::string& path : parsed.inputPaths) {
-    Depot depot = RunDepot(path, parsed.decimalSeparator);
+    Depot depot = RunDepot(path, parsed.decimalSeparator, parsed.enterprise.get());
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
     if (depot.Status() != RunStatus::Completed) {
       std::cerr << prefix << path << ": Расчёт не завершён"
@@ -79,6 +106,7 @@ void CheckOutput(const CommandArgs& parsed, const std::string& out,
                  const std::vector<std::filesystem::path>& templates) {
   std::vector<KeptFile> kept;
   for (const std::string& path : parsed.inputPaths) kept.push_back({path, "входной файл депо"});
+  if (parsed.enterprise) kept.push_back({parsed.enterprisePath, "файл предприятия"});
   for (const TemplateFile& t : ProgramTemplateFiles()) kept.push_back({t.path, "шаблон отчёта"});
   for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
   if (const auto problem = OutputTargetProblem(out, kept))

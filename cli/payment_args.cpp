@@ -27,23 +27,29 @@ int YearOf(const std::string& text) {
 }  // namespace
 
 bool PaymentAsked(const CommandArgs& args) {
+  const Enterprise* e = args.enterprise.get();
   return args.Option("--year") || args.Option("--rates") || args.Option("--category") ||
-         args.Has("--protected-area");
+         args.Has("--protected-area") ||
+         (e != nullptr && (e->year || e->category || e->protectedArea.value_or(false)));
 }
 
 PaymentSetup PaymentOf(const CommandArgs& args) {
-  std::optional<int> year;
+  // An enterprise file's terms are the defaults the options override.
+  const Enterprise* enterprise = args.enterprise.get();
+  std::optional<int> year = enterprise != nullptr ? enterprise->year : std::nullopt;
   if (const std::string* y = args.Option("--year")) year = YearOf(*y);
   std::optional<std::string> rates;
   if (const std::string* r = args.Option("--rates")) rates = *r;
   PaymentTerms terms;
+  if (enterprise != nullptr && enterprise->category) terms.category = *enterprise->category;
   if (const std::string* c = args.Option("--category")) {
     const auto category = CategoryNamed(*c);
     if (!category)
       throw InputError("--category " + Quoted(*c) + ": ожидалось permitted, temporary или excess");
     terms.category = *category;
   }
-  terms.protectedArea = args.Has("--protected-area");
+  terms.protectedArea = args.Has("--protected-area") ||
+                        (enterprise != nullptr && enterprise->protectedArea.value_or(false));
   try {
     return ResolvePayment(year, rates, terms, CurrentYear());
   } catch (const RatesError& e) {
