@@ -85,7 +85,9 @@ void MarkRepeated(const std::vector<std::filesystem::path>& paths,
 EnterpriseTotals TotalsOf(const std::vector<EnterpriseDepot>& depots, const PaymentSetup& payment) {
   EnterpriseTotals totals;
   for (const EnterpriseDepot& d : depots) {
-    if (d.state == EnterpriseDepot::State::Completed) totals.Add(d.emissions, payment);
+    if (d.state != EnterpriseDepot::State::Completed) continue;
+    totals.emissions.Add(d.emissions);
+    totals.payment.Add(d.emissions, payment);
   }
   return totals;
 }

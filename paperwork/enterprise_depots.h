@@ -9,7 +9,7 @@
 
 #include "paperwork/emissions.h"
 #include "paperwork/enterprise_file.h"
-#include "paperwork/inventory_workbook.h"
+#include "paperwork/payment.h"
 
 namespace karbex {
 
@@ -35,6 +35,10 @@ void MarkRepeated(const std::vector<std::filesystem::path>& paths,
                   std::vector<EnterpriseDepot>& depots);
 
 // The totals and payment of the completed depots.
+struct EnterpriseTotals {
+  EmissionTotals emissions;
+  PaymentTotals payment;
+};
 EnterpriseTotals TotalsOf(const std::vector<EnterpriseDepot>& depots, const PaymentSetup& payment);
 
 }  // namespace karbex

@@ -174,7 +174,7 @@ TEST(EnterpriseDepots, TheEnterprisesDetailsStandOverTheDepotsAndRepeatsAreNamed
   MarkRepeated({paths[1], copy}, two);
   EXPECT_EQ(two[1].state, EnterpriseDepot::State::Unreadable);
   EXPECT_NE(two[1].message.find("уже у депо в строке 1"), std::string::npos) << two[1].message;
-  EXPECT_EQ(TotalsOf(two, {}).sources, 1u);
+  EXPECT_EQ(TotalsOf(two, {}).emissions.sources, 1u);
 }
 
 TEST(EnterpriseDepots, AStoppedRunGivesItsMessage) {
