@@ -5,14 +5,14 @@
 #include <iostream>
 #include <system_error>
 
+#include "base/errors.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
-#include "export/libreoffice/libreoffice_processor.h"
 #include "export/template_paths.h"
-#include "worksheet/errors.h"
+#include "export/uno/libreoffice_processor.h"
 
 namespace karbex::cli {
 
