@@ -141,7 +141,8 @@ void AppendOption(std::string& out, const OptionEntry& o) {
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n";
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
     "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
     "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";

@@ -33,7 +33,8 @@ int WriteWorkbook(const InventoryOptions& options, const Call& call, const std::
                   OutputKind kind) {
   if (IsStandardOutput(out))
     throw InputError("--out " + Quoted(out) + ": книга записывается только в обычный файл");
-  const PaymentSetup payment = WorkbookPaymentOf(options.payment);
+  const PaymentSetup payment =
+      WorkbookPaymentOf(WithEnterpriseTerms(options.payment, options.depots));
   try {
     const std::unique_ptr<SheetWriter> writer =
         kind == OutputKind::Xlsx ? XlsxWriter(out)
@@ -56,7 +57,9 @@ int RunInventory(const InventoryOptions& options, const Call& call) {
   const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
   if (kind != OutputKind::Csv) return WriteWorkbook(options, call, *out, kind);
   // The table has no payment, but what is asked for it must still make sense.
-  if (options.payment.Asked()) PaymentOf(options.payment);
+  if (const PaymentOptions payment = WithEnterpriseTerms(options.payment, options.depots);
+      payment.Asked())
+    PaymentOf(payment);
   // A terminal gets the table to read; a file or a pipe the one for a spreadsheet.
   const bool terminal = !out && ::isatty(STDOUT_FILENO) == 1;
   Spool spool(out);

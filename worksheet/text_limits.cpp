@@ -62,7 +62,9 @@ std::optional<std::string> TextProblem(std::string_view text, TextLimit limit) {
     if (n == 0) return "содержит байты не в кодировке UTF-8" + where();
     const unsigned long c = Decoded(text.substr(i), n);
     const bool allowed = limit.tabAndLineFeed && (c == '\t' || c == '\n');
-    if (c < 0x20 && !allowed) return "содержит управляющий знак " + CodePoint(c) + where();
+    // C0, DEL and C1: each could drive a terminal or end a line of a table.
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control && !allowed) return "содержит управляющий знак " + CodePoint(c) + where();
     if (IsNonCharacter(c)) return "содержит " + CodePoint(c) + ", это не символ Юникода" + where();
     i += n;
   }

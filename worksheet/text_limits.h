@@ -31,9 +31,9 @@ TextLimit LimitOf(FieldId id);
 TextLimit LimitOf(Detail d);
 
 // Why `text` cannot be taken, in Russian and without the field's name (the caller puts it
-// first): bytes that are not UTF-8 (a lone surrogate among them), a control character other
-// than those the limit allows, a non-character (U+FFFE, U+FFFF, U+FDD0 to U+FDEF and the last
-// two of every plane), or more characters than the limit. Empty when it can be taken.
+// first): bytes that are not UTF-8 (a lone surrogate among them), a control character (C0, DEL,
+// C1) other than those the limit allows, a non-character (U+FFFE, U+FFFF, U+FDD0 to U+FDEF and the
+// last two of every plane), or more characters than the limit. Empty when it can be taken.
 std::optional<std::string> TextProblem(std::string_view text, TextLimit limit);
 
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0 (none, a surrogate,

@@ -30,6 +30,11 @@ TEST(TextLimits, TakesWhatEveryOutputCarriesAndNamesTheRest) {
       {"а\tб", kCellTextLimit, "содержит управляющий знак U+0009 (знак 2)"},
       {"а\rб", kFreeTextLimit, "содержит управляющий знак U+000D (знак 2)"},
       {std::string("x\0", 2), kFreeTextLimit, "содержит управляющий знак U+0000 (знак 2)"},
+      {"a\x7F", kFreeTextLimit, "содержит управляющий знак U+007F (знак 2)"},
+      {"\xC2\x9B"
+       "2J",
+       kFreeTextLimit, "содержит управляющий знак U+009B (знак 1)"},
+      {"\xC2\xA0", kSourceNumberLimit, ""},  // a no-break space is a character
       {"\xEF\xBF\xBE", kFreeTextLimit, "содержит U+FFFE, это не символ Юникода (знак 1)"},
       {"ab\xEF\xBF\xBF", kFreeTextLimit, "содержит U+FFFF, это не символ Юникода (знак 3)"},
       {"\xEF\xB7\x90", kFreeTextLimit, "содержит U+FDD0, это не символ Юникода (знак 1)"},
