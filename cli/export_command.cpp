@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/errors.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
 #include "cli/output.h"
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
-#include "export/libreoffice/libreoffice_processor.h"
 #include "export/template_paths.h"
-#include "worksheet/errors.h"
+#include "export/uno/libreoffice_processor.h"
 
 namespace karbex::cli {
 

@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <iostream>
 
+#include "base/replace_file.h"
+#include "base/system_cause.h"
 #include "cli/args.h"
 #include "flow/depot_input.h"
 #include "worksheet/summary_rows.h"
-#include "worksheet/system_cause.h"
 #include "worksheet/text_limits.h"
 
 namespace karbex::cli {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "flow/scenario.h"
-#include "worksheet/replace_file.h"
 
 namespace karbex::cli {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "worksheet/replace_file.h"
+#include "base/replace_file.h"
 #include "worksheet/text_limits.h"
 
 namespace karbex {
