@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "base/errors.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
+#include "cli/output.h"
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
@@ -49,7 +49,7 @@ int ChoiceOfTemplateFile(const std::string& path, const std::vector<TemplateFile
 }
 
 int Failed(const std::string& prefix, const std::string& message) {
-  std::cerr << prefix << "ошибка: " << WithFullStop(message) << '\n';
+  WriteStderr(prefix + "ошибка: " + WithFullStop(message) + '\n');
   return kExitStopped;
 }
 
