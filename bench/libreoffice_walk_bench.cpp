@@ -27,11 +27,11 @@
 
 #include "bench/bench_figures.h"
 #include "export/export_results.h"
-#include "export/libreoffice/file_url.h"
-#include "export/libreoffice/libreoffice_processor.h"
-#include "export/libreoffice/profile_seed.h"
+#include "export/process/file_url.h"
+#include "export/process/profile_seed.h"
 #include "export/results_placeholders.h"
 #include "export/template_paths.h"
+#include "export/uno/libreoffice_processor.h"
 #include "flow/scenario.h"
 
 namespace karbex {

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <functional>
 
+#include "base/replace_file.h"
+#include "base/system_cause.h"
 #include "cli/args.h"
 #include "flow/depot_input.h"
-#include "worksheet/replace_file.h"
 #include "worksheet/summary_rows.h"
-#include "worksheet/system_cause.h"
 
 namespace karbex::cli {
 

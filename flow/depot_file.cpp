@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/replace_file.h"
 #include "flow/depot_input.h"
-#include "worksheet/replace_file.h"
 
 namespace karbex {
 

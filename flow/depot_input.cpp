@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "worksheet/system_cause.h"
+#include "base/system_cause.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {

@@ -1,0 +1,164 @@
+// The walk inside the instance against the walk over the pipe, on the same instance: both leave
+// the same document, byte for byte, on every template and on documents built to trip the search.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "export/application_number.h"
+#include "export/export_results.h"
+#include "export/process/messages.h"
+#include "export/template_paths.h"
+#include "export/walk.h"
+#include "office_fixture.h"
+
+namespace karbex::test {
+namespace {
+
+// Every field a text of its own, so a value put in the wrong place shows.
+void MarkEveryField(Worksheet& sheet, int choice) {
+  for (FieldId id = 0; id < field::kCount; ++id) {
+    if (id != field::TransportKindChoice) sheet.SetText(id, "Ы" + std::to_string(id));
+  }
+  sheet.SetText(field::TemplateChoice, std::to_string(choice));
+  sheet.SetText(field::ApplicationNumber, "");
+}
+
+// A table opens the text; placeholders in a field's text, headers, footers, a frame and a note
+// count as not found, two of them in a row; one placeholder is there twice, one not at all.
+const std::string kTricky = R"(<table:table table:name="First"><table:table-column/>
+<table:table-row><table:table-cell><text:p>top a1 and a2</text:p></table:table-cell></table:table-row>
+</table:table><text:p>drop <text:drop-down text:name="d"><text:label text:value="a3"/>a3</text:drop-down>
+y <text:placeholder text:placeholder-type="text">a4</text:placeholder> then A5 and a6 and a5
+<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation>
+<text:note-body><text:p>note a7</text:p></text:note-body></text:note> a8</text:p>
+<text:p><draw:frame draw:name="F1" text:anchor-type="paragraph" svg:width="8cm" svg:height="4cm">
+<draw:text-box><text:p>frame a9</text:p></draw:text-box></draw:frame>end a10</text:p>)";
+
+const Steps kTrickySteps = {
+    {"a1", "Ж1"},  {"a2", ""},     {"a3", "Ж3"},  {"a4", "Ж4"},  {"a5", "Ж5"},
+    {"a6", "a5"},  {"a5", "Ж7"},   {"hd", "Ж8"},  {"a7", "Ж9"},  {"a8", "Ж10"},
+    {"a9", "Ж11"}, {"a10", "Ж12"}, {"ft", "Ж13"}, {"zz", "Ж14"}, {"a1", "Ж15"},
+};
+
+// Each new document gets its own creation time, editing time and a random edit session id, and
+// names its template relative to the folder it was saved in first; nothing else may differ.
+std::string WithoutStamps(const std::string& xml) {
+  static const std::regex stamps(
+      "(<meta:creation-date>|<dc:date>|<meta:editing-duration>|config:name=\"Rsid(Root)?\" "
+      "config:type=\"int\">)[^<]*"
+      "|(officeooo:(paragraph-)?rsid=\")[^\"]*"
+      "|(<meta:template [^>]*xlink:href=\")[^\"]*");
+  return std::regex_replace(xml, stamps, "$1$3$5");
+}
+
+class OfficeWalk : public ::testing::Test {
+ protected:
+  OfficeWalk() : bridge_(BridgeOptions()), users_(UsersOptions()) {}
+
+  static LibreOfficeOptions BridgeOptions() {
+    auto options = SharedOffice().Options();
+    options.walkInOffice = false;
+    return options;
+  }
+  // The window's: it attaches to the user's own Writer, which it never ends.
+  static LibreOfficeOptions UsersOptions() {
+    auto options = SharedOffice().Options();
+    options.profileFolder.clear();
+    return options;
+  }
+
+  // A new document from the template, the walk, saved as flat ODF.
+  std::string SavedAfter(LibreOfficeProcessor& office, const std::string& templatePath,
+                         const std::function<void(LibreOfficeProcessor&)>& walk) {
+    office.AttachRunning()->FileNew(templatePath);
+    walk(office);
+    const auto file = TestFolder() / "office-walk.fodt";
+    office.SaveActiveDocument(file);
+    office.CloseActiveDocument();
+    return ReadFile(file);
+  }
+
+  // Inside the instance from an instance of the program's own and from the user's, and over
+  // the pipe: one document.
+  void ExpectSameBothWays(const std::string& templatePath,
+                          const std::function<void(LibreOfficeProcessor&)>& walk) {
+    const std::string overThePipe = SavedAfter(bridge_, templatePath, walk);
+    EXPECT_EQ(bridge_.WalksInOffice(), 0u);
+    ASSERT_FALSE(overThePipe.empty());
+    for (LibreOfficeProcessor* office : {&SharedOffice(), &users_}) {
+      SCOPED_TRACE(office == &users_ ? "the user's instance" : "an instance of our own");
+      const auto before = office->WalksInOffice();
+      const std::string inOffice = SavedAfter(*office, templatePath, walk);
+      EXPECT_GT(office->WalksInOffice(), before) << "the walk did not run in the instance";
+      EXPECT_TRUE(WithoutStamps(inOffice) == WithoutStamps(overThePipe))
+          << "the walks left different documents";
+    }
+  }
+
+  LibreOfficeProcessor bridge_;  // the shared instance, every command over the pipe
+  LibreOfficeProcessor users_;   // the shared instance as the window sees the user's
+};
+
+TEST_F(OfficeWalk, SameDocumentOnEveryTemplate) {
+  for (int choice = 1; choice <= 5; ++choice) {
+    SCOPED_TRACE(choice);
+    Worksheet sheet;
+    MarkEveryField(sheet, choice);
+    ExpectSameBothWays(std::string(TemplatePath(choice)), [&](LibreOfficeProcessor& office) {
+      ExportApplicationNumber(office, sheet);
+      ExportResults(office, sheet);
+    });
+  }
+}
+
+TEST_F(OfficeWalk, SameDocumentWhereTheSearchMustNotCount) {
+  const auto file = WriteFile(
+      "tricky.fodt", FlatDocument(kTricky, "<text:p>head hd</text:p>", "<text:p>foot ft</text:p>"));
+  const auto walk = [](LibreOfficeProcessor& office) {
+    SendWalk(*office.AttachRunning(), kTrickySteps.size(),
+             [](std::size_t i) {
+               return WalkStep{kTrickySteps[i].first, kTrickySteps[i].second};
+             },
+             {});
+  };
+  ExpectSameBothWays(file.string(), walk);
+
+  // And what both did, spelled out.
+  SharedOffice().AttachRunning()->FileNew(file.string());
+  walk(SharedOffice());
+  const std::string text = SharedOffice().ActiveDocumentText();
+  SharedOffice().CloseActiveDocument();
+  EXPECT_NE(text.find("top Ж1 and  Ж3Ж4"), std::string::npos) << text;
+  EXPECT_NE(text.find("then Ж5 and a5 and Ж7Ж8Ж9"), std::string::npos) << text;
+  EXPECT_NE(text.find("Ж10"), std::string::npos) << text;
+  EXPECT_NE(text.find("end Ж12Ж13Ж14Ж15"), std::string::npos) << text;
+}
+
+// The instance dies while it runs the walk: the one call comes back with the lost connection
+// and the next export finds nothing running.
+TEST(OfficeWalkKilled, TheWalkStopsWithTheLostConnection) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("killed-in-walk"));
+  office.StartNew()->FileNew(std::string(TemplatePath(5)));
+  Worksheet sheet;
+  MarkEveryField(sheet, 5);
+  const int pid = office.StartedProcessId();
+  ASSERT_NE(pid, 0);
+  std::thread killer([pid] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    kill(-pid, SIGKILL);
+  });
+  const std::string error = ErrorOf<WordError>([&] { ExportResults(office, sheet); });
+  killer.join();
+  EXPECT_EQ(error, kConnectionLost);
+  EXPECT_THROW(ExportResults(office, sheet), WordError);
+  office.ShutDown();
+  EXPECT_EQ(office.StartedProcessId(), 0);
+}
+
+}  // namespace
+}  // namespace karbex::test
