@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "base/errors.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
+#include "cli/output.h"
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/enterprise_totals.h"
@@ -69,7 +69,7 @@ TotalsTexts TotalsOf(const std::vector<Depot>& depots) {
 }
 
 int Failed(const std::string& prefix, const std::string& message) {
-  std::cerr << prefix << "ошибка: " << WithFullStop(message) << '\n';
+  WriteStderr(prefix + "ошибка: " + WithFullStop(message) + '\n');
   return kExitStopped;
 }
 

@@ -312,6 +312,7 @@ void WriterSession::EditFind(const std::string& text) {
   state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
     search_->setSearchString(ToOUString(text));
     // The search starts at the end of the selection, so an inserted value is never searched.
     Reference<css::text::XTextCursor> hit(searchable_->findNext(selection_, search_), UNO_QUERY);
@@ -336,6 +337,7 @@ void WriterSession::Insert(const std::string& text) {
   state_->Bounded("вставка текста", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
     // After an insert the insertion point stands behind the text, not around it.
     if (selectionIsInsert_) selection_->collapseToEnd();
     if (walk_.open) ++walk_.sent;
@@ -346,7 +348,7 @@ void WriterSession::Insert(const std::string& text) {
 }
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
-  if (!state_->Config().walkInOffice) return WordSession::FillAll(steps);
+  if (!fillsInOneCall_) return WordSession::FillAll(steps);
   std::vector<std::pair<std::string, std::string>> sent;
   sent.reserve(steps.size());
   for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
@@ -373,21 +375,29 @@ void WriterSession::BeginWalk(std::size_t steps) {
   }
   try {
     state_->Bounded("начало экспорта", state_->Limits().call, [&] {
-      if (locked_.is()) return;
+      if (walk_.open || locked_.is()) return;
       const auto document = ActiveDocument();
       Reference<css::frame::XModel> model(document, UNO_QUERY);
       if (!model.is()) return;  // the first command reports the missing document
       const auto key = KeyOf(document);
       if (const auto* broken = state_->BrokenWalkInto(key))
         throw WordError(InterruptedWalkMessage(broken->step, broken->total));
-      model->lockControllers();
-      locked_ = model;
+      fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
       walk_ = WalkRecord{true, key, steps, 0, 0};
+      if (!fillsInOneCall_) LockViews();
     });
   } catch (...) {
     walkLock_.reset();
     throw;
   }
+}
+
+void WriterSession::LockViews() {
+  if (!walk_.open || locked_.is()) return;
+  Reference<css::frame::XModel> model(document_, UNO_QUERY);
+  if (!model.is()) return;
+  model->lockControllers();
+  locked_ = model;
 }
 
 void WriterSession::CloseWalkRecord() {
