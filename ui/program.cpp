@@ -17,6 +17,7 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   form1_->SetMethodsDialog(form2_.get());
   form1_->AddForm(form3_.get());
   form1_->AddForm(form4_.get());
+  form1_->ReturnFocusFrom(form4_.get());
   QObject::connect(form1_->titleBar()->detailsButton(), &QToolButton::clicked, form4_.get(),
                    &TForm4::ShowDetails);
   depotActions_ = new DepotActions(workbench_, *form1_, form1_.get());
