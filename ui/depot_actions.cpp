@@ -79,6 +79,8 @@ QString AskForFile(QWidget* window, DepotDialog kind, const QString& folder,
   return dialog.selectedFiles().front();
 }
 
+}  // namespace
+
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
                   QMessageBox::Yes | QMessageBox::No, window);
@@ -102,8 +104,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
       return cancel ? Answer::Cancel : Answer::No;
   }
 }
-
-}  // namespace
 
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
@@ -246,6 +246,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 
