@@ -228,6 +228,7 @@ void DepotActions::SaveAs() {
 }
 
 void DepotActions::Open() {
+  if (!ConfirmDiscard()) return;
   if (const QString path = Choose(DepotDialog::Open); !path.isEmpty()) OpenFrom(path);
 }
 
@@ -272,7 +273,7 @@ bool DepotActions::OpenFrom(const QString& path) {
   return true;
 }
 
-bool DepotActions::ConfirmClose() {
+bool DepotActions::ConfirmDiscard() {
   if (!modified()) return true;
   const QString question =
       currentFile_.isEmpty()

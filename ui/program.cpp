@@ -34,13 +34,14 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   QObject::connect(depotActions_, &DepotActions::saved, form5_.get(), &TForm5::DepotSaved);
   QObject::connect(form5_.get(), &TForm5::openDepotRequested, depotActions_,
                    [this](const QString& path) {
-                     if (!depotActions_->ConfirmClose()) return;
+                     if (!depotActions_->ConfirmDiscard()) return;
                      if (depotActions_->OpenFrom(path)) {
                        form1_->raise();
                        form1_->activateWindow();
                      }
                    });
-  form1_->SetCloseGuard([this] { return depotActions_->ConfirmClose() && form5_->ConfirmClose(); });
+  form1_->SetCloseGuard(
+      [this] { return depotActions_->ConfirmDiscard() && form5_->ConfirmClose(); });
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {

@@ -26,10 +26,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/messenger.h"
 #include "paperwork/enterprise_depots.h"
 #include "paperwork/enterprise_file.h"
 #include "ui/depot_actions.h"
-#include "worksheet/messenger.h"
 
 namespace karbex::ui {
 class EnterpriseChart;

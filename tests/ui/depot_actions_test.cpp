@@ -211,6 +211,8 @@ TEST_F(DepotActionsTest, UnusableFileShowsOneErrorAndKeepsTheInputs) {
        {"broken.karbex", "unknown.json", "disabled.karbex", "missing.karbex", "empty.karbex"}) {
     SCOPED_TRACE(name);
     messenger_.shown.clear();
+    questions_.clear();
+    replies_ = {ui::Answer::No};  // the changes are not saved first
     answer_ = Path(name);
     Form1().titleBar()->openButton()->click();
     ProcessEvents();
@@ -509,6 +511,50 @@ TEST_F(DepotActionsTest, ClosingWithChangesAsksToSaveThem) {
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].text, "Сохранить изменения в «named.karbex»?");
   EXPECT_TRUE(Form1().isVisible());
+}
+
+// Opening another file over typed changes asks first, by key and by the title bar's button:
+// Отмена keeps the inputs without a dialog, Нет opens, Да saves and then opens.
+TEST_F(DepotActionsTest, OpeningOverChangesAsksToSaveThem) {
+  ShowMainWindow();
+  Write("other.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  const FieldId trucks = field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol);
+  const struct {
+    ui::Answer reply;
+    bool byKey;
+    const char* opened;  // the truck count afterwards
+    bool saved;
+  } rows[] = {
+      {ui::Answer::Cancel, true, "7", false},
+      {ui::Answer::Cancel, false, "7", false},
+      {ui::Answer::No, true, "5", false},
+      {ui::Answer::Yes, false, "5", true},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n++);
+    Sheet().SetText(trucks, "3");
+    ASSERT_TRUE(program_->depotActions().SaveTo(Path("typed.karbex")));
+    Sheet().SetText(trucks, "7");
+    ProcessEvents();
+    ASSERT_TRUE(program_->depotActions().modified());
+    questions_.clear();
+    asked_.clear();
+    replies_ = {row.reply};
+    answer_ = Path("other.karbex");
+    if (row.byKey)
+      PressKey(Qt::Key_O, Qt::ControlModifier);
+    else
+      Form1().titleBar()->openButton()->click();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, "Сохранить изменения в «typed.karbex»?");
+    EXPECT_TRUE(questions_[0].cancel);
+    EXPECT_EQ(asked_.size(), row.reply == ui::Answer::Cancel ? 0u : 1u);
+    EXPECT_EQ(Sheet().Text(trucks), row.opened);
+    EXPECT_EQ(Read(Path("typed.karbex")).contains(R"("VehicleCount[Truck][Petrol]": "7")"),
+              row.saved);
+    QFile::remove(Path("typed.karbex"));
+  }
 }
 
 // The last folder and the recent files outlive the run: a new window starts there and offers them.
