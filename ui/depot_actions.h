@@ -45,7 +45,7 @@ class DepotActions : public QObject, private CellObserver, private WorkbenchObse
   void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
   void SetAsker(Asker asker) { asker_ = std::move(asker); }
   // Where the next dialog starts: the folder of the last file saved or opened, also in an
-  // earlier run.
+  // earlier run; before any, ~/Karbex when it exists, else the user's documents folder.
   const QString& lastFolder() const { return lastFolder_; }
   // The depot files saved or opened last, newest first, also in earlier runs.
   QStringList recentFiles() const;

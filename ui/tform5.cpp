@@ -136,7 +136,7 @@ TForm5::TForm5(karbex::Messenger& messenger, char decimalSeparator, QWidget* par
   opener_ = [](const QString& path) {
     QProcess::startDetached(QStringLiteral("soffice"), {QStringLiteral("--writer"), path});
   };
-  lastFolder_ = QDir::currentPath();
+  lastFolder_ = QDir::homePath();
   BuildLayout();
   totalsTimer_.setSingleShot(true);
   totalsTimer_.setInterval(40);
