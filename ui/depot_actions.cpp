@@ -22,6 +22,7 @@
 #include "ui/error_boundary.h"
 #include "ui/qt_messenger.h"
 #include "ui/tform1.h"
+#include "ui/title_bar.h"
 
 namespace karbex::ui {
 
@@ -184,6 +185,10 @@ void DepotActions::UpdateTitle() {
   window_.setWindowTitle(currentFile_.isEmpty() ? program + mark
                                                 : QFileInfo(currentFile_).fileName() + mark +
                                                       QStringLiteral(" — ") + program);
+  // The window's own title bar too: the frameless window shows no title of the desktop's.
+  if (auto* form = qobject_cast<TForm1*>(&window_))
+    form->titleBar()->ShowFile(
+        currentFile_.isEmpty() ? QString() : QFileInfo(currentFile_).fileName(), !mark.isEmpty());
 }
 
 void DepotActions::OnCellChanged(FieldId) { titleTimer_.start(); }
