@@ -91,6 +91,8 @@ QString FirstFolder() {
   return QDir::homePath();
 }
 
+}  // namespace
+
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
                   QMessageBox::Yes | QMessageBox::No, window);
@@ -114,8 +116,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
       return cancel ? Answer::Cancel : Answer::No;
   }
 }
-
-}  // namespace
 
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
@@ -262,6 +262,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 
