@@ -93,6 +93,8 @@ QString FirstFolder() {
   return QDir::homePath();
 }
 
+}  // namespace
+
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
                   QMessageBox::Yes | QMessageBox::No, window);
@@ -116,8 +118,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
       return cancel ? Answer::Cancel : Answer::No;
   }
 }
-
-}  // namespace
 
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
@@ -264,6 +264,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 
