@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cli/depots.h"
 #include "flow/decimal_separator.h"
 #include "flow/depot_input.h"
 
@@ -99,6 +100,7 @@ DepotFiles ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
     }
   }
   if (out.paths.empty()) throw UsageError("не указан файл депо");
+  ExpandEnterprise(out, manyInputs);
   return out;
 }
 

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "flow/scenario.h"
+#include "paperwork/enterprise_file.h"
 
 namespace karbex::cli {
 
@@ -36,6 +38,10 @@ int ExitCodeOf(RunStatus status);
 struct DepotFiles {
   char decimalSeparator = '.';
   std::vector<std::string> paths;  // at least one
+  // An enterprise file given in place of depot files: its depots are `paths`, its terms the
+  // defaults of the options (see ExpandEnterprise).
+  std::shared_ptr<const Enterprise> enterprise;
+  std::string enterprisePath;
   const std::string& First() const { return paths.front(); }
 };
 
@@ -65,7 +71,8 @@ inline constexpr OptionEntry kHelpOption{"--help", "", "эта справка (�
 // an input file. Each option given is handed to `take` with its index in `options` and its
 // value, in the order given; --decimal-separator goes into the result. Throws InputError for an
 // unknown option, a missing value, a value given to a flag, an option given twice, and a
-// missing or extra input path. "--help" and "-h" are not parsed here: see WantsHelp.
+// missing or extra input path. "--help" and "-h" are not parsed here: see WantsHelp. An
+// enterprise file among the inputs is read (see ExpandEnterprise).
 DepotFiles ParseArgs(const std::vector<std::string>& args, const std::vector<OptionEntry>& options,
                      bool manyInputs,
                      const std::function<void(std::size_t index, const std::string& value)>& take);

@@ -141,7 +141,8 @@ void AppendOption(std::string& out, const OptionEntry& o) {
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n";
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
     "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
     "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
@@ -210,14 +211,14 @@ int RunCommand(const CommandEntry& command, const std::vector<std::string>& args
     }
     return command.run(args, Call{args, prefix});
   } catch (const InputError& e) {
-    std::cerr << prefix << e.what() << '\n';
+    WriteStderr(prefix + e.what() + '\n');
     return kExitInputError;
   } catch (const OutputError& e) {
-    std::cerr << prefix << e.what() << '\n';
+    WriteStderr(prefix + e.what() + '\n');
     return kExitStopped;
   } catch (const std::exception& e) {
     // Nothing the input does should get here; say so rather than abort.
-    std::cerr << prefix << "внутренняя ошибка программы, расчёт прерван (" << e.what() << ")\n";
+    WriteStderr(prefix + "внутренняя ошибка программы, расчёт прерван (" + e.what() + ")\n");
     return kExitInputError;
   }
 }

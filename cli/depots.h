@@ -23,7 +23,15 @@ struct Depot {
 // The file read, checked and replayed with `decimalSeparator`, whatever the replay reached.
 // A file that cannot be read or is no depot input, and a replay that types into a locked cell,
 // throw InputError naming the file.
-Depot RunDepot(const std::string& path, char decimalSeparator);
+// With `enterprise`, its details, template and application number stand over the file's own.
+Depot RunDepot(const std::string& path, char decimalSeparator,
+               const Enterprise* enterprise = nullptr);
+
+// An enterprise file given as the only input (by its suffix) read: its depots become the
+// inputs, in its order, and the enterprise is kept in `depots`; without a TemplateChoice of its
+// own the template of as many depots as it has. Throws InputError for a file that cannot be
+// read, one with no depots, one given with other files or to a command of one depot.
+void ExpandEnterprise(DepotFiles& depots, bool manyInputs);
 
 // Every file of `depots` through RunDepot, in order, one at a time: each completed depot is
 // handed to `take` and then let go, so that a long list is never held whole. Their messages go

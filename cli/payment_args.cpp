@@ -18,6 +18,15 @@ int CurrentYear() {
 
 }  // namespace
 
+PaymentOptions WithEnterpriseTerms(PaymentOptions options, const DepotFiles& depots) {
+  if (const Enterprise* e = depots.enterprise.get()) {
+    if (!options.year) options.year = e->year;
+    if (!options.category) options.category = e->category;
+    options.protectedArea = options.protectedArea || e->protectedArea.value_or(false);
+  }
+  return options;
+}
+
 PaymentSetup PaymentOf(const PaymentOptions& options) {
   PaymentTerms terms;
   if (options.category) terms.category = *options.category;

@@ -10,6 +10,9 @@
 
 namespace karbex::cli {
 
+// The options with an enterprise file's terms (of `depots`) for those not given.
+PaymentOptions WithEnterpriseTerms(PaymentOptions options, const DepotFiles& depots);
+
 // The rates and terms they ask for; a rates file that cannot be used throws InputError.
 PaymentSetup PaymentOf(const PaymentOptions& options);
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/errors.h"
 #include "paperwork/methodology.h"
-#include "worksheet/errors.h"
 
 namespace karbex {
 

@@ -141,6 +141,38 @@ TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
   EXPECT_EQ(words.count("pr"), 0u);
   EXPECT_EQ(words.count("ist"), 0u);
   EXPECT_NE(text.find("Источник выброса № 0003"), std::string::npos);
+  // Each part is titled with its depot's name and opens with its source, in the parts' order.
+  const std::size_t part1 = text.find("Гараж № 1 «Центральный гараж»");
+  const std::size_t part2 = text.find("Гараж № 2 «PROFI-Distance»");
+  const std::size_t part3 = text.find("Гараж № 3 «Гараж легкового транспорта»");
+  ASSERT_NE(part1, std::string::npos) << text.substr(0, 3000);
+  ASSERT_NE(part2, std::string::npos);
+  ASSERT_NE(part3, std::string::npos);
+  EXPECT_LT(part1, part2);
+  EXPECT_LT(part2, part3);
+  const std::string source = text.substr(part1, text.find("1. Количество", part1) - part1);
+  for (const char* cell :
+       {"0001", "неорганизованный площадной", "Открытая стоянка автомобилей", "120", "180"})
+    EXPECT_NE(source.find(cell), std::string::npos) << cell << " in " << source;
+}
+
+TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {
+  // No TemplateChoice: the template of as many depots as the file lists.
+  const std::string enterprise = WriteTempFile(
+      "south.karbex-enterprise",
+      R"({"Format": "karbex-enterprise", "Version": 1, "EnterpriseName": "ООО «Южное»",
+          "ApplicationNumber": "23", "Depots": [")" +
+          kDir + R"(garage-1.karbex", ")" + kDir + R"(garage-2.karbex"]})");
+  const std::string out = TempPath("south.fodt");
+  const CliResult r = RunCli({"export", "--decimal-separator", ",", enterprise, "--out", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string text = BodyText(ReadAll(out));
+  for (std::size_t at; (at = text.find("\u2060")) != std::string::npos;) text.erase(at, 3);
+  EXPECT_NE(text.find("Предприятие: ООО «Южное»"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_EQ(text.find("Северное"), std::string::npos) << "the depots' own name stands nowhere";
+  EXPECT_NE(text.find("Источник выброса № 0002"), std::string::npos);
+  EXPECT_EQ(text.find("Источник выброса № 0003"), std::string::npos);
+  EXPECT_NE(LatinWords(text).count("23"), 0u) << "the enterprise's application number";
 }
 
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
