@@ -1,5 +1,6 @@
 #include "paperwork/inventory_workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -197,6 +198,16 @@ void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
   writer_.AppendRow(fee_, Headings({"Источник", "Код ЗВ", "Наименование ЗВ", "т/год",
                                     "Ставка, руб./т", "Коэффициент", "Плата, руб."}));
   feeRows_ = firstFeeRow_ = kTitleRows + 3;
+}
+
+std::uint64_t InventoryWorkbook::LongestSheetRows(std::uint64_t sources) {
+  // "Плата": the title rows, the rates, the category and the headings, a row a code of each
+  // source, a blank row, the sums of the codes and the enterprise's total. "2-ТП (воздух)", as
+  // long for any number: the title rows, section 1's title, headings and 9 lines, 4 notes, a blank
+  // row, section 2's title and headings, its 9 pollutants, their sum and the check. The others
+  // are shorter.
+  return std::max<std::uint64_t>(kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1,
+                                 kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2);
 }
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {

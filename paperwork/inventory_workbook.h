@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ int AirFormLineOf(std::size_t summaryRow);
 class InventoryWorkbook : public PaperworkOutput {
  public:
   InventoryWorkbook(SheetWriter& writer, PaymentSetup payment);
+  // The rows of its longest sheet ("Плата") for `sources` sources: a workbook beyond kSheetRows
+  // is refused before any depot runs.
+  static std::uint64_t LongestSheetRows(std::uint64_t sources);
   void Add(const SourceEmissions& source) override;
   // The totals, the 2-ТП figures and the payment's sums; then the file is written.
   void Finish() override;

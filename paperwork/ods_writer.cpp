@@ -1,9 +1,12 @@
 // The .ods workbook: an OpenDocument spreadsheet package written by hand. Each sheet's rows are
 // kept in a temporary file of their own until the end, then streamed into content.xml.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "base/system_cause.h"
 #include "paperwork/output_file.h"
 #include "paperwork/sheet_writer.h"
 #include "paperwork/zip_writer.h"
@@ -113,13 +116,16 @@ constexpr const char* kStyles =
     R"(<style:master-page style:name="Landscape" style:page-layout-name="pLandscape"/>)"
     R"(</office:master-styles></office:document-styles>)";
 
+// Chosen by bench/ods_level: see bench/README.md.
+constexpr int kDeflateLevel = 6;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 class Ods : public SheetWriter {
  public:
-  Ods(const std::string& path, char separator) : file_(path), separator_(separator) {}
+  Ods(const std::string& path, char separator) : file_(path), path_(path), separator_(separator) {}
 
   int AddSheet(std::string_view name, const SheetLayout& layout) override {
     Sheet s;
@@ -128,23 +134,26 @@ class Ods : public SheetWriter {
     s.frozenRows = layout.frozenRows;
     s.frozenColumns = layout.frozenColumns;
     s.rows.reset(std::tmpfile());
-    if (!s.rows) throw WorkbookError("не удалось создать временный файл листа «" + s.name + "»");
+    if (!s.rows) SheetFileFailed(s, "создать");
     sheets_.push_back(std::move(s));
     return static_cast<int>(sheets_.size() - 1);
   }
 
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
+    // Calc drops the rows past its last without a word, the totals among them.
+    if (s.count >= kSheetRows) throw SheetFullError(path_, s.name);
+    ++s.count;
     row_.clear();
     row_ += "<table:table-row>";
     for (std::size_t c = 0; c < cells.size(); ++c) AppendCell(cells[c], static_cast<int>(c));
     row_ += "</table:table-row>";
     if (std::fwrite(row_.data(), 1, row_.size(), s.rows.get()) != row_.size())
-      throw WorkbookError("не удалось записать временный файл листа «" + s.name + "»");
+      SheetFileFailed(s, "записать");
   }
 
   void Finish() override {
-    ZipWriter zip(file_.Stream());
+    ZipWriter zip(file_.Stream(), path_, kDeflateLevel);
     const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
     zip.Begin("mimetype", false);
     zip.Write(mimetype);
@@ -183,12 +192,11 @@ class Ods : public SheetWriter {
                 std::to_string(c) + "\"/>";
       zip.Write(open);
       if (std::fflush(s.rows.get()) != 0 || std::fseek(s.rows.get(), 0, SEEK_SET) != 0)
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+        SheetFileFailed(s, "записать");
       std::size_t n = 0;
       while ((n = std::fread(buffer.data(), 1, buffer.size(), s.rows.get())) > 0)
         zip.Write(std::string_view(buffer.data(), n));
-      if (std::ferror(s.rows.get()))
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+      if (std::ferror(s.rows.get())) SheetFileFailed(s, "прочитать");
       zip.Write("</table:table>");
       s.rows.reset();
     }
@@ -204,6 +212,7 @@ class Ods : public SheetWriter {
     std::vector<double> widths;
     int frozenRows = 0, frozenColumns = 0;
     std::unique_ptr<std::FILE, FileCloser> rows;
+    std::uint64_t count = 0;  // rows so far
   };
 
   // The view: each sheet's frozen rows and columns.
@@ -315,6 +324,14 @@ class Ods : public SheetWriter {
     return text;
   }
 
+  // A sheet's rows wait in a temporary file (in TMPDIR): `what` failed there.
+  [[noreturn]] void SheetFileFailed(const Sheet& s, const char* what) const {
+    const int error = errno;
+    throw WorkbookError("книга «" + path_ + "»: не удалось " + what + " временный файл листа «" +
+                        s.name + "»" +
+                        (error != 0 ? ": " + SystemCause(error, FileAccess::Write) : ""));
+  }
+
   std::string Shown(const WorkbookCell& cell) const {
     std::string s;
     switch (cell.style) {
@@ -372,6 +389,7 @@ class Ods : public SheetWriter {
   }
 
   OutputFile file_;
+  std::string path_;
   char separator_;
   std::vector<Sheet> sheets_;
   std::string row_;
