@@ -145,7 +145,7 @@ TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
 
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
   // The form of three depots as a user may keep it: the cover's places taken out.
-  std::string form = ReadAll(KARBEX_SOURCE_TEMPLATES "/src/avto3.fodt");
+  std::string form = ReadAll(KARBEX_TEMPLATE_SOURCES "/avto3.fodt");
   for (const CoverEntry& entry : CoverPlaceholders())
     form = std::regex_replace(form, std::regex(std::string(entry.placeholder)), "");
   const std::string own = TempPath("own-avto3.fodt");
