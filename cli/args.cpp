@@ -1,7 +1,9 @@
 #include "cli/args.h"
 
 #include <algorithm>
+#include <set>
 
+#include "cli/depots.h"
 #include "flow/decimal_separator.h"
 #include "flow/depot_input.h"
 
@@ -29,26 +31,27 @@ int ExitCodeOf(RunStatus status) {
   return kExitInputError;
 }
 
-const std::string* CommandArgs::Option(const std::string& name) const {
-  const auto found = options.find(name);
-  return found != options.end() ? &found->second : nullptr;
-}
-
 namespace {
 
-const OptionEntry* FindOption(std::string_view name, const AcceptedArgs& accepted) {
-  if (name == kDecimalSeparatorOption.name) return &kDecimalSeparatorOption;
-  const auto found = std::find_if(accepted.options.begin(), accepted.options.end(),
+// The index of `name` in `options`, kDecimal for --decimal-separator, or kUnknown.
+constexpr std::size_t kDecimal = static_cast<std::size_t>(-1);
+constexpr std::size_t kUnknown = static_cast<std::size_t>(-2);
+
+std::size_t FindOption(std::string_view name, const std::vector<OptionEntry>& options) {
+  if (name == kDecimalSeparatorOption.name) return kDecimal;
+  const auto found = std::find_if(options.begin(), options.end(),
                                   [&](const OptionEntry& o) { return o.name == name; });
-  return found != accepted.options.end() ? &*found : nullptr;
+  return found != options.end() ? static_cast<std::size_t>(found - options.begin()) : kUnknown;
 }
 
 }  // namespace
 
-CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const AcceptedArgs& accepted) {
-  CommandArgs out;
+DepotFiles ParseArgs(const std::vector<std::string>& args, const std::vector<OptionEntry>& options,
+                     bool manyInputs,
+                     const std::function<void(std::size_t index, const std::string& value)>& take) {
+  DepotFiles out;
   out.decimalSeparator = LocaleDecimalSeparator();
-  std::set<std::string_view> given;  // the options seen so far
+  std::set<std::size_t> given;  // the options with a value seen so far
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -57,19 +60,20 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
       continue;
     }
     if (optionsEnded || a.size() < 2 || a[0] != '-') {
-      if (!out.inputPaths.empty() && !accepted.manyInputs)
+      if (!out.paths.empty() && !manyInputs)
         throw UsageError("можно указать только один файл депо, а дан ещё и " + Quoted(a));
-      out.inputPaths.push_back(a);
+      out.paths.push_back(a);
       continue;
     }
     const std::size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string_view name = std::string_view(a).substr(0, equals);
-    const OptionEntry* option = FindOption(name, accepted);
-    if (option == nullptr) throw UsageError("неизвестный параметр " + Quoted(name));
-    if (!option->TakesValue()) {
+    const std::size_t index = FindOption(name, options);
+    if (index == kUnknown) throw UsageError("неизвестный параметр " + Quoted(name));
+    const OptionEntry& option = index == kDecimal ? kDecimalSeparatorOption : options[index];
+    if (!option.TakesValue()) {
       if (equals != std::string::npos)
-        throw UsageError(Quoted(option->name) + " указывается без значения");
-      out.flags.emplace(option->name);
+        throw UsageError(Quoted(option.name) + " указывается без значения");
+      take(index, std::string());
       continue;
     }
     std::string value;
@@ -82,9 +86,8 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
     }
     // Given twice, one of the two would be dropped without a word: a command edited in the
     // shell's history would write the old --out.
-    if (!given.insert(option->name).second)
-      throw UsageError(Quoted(option->name) + " указан дважды");
-    if (option == &kDecimalSeparatorOption) {
+    if (!given.insert(index).second) throw UsageError(Quoted(option.name) + " указан дважды");
+    if (index == kDecimal) {
       if (!ValidDecimalSeparator(value)) {
         throw UsageError(
             "«--decimal-separator»: один знак ASCII, не цифра, не знак числа, не E и "
@@ -93,10 +96,11 @@ CommandArgs ParseCommandArgs(const std::vector<std::string>& args, const Accepte
       }
       out.decimalSeparator = value[0];
     } else {
-      out.options[std::string(option->name)] = value;
+      take(index, value);
     }
   }
-  if (out.inputPaths.empty()) throw UsageError("не указан файл депо");
+  if (out.paths.empty()) throw UsageError("не указан файл депо");
+  ExpandEnterprise(out, manyInputs);
   return out;
 }
 

@@ -4,9 +4,9 @@
 
 namespace karbex::cli {
 
-int RunCalc(const Invocation& call) {
-  const Depot depot = RunDepot(call.args.InputPath(), call.args.decimalSeparator);
-  WriteStdout(call.args.Has("--json") ? ResultJson(*depot.run) : ResultTable(*depot.run));
+int RunCalc(const CalcOptions& options, const Call&) {
+  const Depot depot = RunDepot(options.depots.First(), options.depots.decimalSeparator);
+  WriteStdout(options.json ? ResultJson(*depot.run) : ResultTable(*depot.run));
   return ExitCodeOf(depot.Status());
 }
 

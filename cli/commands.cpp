@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 
 #include "cli/output.h"
@@ -9,50 +10,104 @@ namespace karbex::cli {
 
 namespace {
 
+// "--year 2026": 1990 to 2200.
+int YearOf(const std::string& text) {
+  int year = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
+  if (ec != std::errc() || end != text.data() + text.size() || year < 1990 || year > 2200)
+    throw InputError("--year " + Quoted(text) + ": ожидался год, например 2026");
+  return year;
+}
+
 // The year, rates and category of the payment, for inventory and fee.
-std::vector<OptionEntry> WithPaymentOptions(std::vector<OptionEntry> options) {
+template <class Options>
+std::vector<Option<Options>> WithPaymentOptions(std::vector<Option<Options>> options) {
   options.insert(
       options.end(),
-      {{"--year", "ГОД", "год платы (по умолчанию — текущий)"},
-       {"--rates", "ФАЙЛ", "файл ставок вместо поставляемого на этот год"},
-       {"--category", "КАТЕГОРИЯ",
-        "выбросы в пределах нормативов (permitted, по умолчанию), в пределах временно\n"
-        "                          разрешённых (temporary) или сверх них (excess)"},
-       {"--protected-area", "", "особо охраняемая территория: ставки с коэффициентом 2"}});
+      {{{"--year", "ГОД", "год платы (по умолчанию — текущий)"},
+        [](Options& o, const std::string& v) { o.payment.year = YearOf(v); }},
+       {{"--rates", "ФАЙЛ", "файл ставок вместо поставляемого на этот год"},
+        [](Options& o, const std::string& v) { o.payment.rates = v; }},
+       {{"--category", "КАТЕГОРИЯ",
+         "выбросы в пределах нормативов (permitted, по умолчанию), в пределах временно\n"
+         "                          разрешённых (temporary) или сверх них (excess)"},
+        [](Options& o, const std::string& v) {
+          o.payment.category = CategoryNamed(v);
+          if (!o.payment.category)
+            throw InputError("--category " + Quoted(v) +
+                             ": ожидалось permitted, temporary или excess");
+        }},
+       {{"--protected-area", "", "особо охраняемая территория: ставки с коэффициентом 2"},
+        [](Options& o, const std::string&) { o.payment.protectedArea = true; }}});
   return options;
 }
 
-std::vector<CommandEntry> MakeCommands() {
-  return {
-      {"calc",
-       "ДЕПО",
-       "сводная таблица, с --json — все поля и все сообщения",
-       {{{"--json", "", "все поля, сообщения и признак завершения в JSON"}}}},
-      {"walk", "ДЕПО", "команды экспортов номера приложения, данных и титульного листа", {}},
-      {"export",
-       "ДЕПО...",
-       "один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
-       "шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
-       "результаты каждого депо — в своей части, в порядке перечисления",
-       {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
-         {"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true}},
-        true}},
-      {"inventory",
-       "ДЕПО...",
-       "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы»,\n"
-       "«Источники», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
-       {WithPaymentOptions({{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"}}),
-        true}},
-      {"fee",
-       "ДЕПО...",
-       "плата за негативное воздействие на окружающую среду по источникам и кодам",
-       {WithPaymentOptions({}), true}},
-  };
+}  // namespace
+
+const CommandSpec<CalcOptions>& CalcCommand() {
+  static const CommandSpec<CalcOptions> spec{
+      "calc",
+      "ДЕПО",
+      "сводная таблица, с --json — все поля и все сообщения",
+      false,
+      {{{"--json", "", "все поля, сообщения и признак завершения в JSON"},
+        [](CalcOptions& o, const std::string&) { o.json = true; }}},
+      RunCalc};
+  return spec;
 }
+
+const CommandSpec<WalkOptions>& WalkCommand() {
+  static const CommandSpec<WalkOptions> spec{
+      "walk", "ДЕПО", "команды экспортов номера приложения, данных и титульного листа",
+      false,  {},     RunWalk};
+  return spec;
+}
+
+CommandSpec<ExportOptions> ExportCommand(
+    std::function<int(const ExportOptions&, const Call&)> body) {
+  return {"export",
+          "ДЕПО...",
+          "один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
+          "шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
+          "результаты каждого депо — в своей части, в порядке перечисления",
+          true,
+          {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
+            [](ExportOptions& o, const std::string& v) { o.templatePath = v; }},
+           {{"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true},
+            [](ExportOptions& o, const std::string& v) { o.out = v; }}},
+          std::move(body)};
+}
+
+const CommandSpec<InventoryOptions>& InventoryCommand() {
+  static const CommandSpec<InventoryOptions> spec{
+      "inventory",
+      "ДЕПО...",
+      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы»,\n"
+      "«Источники», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
+      true,
+      WithPaymentOptions<InventoryOptions>(
+          {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
+            [](InventoryOptions& o, const std::string& v) { o.out = v; }}}),
+      RunInventory};
+  return spec;
+}
+
+const CommandSpec<FeeOptions>& FeeCommand() {
+  static const CommandSpec<FeeOptions> spec{
+      "fee",
+      "ДЕПО...",
+      "плата за негативное воздействие на окружающую среду по источникам и кодам",
+      true,
+      WithPaymentOptions<FeeOptions>({}),
+      RunFee};
+  return spec;
+}
+
+namespace {
 
 std::string Synopsis(const CommandEntry& command) {
   std::string out = "karbex-cli " + std::string(command.name);
-  for (const OptionEntry& o : command.accepted.options) {
+  for (const OptionEntry& o : command.options) {
     std::string option(o.name);
     if (o.TakesValue()) option += " " + std::string(o.value);
     out += o.required ? " " + option : " [" + option + "]";
@@ -86,7 +141,8 @@ void AppendOption(std::string& out, const OptionEntry& o) {
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n";
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
     "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
     "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
@@ -94,7 +150,9 @@ constexpr std::string_view kExitCodes =
 }  // namespace
 
 const std::vector<CommandEntry>& Commands() {
-  static const std::vector<CommandEntry> commands = MakeCommands();
+  static const std::vector<CommandEntry> commands{
+      EntryOf(CalcCommand()), EntryOf(WalkCommand()), EntryOf(ExportCommand(LaunchExport)),
+      EntryOf(InventoryCommand()), EntryOf(FeeCommand())};
   return commands;
 }
 
@@ -135,7 +193,7 @@ std::string CommandHelp(const CommandEntry& command) {
   out += Indented(command.summary, 0) + "\n";
   out += kOperandHelp;
   out += "\nПараметры:\n";
-  for (const OptionEntry& o : command.accepted.options) AppendOption(out, o);
+  for (const OptionEntry& o : command.options) AppendOption(out, o);
   AppendOption(out, kDecimalSeparatorOption);
   AppendOption(out, kHelpOption);
   AppendOption(out, {"--", "", "дальше только файлы депо, даже начинающиеся с «-»"});
@@ -144,15 +202,14 @@ std::string CommandHelp(const CommandEntry& command) {
   return out;
 }
 
-int RunCommand(const CommandEntry& command, const std::vector<std::string>& args,
-               CommandBody body) {
+int RunCommand(const CommandEntry& command, const std::vector<std::string>& args) {
   const std::string prefix = CommandPrefix(command.name);
   try {
     if (WantsHelp(args)) {
       WriteStdout(CommandHelp(command));
       return kExitCompleted;
     }
-    return body(Invocation{command, args, ParseCommandArgs(args, command.accepted), prefix});
+    return command.run(args, Call{args, prefix});
   } catch (const InputError& e) {
     std::cerr << prefix << e.what() << '\n';
     return kExitInputError;

@@ -1,27 +1,113 @@
-// The commands of karbex-cli in one table: their names, options and help, the prefix of their
-// messages, and the frame every command runs in. karbex-cli, the export program and the shell
-// completion take them from here.
+// The commands of karbex-cli in one table: each one's name, help, typed options and body, and
+// the frame every command runs in. karbex-cli, the export program and the shell completion take
+// them from here.
 //
-//   int RunCalc(const Invocation& call);       // a command's body: parsed arguments in, exit code
-//   out RunCommand(*FindCommand("calc"), args, RunCalc);
+//   return RunCommand(*FindCommand("calc"), args);   // the help, or parsed once and run
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/args.h"
+#include "paperwork/payment.h"
 
 namespace karbex::cli {
 
-struct CommandEntry {
-  std::string_view name;      // "calc"
-  std::string_view operands;  // "ДЕПО" or "ДЕПО..."
-  std::string_view summary;   // what it does, for the help
-  AcceptedArgs accepted;
+// calc ДЕПО
+struct CalcOptions {
+  DepotFiles depots;
+  bool json = false;  // --json: every field, the messages and whether it completed, as JSON
 };
 
-// calc, walk, export, inventory, fee, in the order the help lists them.
+// walk ДЕПО
+struct WalkOptions {
+  DepotFiles depots;
+};
+
+// export ДЕПО...
+struct ExportOptions {
+  DepotFiles depots;
+  std::optional<std::string> templatePath;  // --template: instead of the first depot's choice
+  std::optional<std::string> out;           // --out: the report (the body refuses none)
+};
+
+// The payment of inventory and fee; what is not given is chosen by PaymentOf.
+struct PaymentOptions {
+  std::optional<int> year;                   // --year, 1990 to 2200
+  std::optional<std::string> rates;          // --rates: a rates file instead of the shipped one
+  std::optional<EmissionCategory> category;  // --category
+  bool protectedArea = false;                // --protected-area
+  bool Asked() const { return year || rates || category || protectedArea; }
+};
+
+// inventory ДЕПО...
+struct InventoryOptions {
+  DepotFiles depots;
+  std::optional<std::string> out;  // --out: .xlsx, .ods or .csv; standard output without it
+  PaymentOptions payment;
+};
+
+// fee ДЕПО...
+struct FeeOptions {
+  DepotFiles depots;
+  PaymentOptions payment;
+};
+
+// What a command's body gets besides its options.
+struct Call {
+  const std::vector<std::string>& raw;  // the arguments after the command's name
+  std::string prefix;                   // CommandPrefix(name)
+};
+
+// A command with options `Options`: its help, how its arguments are parsed, and its body, which
+// returns the exit code; an InputError or OutputError it throws is reported by RunCommand.
+template <class Options>
+struct CommandSpec {
+  std::string_view name;                 // "calc"
+  std::string_view operands;             // "ДЕПО" or "ДЕПО..."
+  std::string_view summary;              // what it does, for the help
+  bool manyInputs = false;               // more than one depot file may be given
+  std::vector<Option<Options>> options;  // besides --decimal-separator and --help
+  std::function<int(const Options&, const Call&)> body;
+
+  Options Parse(const std::vector<std::string>& args) const {
+    return ParseOptions(args, options, manyInputs);
+  }
+};
+
+// The commands' specs (tests parse with them). The export's body differs between karbex-cli,
+// which hands it over to the export program, and that program, which exports.
+const CommandSpec<CalcOptions>& CalcCommand();
+const CommandSpec<WalkOptions>& WalkCommand();
+CommandSpec<ExportOptions> ExportCommand(
+    std::function<int(const ExportOptions&, const Call&)> body);
+const CommandSpec<InventoryOptions>& InventoryCommand();
+const CommandSpec<FeeOptions>& FeeCommand();
+
+// A command as the help and the table see it, whatever its options.
+struct CommandEntry {
+  std::string_view name;
+  std::string_view operands;
+  std::string_view summary;
+  std::vector<OptionEntry> options;
+  // Parses the arguments after the command's name into its options and runs its body.
+  std::function<int(const std::vector<std::string>& args, const Call& call)> run;
+};
+
+template <class Options>
+CommandEntry EntryOf(CommandSpec<Options> spec) {
+  CommandEntry entry{spec.name, spec.operands, spec.summary, {}, {}};
+  for (const Option<Options>& o : spec.options) entry.options.push_back(o.entry);
+  entry.run = [spec = std::move(spec)](const std::vector<std::string>& args, const Call& call) {
+    return spec.body(spec.Parse(args), call);
+  };
+  return entry;
+}
+
+// calc, walk, export, inventory, fee, in the order the help lists them, as karbex-cli runs them.
 const std::vector<CommandEntry>& Commands();
 const CommandEntry* FindCommand(std::string_view name);
 
@@ -32,28 +118,19 @@ std::string CommandPrefix(std::string_view name);
 std::string Usage();
 std::string CommandHelp(const CommandEntry& command);
 
-struct Invocation {
-  const CommandEntry& command;
-  const std::vector<std::string>& raw;  // the arguments after the command's name
-  CommandArgs args;
-  std::string prefix;  // CommandPrefix(command.name)
-};
-
-// A command's work; an InputError or OutputError it throws is reported by RunCommand.
-using CommandBody = int (*)(const Invocation& call);
-
 // The help when asked for, else the arguments parsed and the body run: an InputError is printed
 // after the prefix with exit code 2, an OutputError with exit code 1, anything else as an
 // internal error with exit code 2.
-int RunCommand(const CommandEntry& command, const std::vector<std::string>& args, CommandBody body);
+int RunCommand(const CommandEntry& command, const std::vector<std::string>& args);
 
 // The bodies of the commands.
-int RunCalc(const Invocation& call);
-int RunWalk(const Invocation& call);
-int RunInventory(const Invocation& call);
-int RunFee(const Invocation& call);
-// In karbex-cli: hands the command over to the export program (see export_launcher.cpp); in
-// that program: the export itself.
-int RunExport(const Invocation& call);
+int RunCalc(const CalcOptions& options, const Call& call);
+int RunWalk(const WalkOptions& options, const Call& call);
+int RunInventory(const InventoryOptions& options, const Call& call);
+int RunFee(const FeeOptions& options, const Call& call);
+// karbex-cli's export: hands the arguments over to the export program (export_launcher.cpp).
+int LaunchExport(const ExportOptions& options, const Call& call);
+// The export program's: the export itself (export_command.cpp).
+int RunExport(const ExportOptions& options, const Call& call);
 
 }  // namespace karbex::cli

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -30,13 +31,39 @@ void RefuseSameFileTwice(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-Depot RunDepot(const std::string& path, char decimalSeparator) {
+void ExpandEnterprise(DepotFiles& depots, bool manyInputs) {
+  const auto given = std::find_if(depots.paths.begin(), depots.paths.end(),
+                                  [](const std::string& p) { return IsEnterprisePath(p); });
+  if (given == depots.paths.end()) return;
+  const std::string path = *given;
+  if (!manyInputs)
+    throw InputError(Quoted(path) + ": файл предприятия принимают команды export, inventory и fee");
+  if (depots.paths.size() != 1)
+    throw InputError(Quoted(path) + ": файл предприятия указывается один, без файлов депо");
+  auto enterprise = std::make_shared<Enterprise>();
+  try {
+    *enterprise = LoadEnterpriseFile(path);
+  } catch (const EnterpriseFileError& e) {
+    throw InputError(e.what());
+  }
+  if (enterprise->depots.empty())
+    throw InputError(Quoted(path) + ": в файле предприятия нет ни одного депо; ничего не записано");
+  if (!enterprise->templateChoice && enterprise->depots.size() <= 5)
+    enterprise->templateChoice = static_cast<int>(enterprise->depots.size());
+  depots.paths.clear();
+  for (const auto& d : enterprise->depots) depots.paths.push_back(d.string());
+  depots.enterprise = std::move(enterprise);
+  depots.enterprisePath = path;
+}
+
+Depot RunDepot(const std::string& path, char decimalSeparator, const Enterprise* enterprise) {
   DepotInput input;
   try {
     input = LoadDepotInput(path);
   } catch (const DepotInputError& e) {
     throw InputError(e.what());
   }
+  if (enterprise != nullptr) ApplyEnterprise(*enterprise, input);
   Depot depot{path, std::make_unique<Scenario>(decimalSeparator), {}};
   if (depot.run->Run(input) == RunStatus::InputFault)
     throw InputError(path + ": " + depot.run->Fault());
@@ -44,12 +71,12 @@ Depot RunDepot(const std::string& path, char decimalSeparator) {
   return depot;
 }
 
-int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
+int ForEachDepot(const DepotFiles& depots, const std::string& prefix,
                  const std::function<void(Depot&&)>& take) {
-  RefuseSameFileTwice(parsed.inputPaths);
+  RefuseSameFileTwice(depots.paths);
   std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
-  for (const std::string& path : parsed.inputPaths) {
-    Depot depot = RunDepot(path, parsed.decimalSeparator);
+  for (const std::string& path : depots.paths) {
+    Depot depot = RunDepot(path, depots.decimalSeparator, depots.enterprise.get());
     std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
     if (depot.Status() != RunStatus::Completed) {
       std::cerr << prefix << path << ": Расчёт не завершён"
@@ -68,17 +95,18 @@ int ForEachDepot(const CommandArgs& parsed, const std::string& prefix,
   return kExitCompleted;
 }
 
-std::vector<Depot> RunDepots(const CommandArgs& parsed, const std::string& prefix, int& exitCode) {
-  std::vector<Depot> depots;
-  exitCode = ForEachDepot(parsed, prefix, [&](Depot&& d) { depots.push_back(std::move(d)); });
+std::vector<Depot> RunDepots(const DepotFiles& depots, const std::string& prefix, int& exitCode) {
+  std::vector<Depot> out;
+  exitCode = ForEachDepot(depots, prefix, [&](Depot&& d) { out.push_back(std::move(d)); });
   if (exitCode != kExitCompleted) return {};
-  return depots;
+  return out;
 }
 
-void CheckOutput(const CommandArgs& parsed, const std::string& out,
+void CheckOutput(const DepotFiles& depots, const std::string& out,
                  const std::vector<std::filesystem::path>& templates) {
   std::vector<KeptFile> kept;
-  for (const std::string& path : parsed.inputPaths) kept.push_back({path, "входной файл депо"});
+  for (const std::string& path : depots.paths) kept.push_back({path, "входной файл депо"});
+  if (depots.enterprise) kept.push_back({depots.enterprisePath, "файл предприятия"});
   for (const TemplateFile& t : ProgramTemplateFiles()) kept.push_back({t.path, "шаблон отчёта"});
   for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
   if (const auto problem = OutputTargetProblem(out, kept))

@@ -92,30 +92,27 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>
 // Plays every depot as `calc` does; when all of them reach the confirmed summary, fills one new
 // document from the template of the first depot's TemplateChoice (or --template) through a
 // LibreOffice of its own and saves it as --out.
-int RunExport(const Invocation& call) {
-  const CommandArgs& parsed = call.args;
-  const std::string* out = parsed.Option("--out");
-  if (out == nullptr)
-    throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
+int RunExport(const ExportOptions& parsed, const Call& call) {
+  const std::optional<std::string>& out = parsed.out;
+  if (!out) throw UsageError("не указано, куда сохранить отчёт: нужен параметр «--out ФАЙЛ»");
   if (!SaveFilterFor(*out))
     throw UsageError("--out " + Quoted(*out) +
                      ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
-  const std::string* given = parsed.Option("--template");
+  const std::optional<std::string>& given = parsed.templatePath;
   const std::vector<TemplateFile> templates = ProgramTemplateFiles();
-  CheckOutput(parsed, *out,
-              given != nullptr ? std::vector<std::filesystem::path>{*given}
-                               : std::vector<std::filesystem::path>{});
+  CheckOutput(
+      parsed.depots, *out,
+      given ? std::vector<std::filesystem::path>{*given} : std::vector<std::filesystem::path>{});
   int exitCode = kExitCompleted;
-  const std::vector<Depot> depots = RunDepots(parsed, call.prefix, exitCode);
+  const std::vector<Depot> depots = RunDepots(parsed.depots, call.prefix, exitCode);
   if (exitCode != kExitCompleted) return exitCode;
 
   const Worksheet& first = depots.front().Sheet();
-  const std::string templatePath = given != nullptr ? *given : std::string(TemplatePath(first));
+  const std::string templatePath = given ? *given : std::string(TemplatePath(first));
   // The template for N depots holds N parts: fewer depots would leave the placeholders of the
   // rest in the report, more would find no part. A template of one's own is not counted here:
   // a results walk that finds no part left is refused by the walk itself.
-  const int parts =
-      given != nullptr ? ChoiceOfTemplateFile(*given, templates) : first.TemplateChoiceValue();
+  const int parts = given ? ChoiceOfTemplateFile(*given, templates) : first.TemplateChoiceValue();
   if (parts != 0 && depots.size() != static_cast<std::size_t>(parts)) {
     const std::string caption(TemplateCaption(parts));
     throw InputError("Шаблон «" + caption + "» рассчитан на " + caption + ", а файлов " +

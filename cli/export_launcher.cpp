@@ -30,7 +30,7 @@ std::filesystem::path ExportProgram() {
 
 }  // namespace
 
-int RunExport(const Invocation& call) {
+int LaunchExport(const ExportOptions&, const Call& call) {
 #if KARBEX_CLI_HAS_EXPORT
   const std::filesystem::path program = ExportProgram();
   if (!program.empty()) {

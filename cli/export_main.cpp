@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   using namespace karbex::cli;
   // A closed pipe is reported as a failed write, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
-  return RunCommand(*FindCommand("export"), std::vector<std::string>(argv + 1, argv + argc),
-                    RunExport);
+  return RunCommand(EntryOf(ExportCommand(RunExport)),
+                    std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -7,15 +7,12 @@
 namespace karbex::cli {
 
 // The payment of every depot as a table on stdout, once all of them complete.
-int RunFee(const Invocation& call) {
-  const PaymentSetup payment = PaymentOf(call.args);
+int RunFee(const FeeOptions& options, const Call& call) {
+  const PaymentSetup payment = PaymentOf(WithEnterpriseTerms(options.payment, options.depots));
   Spool spool("стандартный вывод");
   FeeTable table([&](std::string_view s) { spool.Write(s); }, payment);
-  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-    table.Add(EmissionsOf(depot.Sheet(), depot.input));
-  });
+  const int exitCode = AddEveryDepot(options.depots, call.prefix, table);
   if (exitCode != kExitCompleted) return exitCode;
-  table.Finish();
   spool.DeliverToStdout();
   return kExitCompleted;
 }

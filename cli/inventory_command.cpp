@@ -29,19 +29,19 @@ OutputKind KindOf(const std::string& path) {
 }
 
 // The workbook: each depot's rows written as it completes, its run then let go.
-int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kind) {
+int WriteWorkbook(const InventoryOptions& options, const Call& call, const std::string& out,
+                  OutputKind kind) {
   if (IsSpecialFile(out))
     throw InputError("--out " + Quoted(out) + ": книга записывается только в обычный файл");
-  const PaymentSetup payment = WorkbookPaymentOf(call.args);
+  const PaymentSetup payment =
+      WorkbookPaymentOf(WithEnterpriseTerms(options.payment, options.depots));
   try {
     const std::unique_ptr<SheetWriter> writer =
-        kind == OutputKind::Xlsx ? XlsxWriter(out) : OdsWriter(out, call.args.decimalSeparator);
+        kind == OutputKind::Xlsx ? XlsxWriter(out)
+                                 : OdsWriter(out, options.depots.decimalSeparator);
     InventoryWorkbook book(*writer, payment);
-    const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-      book.Add(EmissionsOf(depot.Sheet(), depot.input));
-    });
+    const int exitCode = AddEveryDepot(options.depots, call.prefix, book);
     if (exitCode != kExitCompleted) return exitCode;
-    book.Finish();
   } catch (const WorkbookError& e) {
     throw OutputError(e.what());
   }
@@ -51,24 +51,23 @@ int WriteWorkbook(const Invocation& call, const std::string& out, OutputKind kin
 }  // namespace
 
 // Replays every depot; only when all of them complete, the inventory reaches --out or stdout.
-int RunInventory(const Invocation& call) {
-  const std::string* out = call.args.Option("--out");
-  if (out != nullptr) CheckOutput(call.args, *out);
-  const OutputKind kind = out != nullptr ? KindOf(*out) : OutputKind::Csv;
-  if (kind != OutputKind::Csv) return WriteWorkbook(call, *out, kind);
+int RunInventory(const InventoryOptions& options, const Call& call) {
+  const std::optional<std::string>& out = options.out;
+  if (out) CheckOutput(options.depots, *out);
+  const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
+  if (kind != OutputKind::Csv) return WriteWorkbook(options, call, *out, kind);
   // The table has no payment, but what is asked for it must still make sense.
-  if (PaymentAsked(call.args)) PaymentOf(call.args);
+  if (const PaymentOptions payment = WithEnterpriseTerms(options.payment, options.depots);
+      payment.Asked())
+    PaymentOf(payment);
   // A terminal gets the table to read; a file or a pipe the one for a spreadsheet.
-  const bool terminal = out == nullptr && ::isatty(STDOUT_FILENO) == 1;
-  Spool spool(out != nullptr ? Quoted(*out) : "стандартный вывод");
+  const bool terminal = !out && ::isatty(STDOUT_FILENO) == 1;
+  Spool spool(out ? Quoted(*out) : "стандартный вывод");
   InventoryCsv csv([&](std::string_view s) { spool.Write(s); },
                    terminal ? CsvFlavour::Plain : CsvFlavour::Spreadsheet);
-  const int exitCode = ForEachDepot(call.args, call.prefix, [&](Depot&& depot) {
-    csv.Add(EmissionsOf(depot.Sheet(), depot.input));
-  });
+  const int exitCode = AddEveryDepot(options.depots, call.prefix, csv);
   if (exitCode != kExitCompleted) return exitCode;
-  csv.Finish();
-  if (out != nullptr) {
+  if (out) {
     spool.DeliverToFile(*out);
   } else {
     spool.DeliverToStdout();

@@ -21,11 +21,13 @@ _karbex_cli() {
     mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
     return
   fi
-  local command=${words[1]} i
+  local command=${words[1]} i depots='@(karbex|json)'
+  # The commands of several depots also take an enterprise file.
+  [[ $command == @(export|inventory|fee) ]] && depots='@(karbex|json|karbex-enterprise)'
   # After "--" only depot files.
   for ((i = 2; i < cword; i++)); do
     if [[ ${words[i]} == -- ]]; then
-      _filedir '@(karbex|json)'
+      _filedir "$depots"
       return
     fi
   done
@@ -55,6 +57,6 @@ _karbex_cli() {
     mapfile -t COMPREPLY < <(compgen -W "$(_karbex_cli_options "$program" "$command") --" -- "$cur")
     return
   fi
-  _filedir '@(karbex|json)'
+  _filedir "$depots"
 }
 complete -F _karbex_cli karbex-cli

@@ -32,16 +32,6 @@ int NoCommand(const std::string& given) {
   return karbex::cli::kExitInputError;
 }
 
-karbex::cli::CommandBody BodyOf(std::string_view name) {
-  using namespace karbex::cli;
-  if (name == "calc") return RunCalc;
-  if (name == "walk") return RunWalk;
-  if (name == "inventory") return RunInventory;
-  if (name == "fee") return RunFee;
-  if (name == "export") return RunExport;
-  return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +44,6 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h") return Print(Usage());
   if (command == "--version") return Print("karbex-cli " KARBEX_VERSION "\n");
   const CommandEntry* entry = FindCommand(command);
-  const CommandBody body = BodyOf(command);
-  if (entry == nullptr || body == nullptr) return NoCommand(command);
-  return RunCommand(*entry, args, body);
+  if (entry == nullptr) return NoCommand(command);
+  return RunCommand(*entry, args);
 }

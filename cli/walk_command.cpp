@@ -13,8 +13,8 @@ namespace karbex::cli {
 
 // Plays the input as `calc` does, then the three exports (application number, results, cover)
 // against a word processor that only keeps the commands; prints them, one a line.
-int RunWalk(const Invocation& call) {
-  const Depot depot = RunDepot(call.args.InputPath(), call.args.decimalSeparator);
+int RunWalk(const WalkOptions& options, const Call& call) {
+  const Depot depot = RunDepot(options.depots.First(), options.depots.decimalSeparator);
   std::cerr << MessageLines(depot.run->Messages(), call.prefix);
   // The exports send whatever the fields show, finished or not, as the window does.
   RecordingProcessor word;

@@ -43,6 +43,14 @@ std::array<bool, kSummaryRows> RowsFedBy(FieldId id) {
   return rows;
 }
 
+void EmissionTotals::Add(const SourceEmissions& source) {
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    gramsPerSecond[r] += source.rows[r].gramsPerSecond;
+    tonnesPerYear[r] += source.rows[r].tonnesPerYear;
+  }
+  ++sources;
+}
+
 SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input) {
   SourceEmissions out;
   out.sourceNumber = ws.Text(field::SourceNumber);

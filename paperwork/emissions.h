@@ -29,6 +29,14 @@ struct SourceEmissions {
   char decimalSeparator = ',';  // of the texts above and of the parameters
 };
 
+// The enterprise's sums of the unrounded values, per summary row.
+struct EmissionTotals {
+  std::array<Real, kSummaryRows> gramsPerSecond{};
+  std::array<Real, kSummaryRows> tonnesPerYear{};
+  std::size_t sources = 0;
+  void Add(const SourceEmissions& source);
+};
+
 // The code as the official list of pollutants writes it: at least four digits ("0301").
 std::string OfficialCode(std::string_view code);
 

@@ -1,17 +1,40 @@
 #include "paperwork/fee_table.h"
 
+#include <algorithm>
+
+#include "paperwork/methodology.h"
+
 namespace karbex {
 
 namespace {
 
 constexpr std::string_view kNoRate = "ставка не установлена";
 
-// Left-aligned in `width` characters (not bytes: the names are Cyrillic).
-void Padded(std::string& out, std::string_view text, std::size_t width) {
-  out += text;
+// The columns: source, code, name, t/year, rate, payment; with the blanks between them, 79.
+constexpr std::size_t kSource = 8, kCode = 4, kName = 30, kTonnes = 9, kRate = 11, kFee = 12;
+constexpr std::size_t kWidth = 80;
+
+std::size_t Chars(std::string_view text) {
   std::size_t chars = 0;
   for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  out.append(chars < width ? width - chars : 1, ' ');
+  return chars;
+}
+
+// The first `n` characters of `text`, in bytes.
+std::size_t BytesOf(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) break;
+  }
+  return i;
+}
+
+void Column(std::string& out, std::string_view text, std::size_t width, bool right) {
+  const std::size_t chars = Chars(text);
+  const std::size_t pad = chars < width ? width - chars : 0;
+  if (right) out.append(pad, ' ');
+  out += text;
+  if (!right) out.append(pad, ' ');
 }
 
 }  // namespace
@@ -36,37 +59,102 @@ PaymentSetup ResolvePayment(std::optional<int> year, const std::optional<std::st
   return setup;
 }
 
-std::string MoneyText(Real roubles, char separator) {
-  return FormatNumber(roubles, {NumberForm::Fixed, 18, 2, separator});
+std::string MoneyText(Real roubles, char separator, bool grouped) {
+  std::string text = FormatNumber(roubles, {NumberForm::Fixed, 18, 2, separator});
+  if (!grouped) return text;
+  const std::size_t point = text.find(separator);
+  const std::size_t start = text.front() == '-' ? 1 : 0;
+  for (std::size_t at = point == std::string::npos ? text.size() : point; at > start + 3;) {
+    at -= 3;
+    text.insert(at, 1, ' ');
+  }
+  return text;
+}
+
+std::vector<std::string> WrappedText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    // A word longer than a line is cut.
+    while (Chars(word) > width) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      const std::size_t cut = BytesOf(word, width);
+      lines.emplace_back(word.substr(0, cut));
+      word.remove_prefix(cut);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && Chars(line) + 1 + Chars(word) > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 FeeTable::FeeTable(Sink sink, PaymentSetup payment)
     : sink_(std::move(sink)), payment_(std::move(payment)) {
   const char sep = ',';
-  std::string head =
-      "Плата за негативное воздействие на окружающую среду (выбросы в атмосферный "
-      "воздух), " +
-      std::to_string(payment_.rates.year) + " год\n";
-  head += "Ставки: " + payment_.rates.regulation + "\n";
-  head += "Категория выброса: " + std::string(CategoryCaption(payment_.terms.category)) +
-          (payment_.terms.protectedArea ? "; особо охраняемая территория" : "") + "; коэффициент " +
-          GeneralText(PaymentCoefficient(payment_.terms), sep) + "\n\n";
+  std::string head;
+  const auto paragraph = [&](std::string_view text) {
+    for (const std::string& line : WrappedText(text, kWidth)) head += line + "\n";
+  };
+  paragraph("Плата за негативное воздействие на окружающую среду (выбросы в атмосферный воздух), " +
+            std::to_string(payment_.rates.year) + " год");
+  paragraph("Ставки: " + payment_.rates.regulation);
+  paragraph("Категория выброса: " + std::string(CategoryCaption(payment_.terms.category)) +
+            (payment_.terms.protectedArea ? "; особо охраняемая территория" : "") +
+            "; коэффициент " + GeneralText(PaymentCoefficient(payment_.terms), sep));
+  for (const std::string_view line : kMethodologyLines) paragraph(line);
+  head += "\n";
   sink_(head);
   Line("Источник", "Код", "Наименование", "т/год", "Ставка, руб./т", "Плата, руб.");
 }
 
+// One row of the table, its texts wrapped in their columns; numbers to the right.
 void FeeTable::Line(std::string_view source, std::string_view code, std::string_view name,
                     std::string_view tonnes, std::string_view rate, std::string_view fee) {
-  std::string line;
-  Padded(line, source, 10);
-  Padded(line, code, 6);
-  Padded(line, name, 64);
-  Padded(line, tonnes, 10);
-  Padded(line, rate, 23);
-  line += fee;
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  line += '\n';
-  sink_(line);
+  const bool noRate = rate == kNoRate;
+  const std::vector<std::vector<std::string>> cells{
+      WrappedText(source, kSource),
+      WrappedText(code, kCode),
+      WrappedText(name, kName),
+      WrappedText(tonnes, kTonnes),
+      noRate ? std::vector<std::string>{std::string(rate)} : WrappedText(rate, kRate),
+      WrappedText(fee, kFee)};
+  std::size_t height = 0;
+  for (const auto& c : cells) height = std::max(height, c.size());
+  std::string out;
+  for (std::size_t i = 0; i < height; ++i) {
+    const auto at = [&](std::size_t c) -> std::string_view {
+      return i < cells[c].size() ? std::string_view(cells[c][i]) : std::string_view();
+    };
+    std::string line;
+    Column(line, at(0), kSource, false);
+    line += ' ';
+    Column(line, at(1), kCode, false);
+    line += ' ';
+    Column(line, at(2), kName, false);
+    line += ' ';
+    Column(line, at(3), kTonnes, true);
+    line += ' ';
+    if (noRate) {
+      Column(line, at(4), kRate + 1 + kFee, true);
+    } else {
+      Column(line, at(4), kRate, true);
+      line += ' ';
+      Column(line, at(5), kFee, true);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  sink_(out);
 }
 
 void FeeTable::Add(const SourceEmissions& source) {
@@ -76,13 +164,14 @@ void FeeTable::Add(const SourceEmissions& source) {
     const EmissionRow& e = source.rows[r];
     if (const auto rate = payment_.rates.RateOf(code)) {
       const Real fee = *PaymentFor(e.tonnesPerYear, code, payment_.rates, payment_.terms);
-      Line(source.sourceNumber, code, kSummary[r].name, e.tonnesText, MoneyText(*rate, separator_),
-           MoneyText(fee, separator_));
+      Line(source.sourceNumber, code, kSummary[r].name, e.tonnesText,
+           MoneyText(*rate, separator_, true), MoneyText(fee, separator_, true));
     } else {
       Line(source.sourceNumber, code, kSummary[r].name, e.tonnesText, kNoRate, "");
     }
   }
-  totals_.Add(source, payment_);
+  totals_.Add(source);
+  payments_.Add(source, payment_);
 }
 
 void FeeTable::Finish() {
@@ -91,13 +180,13 @@ void FeeTable::Finish() {
     const std::string code = OfficialCode(kSummary[r].code);
     const std::string tonnes = ResultText(totals_.tonnesPerYear[r], separator_);
     if (const auto rate = payment_.rates.RateOf(code)) {
-      Line("Итого", code, kSummary[r].name, tonnes, MoneyText(*rate, separator_),
-           MoneyText(totals_.payment[r], separator_));
+      Line("Итого", code, kSummary[r].name, tonnes, MoneyText(*rate, separator_, true),
+           MoneyText(payments_.payment[r], separator_, true));
     } else {
       Line("Итого", code, kSummary[r].name, tonnes, kNoRate, "");
     }
   }
-  sink_("\nВсего по предприятию: " + MoneyText(totals_.Payment(), separator_) + " руб.\n");
+  sink_("\nВсего по предприятию: " + MoneyText(payments_.Total(), separator_, true) + " руб.\n");
 }
 
 }  // namespace karbex

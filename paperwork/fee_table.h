@@ -1,13 +1,15 @@
 // The payment as a text table for the terminal, one source at a time: the terms, a row per
-// source and code, the sums per code and the enterprise's total.
+// source and code, the sums per code and the enterprise's total, in 80 columns.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "paperwork/inventory_workbook.h"
+#include "paperwork/paperwork_output.h"
+#include "paperwork/payment.h"
 
 namespace karbex {
 
@@ -16,22 +18,26 @@ namespace karbex {
 PaymentSetup ResolvePayment(std::optional<int> year, const std::optional<std::string>& ratesFile,
                             PaymentTerms terms, int currentYear);
 
-// Roubles and kopecks: "1234,56".
-std::string MoneyText(Real roubles, char separator);
+// Roubles and kopecks: "1234,56"; grouped, "1 234,56".
+std::string MoneyText(Real roubles, char separator, bool grouped = false);
 
-class FeeTable {
+// `text` broken into lines of at most `width` characters (not bytes), at blanks where it can.
+std::vector<std::string> WrappedText(std::string_view text, std::size_t width);
+
+class FeeTable : public PaperworkOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
   FeeTable(Sink sink, PaymentSetup payment);
-  void Add(const SourceEmissions& source);
-  void Finish();
+  void Add(const SourceEmissions& source) override;
+  void Finish() override;
 
  private:
   void Line(std::string_view source, std::string_view code, std::string_view name,
             std::string_view tonnes, std::string_view rate, std::string_view fee);
   Sink sink_;
   PaymentSetup payment_;
-  EnterpriseTotals totals_;
+  EmissionTotals totals_;
+  PaymentTotals payments_;
   char separator_ = ',';
 };
 

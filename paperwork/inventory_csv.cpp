@@ -18,31 +18,26 @@ void Field(std::string& out, std::string_view text, bool quote) {
   out += '"';
 }
 
-// ="0301": a spreadsheet's import takes a quoted "0301" for the number 301, a formula's text
-// it keeps. A text that would need quoting cannot be such a formula: it is quoted as it is.
-void TextField(std::string& out, std::string_view text) {
-  if (text.find_first_of(";\"\r\n") != std::string_view::npos) {
-    Field(out, text, true);
-    return;
-  }
-  out += "=\"";
-  out += text;
-  out += '"';
-}
-
 }  // namespace
+
+std::string NeutralisedText(std::string_view text) {
+  // The characters that start a formula or a DDE call in the usual spreadsheets' imports.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    return "'" + std::string(text);
+  return std::string(text);
+}
 
 InventoryCsv::InventoryCsv(Sink sink, CsvFlavour flavour)
     : sink_(std::move(sink)), flavour_(flavour) {
-  if (flavour_ == CsvFlavour::Spreadsheet) sink_("\xEF\xBB\xBF");
+  const bool sheet = flavour_ == CsvFlavour::Spreadsheet;
+  if (sheet) sink_("\xEF\xBB\xBF");
   line_.clear();
-  const bool plain = flavour_ == CsvFlavour::Plain;
   for (const std::string_view h : {"Источник", "Код", "Наименование", "г/с"}) {
-    Field(line_, h, false);
+    Field(line_, h, sheet);
     line_ += ';';
   }
-  Field(line_, "т/год", false);
-  line_ += plain ? "\n" : "\r\n";
+  Field(line_, "т/год", sheet);
+  line_ += sheet ? "\r\n" : "\n";
   sink_(line_);
 }
 
@@ -50,20 +45,11 @@ void InventoryCsv::Row(std::string_view source, std::string_view code, std::stri
                        std::string_view grams, std::string_view tonnes) {
   line_.clear();
   const bool sheet = flavour_ == CsvFlavour::Spreadsheet;
-  if (sheet && source != "Итого") {
-    TextField(line_, source);
-  } else {
-    Field(line_, source, false);
+  for (const std::string_view text : {source, code, name}) {
+    Field(line_, sheet ? NeutralisedText(text) : std::string(text), sheet);
+    line_ += ';';
   }
-  line_ += ';';
-  if (sheet) {
-    TextField(line_, code);
-  } else {
-    Field(line_, code, false);
-  }
-  line_ += ';';
-  Field(line_, name, false);
-  line_ += ';';
+  // The summary's number texts never begin a formula.
   Field(line_, grams, sheet);
   line_ += ';';
   Field(line_, tonnes, sheet);
@@ -78,7 +64,7 @@ void InventoryCsv::Add(const SourceEmissions& source) {
     Row(source.sourceNumber, OfficialCode(kSummary[r].code), kSummary[r].name, e.gramsText,
         e.tonnesText);
   }
-  totals_.Add(source, PaymentSetup{});
+  totals_.Add(source);
 }
 
 void InventoryCsv::Finish() {

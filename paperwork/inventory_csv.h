@@ -8,31 +8,36 @@
 #include <string_view>
 
 #include "paperwork/emissions.h"
-#include "paperwork/inventory_workbook.h"
+#include "paperwork/paperwork_output.h"
 
 namespace karbex {
 
 enum class CsvFlavour {
-  // For a spreadsheet: UTF-8 with a byte-order mark, CRLF; codes and source numbers as ="0301"
-  // so that they stay texts, every number quoted so that "8,4E-9" is not split at its comma.
+  // For programs and spreadsheets: RFC 4180 with ';', UTF-8 with a byte-order mark, CRLF, every
+  // field quoted (no import splits "8,4E-9" at its comma or "6001;1" at its semicolon), and a
+  // text that a spreadsheet would take for a formula neutralised by a leading apostrophe.
   Spreadsheet,
   // For a terminal: no byte-order mark, LF, every field as it reads.
   Plain,
 };
 
-class InventoryCsv {
+// A text as the spreadsheet flavour writes it before quoting: one beginning with '=', '+', '-',
+// '@', a tab or a carriage return gets a leading apostrophe, so that no import runs it.
+std::string NeutralisedText(std::string_view text);
+
+class InventoryCsv : public PaperworkOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
   InventoryCsv(Sink sink, CsvFlavour flavour);
-  void Add(const SourceEmissions& source);
-  void Finish();
+  void Add(const SourceEmissions& source) override;
+  void Finish() override;
 
  private:
   void Row(std::string_view source, std::string_view code, std::string_view name,
            std::string_view grams, std::string_view tonnes);
   Sink sink_;
   CsvFlavour flavour_;
-  EnterpriseTotals totals_;
+  EmissionTotals totals_;
   char separator_ = ',';
   std::string line_;
 };

@@ -91,23 +91,6 @@ AirFormGroup AirFormGroupOf(std::size_t summaryRow) {
   return AirFormGroup::Solid;
 }
 
-void EnterpriseTotals::Add(const SourceEmissions& source, const PaymentSetup& setup) {
-  for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    gramsPerSecond[r] += source.rows[r].gramsPerSecond;
-    tonnesPerYear[r] += source.rows[r].tonnesPerYear;
-    if (const auto fee = PaymentFor(source.rows[r].tonnesPerYear, OfficialCode(kSummary[r].code),
-                                    setup.rates, setup.terms))
-      payment[r] += *fee;
-  }
-  ++sources;
-}
-
-Real EnterpriseTotals::Payment() const {
-  Real sum = 0;
-  for (const Real p : payment) sum += p;
-  return sum;
-}
-
 InventoryWorkbook::InventoryWorkbook(SheetWriter& writer, PaymentSetup payment)
     : writer_(writer), payment_(std::move(payment)) {
   emissions_ = writer_.AddSheet("Выбросы", kEmissionsWidths);
@@ -191,7 +174,8 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
   emissionsRows_ += static_cast<int>(kSummaryRows);
   sourcesRows_ += static_cast<int>(kSummaryRows);
   feeRows_ += static_cast<int>(kSummaryRows);
-  totals_.Add(source, payment_);
+  totals_.Add(source);
+  payments_.Add(source, payment_);
 }
 
 void InventoryWorkbook::Finish() {
@@ -251,14 +235,14 @@ void InventoryWorkbook::Finish() {
     const std::string code = OfficialCode(kSummary[r].code);
     Row row{Bold("Итого"), Text(code), Text(kSummary[r].name), Result(totals_.tonnesPerYear[r])};
     if (const auto rate = payment_.rates.RateOf(code)) {
-      row.insert(row.end(), {Money(*rate), Plain(coefficient), Money(totals_.payment[r])});
+      row.insert(row.end(), {Money(*rate), Plain(coefficient), Money(payments_.payment[r])});
     } else {
       row.push_back(Text(kNoRate));
     }
     writer_.AppendRow(fee_, row);
   }
   writer_.AppendRow(
-      fee_, Row{Bold("Всего по предприятию"), {}, {}, {}, {}, {}, Money(totals_.Payment())});
+      fee_, Row{Bold("Всего по предприятию"), {}, {}, {}, {}, {}, Money(payments_.Total())});
   writer_.Finish();
 }
 

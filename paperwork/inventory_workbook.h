@@ -6,42 +6,28 @@
 #include <string>
 
 #include "paperwork/emissions.h"
+#include "paperwork/paperwork_output.h"
 #include "paperwork/payment.h"
 #include "paperwork/sheet_writer.h"
 
 namespace karbex {
 
-struct PaymentSetup {
-  RateTable rates;
-  PaymentTerms terms;
-};
-
-// The sums the sheets end with.
-struct EnterpriseTotals {
-  std::array<Real, kSummaryRows> gramsPerSecond{};
-  std::array<Real, kSummaryRows> tonnesPerYear{};
-  std::array<Real, kSummaryRows> payment{};  // of the codes with a rate
-  std::size_t sources = 0;
-  void Add(const SourceEmissions& source, const PaymentSetup& payment);
-  Real Payment() const;
-};
-
 // The pollutants of section 1 of the 2-ТП (воздух) form: each code's group.
 enum class AirFormGroup { Solid, SulphurDioxide, CarbonMonoxide, NitrogenOxides, Hydrocarbons };
 AirFormGroup AirFormGroupOf(std::size_t summaryRow);
 
-class InventoryWorkbook {
+class InventoryWorkbook : public PaperworkOutput {
  public:
   InventoryWorkbook(SheetWriter& writer, PaymentSetup payment);
-  void Add(const SourceEmissions& source);
+  void Add(const SourceEmissions& source) override;
   // The totals, the 2-ТП figures and the payment's sums; then the file is written.
-  void Finish();
-  const EnterpriseTotals& Totals() const { return totals_; }
+  void Finish() override;
 
  private:
   SheetWriter& writer_;
   PaymentSetup payment_;
-  EnterpriseTotals totals_;
+  EmissionTotals totals_;
+  PaymentTotals payments_;
   int emissions_ = 0, sources_ = 0, airForm_ = 0, fee_ = 0;
   int emissionsRows_ = 0, sourcesRows_ = 0, feeRows_ = 0;
 };

@@ -44,4 +44,18 @@ std::optional<Real> PaymentFor(Real tonnesPerYear, std::string_view officialCode
   return tonnesPerYear * *rate * PaymentCoefficient(terms);
 }
 
+void PaymentTotals::Add(const SourceEmissions& source, const PaymentSetup& setup) {
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    if (const auto fee = PaymentFor(source.rows[r].tonnesPerYear, OfficialCode(kSummary[r].code),
+                                    setup.rates, setup.terms))
+      payment[r] += *fee;
+  }
+}
+
+Real PaymentTotals::Total() const {
+  Real sum = 0;
+  for (const Real p : payment) sum += p;
+  return sum;
+}
+
 }  // namespace karbex

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "paperwork/emissions.h"
 #include "paperwork/rates.h"
 
 namespace karbex {
@@ -37,5 +38,18 @@ std::string_view CategoryCaption(EmissionCategory category);  // Russian
 // The payment in roubles, or nothing when the code has no rate.
 std::optional<Real> PaymentFor(Real tonnesPerYear, std::string_view officialCode,
                                const RateTable& rates, const PaymentTerms& terms);
+
+struct PaymentSetup {
+  RateTable rates;
+  PaymentTerms terms;
+};
+
+// The enterprise's payment per summary row (of the codes with a rate), from the unrounded
+// tonnes.
+struct PaymentTotals {
+  std::array<Real, kSummaryRows> payment{};
+  void Add(const SourceEmissions& source, const PaymentSetup& setup);
+  Real Total() const;
+};
 
 }  // namespace karbex

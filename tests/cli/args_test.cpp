@@ -12,28 +12,35 @@
 namespace karbex::cli {
 namespace {
 
-const AcceptedArgs& ExportArgs() { return FindCommand("export")->accepted; }
+const CommandSpec<ExportOptions> kExport = ExportCommand(nullptr);
 
 TEST(CommandArgs, OptionsTakeTheirValueEitherWayAndDashDashEndsThem) {
-  const CommandArgs a =
-      ParseCommandArgs({"--out=report.odt", "--decimal-separator", ",", "a.karbex", "--template",
-                        "t.dot", "--", "--out=x.odt", "-h"},
-                       ExportArgs());
-  EXPECT_EQ(a.decimalSeparator, ',');
-  ASSERT_NE(a.Option("--out"), nullptr);
-  EXPECT_EQ(*a.Option("--out"), "report.odt");
-  EXPECT_EQ(*a.Option("--template"), "t.dot");
-  EXPECT_EQ(a.inputPaths, (std::vector<std::string>{"a.karbex", "--out=x.odt", "-h"}));
+  const ExportOptions a = kExport.Parse({"--out=report.odt", "--decimal-separator", ",", "a.karbex",
+                                         "--template", "t.dot", "--", "--out=x.odt", "-h"});
+  EXPECT_EQ(a.depots.decimalSeparator, ',');
+  EXPECT_EQ(a.out, "report.odt");
+  EXPECT_EQ(a.templatePath, "t.dot");
+  EXPECT_EQ(a.depots.paths, (std::vector<std::string>{"a.karbex", "--out=x.odt", "-h"}));
 
   // A value may itself hold "=" or be empty; "-" alone is a file.
-  const CommandArgs b =
-      ParseCommandArgs({"--decimal-separator==", "--out=a=b.odt", "-"}, ExportArgs());
-  EXPECT_EQ(b.decimalSeparator, '=');
-  EXPECT_EQ(*b.Option("--out"), "a=b.odt");
-  EXPECT_EQ(b.inputPaths, std::vector<std::string>{"-"});
+  const ExportOptions b = kExport.Parse({"--decimal-separator==", "--out=a=b.odt", "-"});
+  EXPECT_EQ(b.depots.decimalSeparator, '=');
+  EXPECT_EQ(b.out, "a=b.odt");
+  EXPECT_EQ(b.templatePath, std::nullopt);
+  EXPECT_EQ(b.depots.paths, std::vector<std::string>{"-"});
 
-  const CommandArgs json = ParseCommandArgs({"d.karbex", "--json"}, FindCommand("calc")->accepted);
-  EXPECT_TRUE(json.Has("--json"));
+  EXPECT_TRUE(CalcCommand().Parse({"d.karbex", "--json"}).json);
+  EXPECT_FALSE(CalcCommand().Parse({"d.karbex"}).json);
+
+  // The payment's values are typed once, when parsed.
+  const FeeOptions fee = FeeCommand().Parse(
+      {"--year", "2026", "--category=excess", "--protected-area", "a", "b", "--rates", "r.json"});
+  EXPECT_EQ(fee.payment.year, 2026);
+  EXPECT_EQ(fee.payment.category, EmissionCategory::Excess);
+  EXPECT_TRUE(fee.payment.protectedArea);
+  EXPECT_EQ(fee.payment.rates, "r.json");
+  EXPECT_EQ(fee.depots.paths, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(InventoryCommand().Parse({"a"}).payment.Asked());
 }
 
 TEST(CommandArgs, FaultsAreNamed) {
@@ -56,8 +63,9 @@ TEST(CommandArgs, FaultsAreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
-    const std::string error = test::ErrorOf<InputError>(
-        [&] { ParseCommandArgs(c.args, FindCommand(c.command)->accepted); });
+    const std::string error = test::ErrorOf<InputError>([&] {
+      FindCommand(c.command)->run(c.args, Call{c.args, ""});
+    });
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_NE(error.find("Справка: karbex-cli --help"), std::string::npos) << error;
   }
@@ -77,7 +85,7 @@ TEST(CommandHelp, ListsEveryOptionOfItsCommand) {
     const std::string help = CommandHelp(c);
     EXPECT_EQ(help.rfind("Использование: karbex-cli " + std::string(c.name) + " ", 0), 0u) << help;
     std::vector<std::string_view> names{kDecimalSeparatorOption.name, "--help", "--"};
-    for (const OptionEntry& o : c.accepted.options) names.push_back(o.name);
+    for (const OptionEntry& o : c.options) names.push_back(o.name);
     for (std::string_view name : names) {
       EXPECT_NE(help.find("\n  " + std::string(name) + " "), std::string::npos) << name << help;
     }

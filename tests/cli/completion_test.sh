@@ -11,7 +11,7 @@ source "$completion"
 PATH="$programs:$PATH"
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
-touch garage.karbex depot.json report.odt table.csv book.xlsx notes.txt form.dot
+touch garage.karbex ent.karbex-enterprise depot.json report.odt table.csv book.xlsx notes.txt form.dot
 status=0
 
 # expect "WORDS…" "EXPECTED, sorted, space-separated"
@@ -36,6 +36,7 @@ expect "karbex-cli calc --" "-- --decimal-separator --help --json"
 expect "karbex-cli export --t" "--template"
 expect "karbex-cli calc " "depot.json garage.karbex"
 expect "karbex-cli calc --json " "depot.json garage.karbex"
+expect "karbex-cli fee " "depot.json ent.karbex-enterprise garage.karbex"
 expect "karbex-cli export --out " "report.odt"
 expect "karbex-cli export --out=" "report.odt"
 expect "karbex-cli inventory --out " "book.xlsx table.csv"

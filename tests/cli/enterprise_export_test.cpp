@@ -143,6 +143,25 @@ TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
   EXPECT_NE(text.find("Источник выброса № 0003"), std::string::npos);
 }
 
+TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {
+  // No TemplateChoice: the template of as many depots as the file lists.
+  const std::string enterprise = WriteTempFile(
+      "south.karbex-enterprise",
+      R"({"Format": "karbex-enterprise", "Version": 1, "EnterpriseName": "ООО «Южное»",
+          "ApplicationNumber": "23", "Depots": [")" +
+          kDir + R"(garage-1.karbex", ")" + kDir + R"(garage-2.karbex"]})");
+  const std::string out = TempPath("south.fodt");
+  const CliResult r = RunCli({"export", "--decimal-separator", ",", enterprise, "--out", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string text = BodyText(ReadAll(out));
+  for (std::size_t at; (at = text.find("\u2060")) != std::string::npos;) text.erase(at, 3);
+  EXPECT_NE(text.find("Предприятие: ООО «Южное»"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_EQ(text.find("Северное"), std::string::npos) << "the depots' own name stands nowhere";
+  EXPECT_NE(text.find("Источник выброса № 0002"), std::string::npos);
+  EXPECT_EQ(text.find("Источник выброса № 0003"), std::string::npos);
+  EXPECT_NE(LatinWords(text).count("23"), 0u) << "the enterprise's application number";
+}
+
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
   // The form of three depots as a user may keep it: the cover's places taken out.
   std::string form = ReadAll(KARBEX_TEMPLATE_SOURCES "/avto3.fodt");

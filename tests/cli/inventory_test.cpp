@@ -50,17 +50,16 @@ TEST(Inventory, RowsPerDepotThenTotalsFromTheUnroundedValues) {
   ASSERT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 byte-order mark";
   const std::vector<std::string> lines = Lines(r.out.substr(3));
   ASSERT_EQ(lines.size(), 1u + 3 * 12 + 12);
-  EXPECT_EQ(lines[0], "Источник;Код;Наименование;г/с;т/год");
-  // Codes and source numbers as ="…" and numbers quoted: a spreadsheet keeps "0003" and "0133"
-  // and does not split "1,1E-8" at its comma.
+  EXPECT_EQ(lines[0], "\"Источник\";\"Код\";\"Наименование\";\"г/с\";\"т/год\"");
+  // Every field quoted: no import splits "1,1E-8" at its comma.
   EXPECT_EQ(lines[1],
-            "=\"0003\";=\"0133\";Кадмия окись (в пересчете на кадмий);\"1,1E-8\";\"6,6E-8\"");
-  EXPECT_EQ(lines[11], "=\"0003\";=\"0337\";Углерода окись;\"0,196\";\"1,337\"");
-  EXPECT_EQ(lines[12], "=\"0003\";=\"2754\";Углеводороды предельные С12-С19;\"0,043\";\"0,292\"");
-  EXPECT_EQ(lines[13].substr(0, 16), "=\"0001\";=\"0133\";")
+            "\"0003\";\"0133\";\"Кадмия окись (в пересчете на кадмий)\";\"1,1E-8\";\"6,6E-8\"");
+  EXPECT_EQ(lines[11], "\"0003\";\"0337\";\"Углерода окись\";\"0,196\";\"1,337\"");
+  EXPECT_EQ(lines[12], "\"0003\";\"2754\";\"Углеводороды предельные С12-С19\";\"0,043\";\"0,292\"");
+  EXPECT_EQ(lines[13].substr(0, 14), "\"0001\";\"0133\";")
       << "the second depot's own source number";
-  EXPECT_EQ(lines[25].substr(0, 16), "=\"0004\";=\"0133\";");
-  EXPECT_EQ(lines[37].rfind("Итого;=\"0133\";", 0), 0u) << lines[37];
+  EXPECT_EQ(lines[25].substr(0, 14), "\"0004\";\"0133\";");
+  EXPECT_EQ(lines[37].rfind("\"Итого\";\"0133\";", 0), 0u) << lines[37];
 }
 
 // The same depot as three sources: the totals of the unrounded values differ from three times the
@@ -73,10 +72,11 @@ TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
   const std::vector<std::string> lines = Lines(r.out.substr(3));
   ASSERT_EQ(lines.size(), 49u);
   EXPECT_EQ(lines[37 + 1],
-            "Итого;=\"0146\";Меди окись (в пересчете на медь);\"5,7E-6\";\"3,4E-5\"");
-  EXPECT_EQ(lines[37 + 6], "Итого;=\"0301\";Азота двуокись;\"0,084\";\"0,576\"");
-  EXPECT_EQ(lines[37 + 10], "Итого;=\"0337\";Углерода окись;\"0,587\";\"4,011\"");
-  EXPECT_EQ(lines[37 + 11], "Итого;=\"2754\";Углеводороды предельные С12-С19;\"0,128\";\"0,877\"");
+            "\"Итого\";\"0146\";\"Меди окись (в пересчете на медь)\";\"5,7E-6\";\"3,4E-5\"");
+  EXPECT_EQ(lines[37 + 6], "\"Итого\";\"0301\";\"Азота двуокись\";\"0,084\";\"0,576\"");
+  EXPECT_EQ(lines[37 + 10], "\"Итого\";\"0337\";\"Углерода окись\";\"0,587\";\"4,011\"");
+  EXPECT_EQ(lines[37 + 11],
+            "\"Итого\";\"2754\";\"Углеводороды предельные С12-С19\";\"0,128\";\"0,877\"");
 }
 
 TEST(Inventory, FieldsWithDelimitersAreQuoted) {
@@ -84,7 +84,7 @@ TEST(Inventory, FieldsWithDelimitersAreQuoted) {
       "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\"\n2"})");
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";=\"0133\";"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";\"0133\";"), std::string::npos) << r.out;
 }
 
 TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
@@ -269,8 +269,8 @@ TEST(Fee, TheEnterprisesPaymentPerCategory) {
     const char* total;
   } cases[] = {
       {{}, "Всего по предприятию: 80,95 руб.\n"},
-      {{"--category", "temporary", "--protected-area"}, "Всего по предприятию: 4047,49 руб.\n"},
-      {{"--category", "excess"}, "Всего по предприятию: 8094,98 руб.\n"},
+      {{"--category", "temporary", "--protected-area"}, "Всего по предприятию: 4 047,49 руб.\n"},
+      {{"--category", "excess"}, "Всего по предприятию: 8 094,98 руб.\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{
@@ -279,8 +279,10 @@ TEST(Fee, TheEnterprisesPaymentPerCategory) {
     const CliResult r = RunCli(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(c.total), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("0001      0337  Углерода окись"), std::string::npos);
-    EXPECT_NE(r.out.find("ставка не установлена"), std::string::npos);
+    EXPECT_NE(r.out.find("\n0001     0337 Углерода окись "), std::string::npos);
+    EXPECT_NE(r.out.find("\nИтого    0329 Селена двуокись (в пересчете      9,3E-8       65,50"),
+              std::string::npos)
+        << "selenium dioxide at the rate of the suspended matter not named";
   }
 }
 

@@ -145,7 +145,7 @@ TEST(Payment, TonnesTimesRateTimesTheCategorysCoefficient) {
   EXPECT_FALSE(CategoryNamed("Permitted"));
 }
 
-TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
+TEST(InventoryCsvFlavours, TheSpreadsheetsQuotesEveryFieldThePlainOneNone) {
   const auto sources = Enterprise();
   std::string sheet, plain;
   InventoryCsv a([&](std::string_view s) { sheet += s; }, CsvFlavour::Spreadsheet);
@@ -156,15 +156,47 @@ TEST(InventoryCsvFlavours, TheSpreadsheetsKeepsCodesAsTextsAndNumbersWhole) {
   }
   a.Finish();
   b.Finish();
-  EXPECT_EQ(sheet.rfind("\xEF\xBB\xBFИсточник;Код;Наименование;г/с;т/год\r\n", 0), 0u);
-  EXPECT_NE(sheet.find("\r\n=\"0002\";=\"0301\";Азота двуокись;\""), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("\r\nИтого;=\"2754\";"), std::string::npos);
+  EXPECT_EQ(
+      sheet.rfind("\xEF\xBB\xBF\"Источник\";\"Код\";\"Наименование\";\"г/с\";\"т/год\"\r\n", 0),
+      0u);
+  EXPECT_NE(sheet.find("\r\n\"0002\";\"0301\";\"Азота двуокись\";\""), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\r\n\"Итого\";\"2754\";"), std::string::npos);
   EXPECT_EQ(plain.rfind("Источник;Код;Наименование;г/с;т/год\n", 0), 0u);
   EXPECT_EQ(plain.find('\r'), std::string::npos);
   EXPECT_EQ(plain.find('"'), std::string::npos);
   EXPECT_NE(plain.find("\n0002;0301;Азота двуокись;"), std::string::npos);
   // 3 sources of 12 rows, 12 totals and the header.
   EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 1 + 36 + 12);
+}
+
+// What a spreadsheet's import would run or split: quoted whole, and a formula's first character
+// behind an apostrophe.
+TEST(InventoryCsvFlavours, ASourceNumberNeverRunsOrSplitsACell) {
+  const struct {
+    std::string number, written;
+  } cases[] = {
+      {"=HYPERLINK(\"http://example.invalid\";\"open\")",
+       "\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"open\"\")\""},
+      {"+7", "\"'+7\""},
+      {"-1", "\"'-1\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"\t6001", "\"'\t6001\""},
+      {"\r6001", "\"'\r6001\""},
+      {"6001;1", "\"6001;1\""},
+      {"6001,1", "\"6001,1\""},
+      {"60=01", "\"60=01\""},
+  };
+  SourceEmissions source = Enterprise()[0];
+  for (const auto& c : cases) {
+    source.sourceNumber = c.number;
+    std::string csv;
+    InventoryCsv table([&](std::string_view s) { csv += s; }, CsvFlavour::Spreadsheet);
+    table.Add(source);
+    table.Finish();
+    EXPECT_NE(csv.find("\r\n" + c.written + ";\"0133\";"), std::string::npos) << c.number << csv;
+  }
+  EXPECT_EQ(NeutralisedText(""), "");
+  EXPECT_EQ(NeutralisedText("0001"), "0001");
 }
 
 TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
@@ -178,15 +210,36 @@ TEST(FeeTable, TheExampleEnterprisesNitrogenDioxideIn2026ByHand) {
   for (const auto& s : Enterprise()) table.Add(s);
   table.Finish();
   for (const char* line :
-       {"0001      0301  Азота двуокись", "219,00                 28,25\n", "21,02\n", "7,88\n",
-        "Итого     0301", "0,261     219,00                 57,16\n",
-        "Итого     0337  Углерода окись                                                  1,521     "
-        "3,30                   5,02\n",
-        "Всего по предприятию: 80,95 руб.\n",
-        "0003      0329  Селена двуокись (в пересчете на селен)                          8,9E-9    "
-        "ставка не установлена\n"})
+       {"\n0001     0301 Азота двуокись                     0,129      219,00        28,25\n",
+        "0002     0301 Азота двуокись                     0,096      219,00        21,02\n",
+        "\nИтого    0301 Азота двуокись                     0,261      219,00        57,16\n",
+        "\nИтого    0337 Углерода окись                     1,521        3,30         5,02\n",
+        "\n0001     0133 Кадмия окись (в пересчете на      5,3E-8   32 765,10         0,00\n"
+        "              кадмий)\n",
+        "\n0003     0329 Селена двуокись (в пересчете      8,9E-9       65,50         0,00\n",
+        "\nВсего по предприятию: 80,95 руб.\n", "«Методические указания по проведению",
+        "Киев, 2001.", "приказ Минприроды России от 31.07.2018 № 341"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_NE(out.find("2409-р"), std::string::npos);
+  // A terminal's 80 columns hold every line.
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = out.substr(start, end - start);
+    std::size_t chars = 0;
+    for (const char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LE(chars, 80u) << line;
+  }
+}
+
+TEST(FeeTable, TextsWrapInTheirColumnsAndRoublesAreGrouped) {
+  EXPECT_EQ(WrappedText("Свинец и его неорганические соединения", 30),
+            (std::vector<std::string>{"Свинец и его неорганические", "соединения"}));
+  EXPECT_EQ(WrappedText("60016001600160016001", 8),
+            (std::vector<std::string>{"60016001", "60016001", "6001"}));
+  EXPECT_EQ(WrappedText("", 8), std::vector<std::string>{""});
+  EXPECT_EQ(MoneyText(1234567.891L, ',', true), "1 234 567,89");
+  EXPECT_EQ(MoneyText(123.4L, ',', true), "123,40");
+  EXPECT_EQ(MoneyText(1234.5L, '.', false), "1234.50");
 }
 
 TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {

@@ -139,6 +139,8 @@ Workbook Example() {
                                                     {Detail::SourceY2, "40"},
                                                     {Detail::SourceWidth, "8"}};
   for (const auto& [d, text] : details) w.sources[0].details.Set(d, text);
+  // A text a spreadsheet would run, were it written as a formula.
+  w.sources[2].sourceNumber = "=HYPERLINK(\"http://example.invalid\";\"open\")";
   DepotInput typed = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
   typed.texts[field::Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded)] =
       "0,5";
@@ -155,8 +157,12 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
   auto shown = calc.Sheets(file, true);
   ASSERT_EQ(values.size(), 4u) << "four sheets";
   const Real coefficient = PaymentCoefficient(w.payment.terms);
-  EnterpriseTotals totals;
-  for (const auto& s : w.sources) totals.Add(s, w.payment);
+  EmissionTotals totals;
+  PaymentTotals payments;
+  for (const auto& s : w.sources) {
+    totals.Add(s);
+    payments.Add(s, w.payment);
+  }
 
   {
     const Table& v = values["Выбросы"];
@@ -237,8 +243,8 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
                 FormatNumber(no2Total, {NumberForm::Fixed, 18, 2, ','}));
     r += kSummaryRows;
     EXPECT_EQ(Cell(v, r, 0), "Всего по предприятию");
-    ExpectValue(v, s, r, 6, totals.Payment(),
-                FormatNumber(totals.Payment(), {NumberForm::Fixed, 18, 2, ','}));
+    ExpectValue(v, s, r, 6, payments.Total(),
+                FormatNumber(payments.Total(), {NumberForm::Fixed, 18, 2, ','}));
   }
 }
 
@@ -258,28 +264,54 @@ TEST(WorkbookInCalc, BothFormatsGiveTheEnginesValuesAndTexts) {
   }
 }
 
-TEST(WorkbookInCalc, TheCsvKeepsCodesAsTextsAndNumbersWholeThroughTheDefaultImport) {
+// Calc's import dialog as it first opens: comma, semicolon and tab, '"' around texts, UTF-8,
+// quoted fields not taken as texts, special numbers not detected, formulas not evaluated; a
+// Russian locale reads the decimal comma. Then as the README recommends it (semicolon only, the
+// source and code columns of type Text), and with formulas evaluated as well.
+TEST(WorkbookInCalc, TheCsvNeverRunsOrSplitsACellThroughTheImport) {
   Calc calc;
-  const auto sources = test::Enterprise();
+  auto sources = test::Enterprise();
+  const std::string hostile = "=HYPERLINK(\"http://example.invalid\";\"open\")";
+  sources[1].sourceNumber = hostile;
+  sources[2].sourceNumber = "6001,1\t2";
   std::string csv;
   InventoryCsv writer([&](std::string_view s) { csv += s; }, CsvFlavour::Spreadsheet);
   for (const auto& s : sources) writer.Add(s);
   writer.Finish();
   const fs::path file = calc.Dir() / "inventory.csv";
   std::ofstream(file, std::ios::binary) << csv;
-  // Calc's import dialog by default: comma, semicolon and tab, '"' around texts, UTF-8; a
-  // Russian locale reads the decimal comma.
-  auto tables = calc.Sheets(file, false, "CSV:44/59/9,34,76,1,,1049");
-  ASSERT_EQ(tables.size(), 1u);
-  const Table& t = tables.begin()->second;
-  ASSERT_EQ(t.size(), 1 + 3 * kSummaryRows + kSummaryRows);
-  for (std::size_t r = 1; r < t.size(); ++r) {
-    ASSERT_EQ(t[r].size(), 5u) << "row " << r << " split into more columns";
-    const std::size_t k = (r - 1) % kSummaryRows;
-    EXPECT_EQ(t[r][1], OfficialCode(kSummary[k].code)) << "the code stays a text";
-    if (r <= 3 * kSummaryRows) {
+  const struct {
+    const char* options;
+    const char* filter;
+    bool codesAsTexts;
+  } imports[] = {
+      {"the dialog's defaults", "CSV:44/59/9,34,76,1,,1049,false,false,false,false,false,-1,false",
+       false},
+      {"the README's", "CSV:59,34,76,1,1/2/2/2,1049,false,false,false,false,false,-1,false", true},
+      {"the README's, formulas evaluated",
+       "CSV:59,34,76,1,1/2/2/2,1049,false,false,false,false,false,-1,true", true},
+      {"formulas evaluated", "CSV:44/59/9,34,76,1,,1049,false,false,false,false,false,-1,true",
+       false},
+  };
+  for (const auto& import : imports) {
+    SCOPED_TRACE(import.options);
+    auto tables = calc.Sheets(file, false, import.filter);
+    ASSERT_EQ(tables.size(), 1u);
+    const Table& t = tables.begin()->second;
+    ASSERT_EQ(t.size(), 1 + 3 * kSummaryRows + kSummaryRows);
+    for (std::size_t r = 1; r < t.size(); ++r) {
+      ASSERT_EQ(t[r].size(), 5u) << "row " << r << " split into more columns";
+      const std::size_t k = (r - 1) % kSummaryRows;
+      if (import.codesAsTexts) {
+        EXPECT_EQ(t[r][1], OfficialCode(kSummary[k].code));
+      }
+      if (r > 3 * kSummaryRows) continue;
       const auto& src = sources[(r - 1) / kSummaryRows];
-      EXPECT_EQ(t[r][0], src.sourceNumber);
+      const std::string shown = src.sourceNumber == hostile ? "'" + hostile : src.sourceNumber;
+      // The defaults take "0001" for a number; any other text stays as written.
+      if (import.codesAsTexts || src.sourceNumber != "0001") {
+        EXPECT_EQ(t[r][0], shown);
+      }
       EXPECT_NEAR(std::strtod(t[r][3].c_str(), nullptr),
                   static_cast<double>(ParseNumber(src.rows[k].gramsText, ',')), 1e-18)
           << t[r][3] << " for " << src.rows[k].gramsText;
