@@ -183,7 +183,8 @@ TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {
   fourthText.insert(fourthText.find('{') + 1, "\"SourceNumber\": \"0004\",");
   const std::string fourth = WriteTempFile("garage-4.karbex", fourthText);
   // A copy of the user's own: the program's own template would refuse the count at once.
-  const std::string form = WriteTempFile("form3.dot", ReadAll(KARBEX_SOURCE_TEMPLATES "/avto3.dot"));
+  const std::string form =
+      WriteTempFile("form3.dot", ReadAll(KARBEX_SOURCE_TEMPLATES "/avto3.dot"));
   const CliResult r = RunCli({"export", "--decimal-separator", ",", kDir + "garage-1.karbex",
                               kDir + "garage-2.karbex", kDir + "garage-3.karbex", fourth,
                               "--template", form, "--out", out});
