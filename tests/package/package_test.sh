@@ -117,7 +117,7 @@ programs="$root/usr/bin/karbex $root/usr/bin/karbex-cli $root/usr/libexec/karbex
 # shellcheck disable=SC2086
 hardening-check --quiet --nocfprotection $programs || fail "hardening-check: $(hardening-check $programs)"
 
-for page in man1/karbex.1 man1/karbex-cli.1 man5/karbex-depot.5; do
+for page in man1/karbex.1 man1/karbex-cli.1 man5/karbex-depot.5 man5/karbex-rates.5; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
@@ -181,9 +181,15 @@ if [ -n "$build" ]; then
   cmp -s "$scratch/calc.txt" "$scratch/calc-build.txt" || fail "unpacked karbex-cli calc differs"
 fi
 
-# lintian on both packages: no errors and no warnings, pedantic ones included; what is kept is
-# overridden in the package, with its reason.
+# The source package as a sponsor uploads it.
+copy_source "$scratch/source/karbex"
+(cd "$scratch/source" && dpkg-source -b karbex >"$scratch/source.log" 2>&1) ||
+  { cat "$scratch/source.log" >&2; fail "dpkg-source -b"; }
+
+# lintian on the source and both binary packages: no errors and no warnings, pedantic ones
+# included; what is kept is overridden in the package, with its reason.
 lintian --pedantic --fail-on error,warning,pedantic "$scratch/first/karbex_${version}_amd64.changes" \
+  "$scratch/source/karbex_${version}.dsc" \
   >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
 echo "package: $(basename "$deb"), $(wc -l <"$scratch/files.txt") files, two builds identical"
