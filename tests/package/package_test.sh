@@ -25,7 +25,7 @@ mkdir -p "$scratch/home"
 jobs=$(nproc)
 
 # debian/control builds with what setup.sh installs: each group of Build-Depends has a package
-# of setup.sh's list (Writer is setup.sh's choice of the two), and each library setup.sh
+# of setup.sh's list (Writer and Calc are setup.sh's choice of the two), and each library setup.sh
 # installs for the programs is a Build-Depends (not those of the benchmarks and fuzz targets,
 # which the package does not build).
 setup=$(sed -n '/^packages="/,/"$/p' "$source/setup.sh" | tr -d '"' | sed 's/^packages=//' | tr -s ' \n' '\n')
@@ -35,7 +35,7 @@ for group in $depends; do
   [ "$group" = debhelper-compat ] && continue
   found=
   for name in $(echo "$group" | tr '|' ' '); do
-    case "$name" in libreoffice-writer*) found=1 ;; esac
+    case "$name" in libreoffice-writer* | libreoffice-calc*) found=1 ;; esac
     echo "$setup" | grep -qx "$name" && found=1
   done
   [ -n "$found" ] || fail "Build-Depends $group is not in setup.sh's packages"
