@@ -67,7 +67,7 @@ case "$mode" in
     # The threads under ThreadSanitizer: the libraries without a toolkit and the processes,
     # locks and watchdog of the bridge (no UNO, no Qt: their libraries are not instrumented, so
     # every hand-over between threads inside them would be reported). Only these are built.
-    tsan_tests="worksheet_tests calc_tests flow_tests depot_tests export_tests process_tests"
+    tsan_tests="base_tests worksheet_tests calc_tests flow_tests depot_tests export_tests process_tests"
     cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKARBEX_TSAN=ON -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_BENCH=OFF
     # shellcheck disable=SC2086

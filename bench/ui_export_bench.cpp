@@ -26,9 +26,9 @@
 
 #include "bench/bench_figures.h"
 #include "export/export_results.h"
-#include "export/libreoffice/libreoffice_processor.h"
 #include "export/results_placeholders.h"
 #include "export/template_paths.h"
+#include "export/uno/libreoffice_processor.h"
 #include "flow/workbench.h"
 #include "ui/application.h"
 #include "ui/program.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 
 namespace karbex::detail {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/messenger.h"
 #include "worksheet/enums.h"
-#include "worksheet/messenger.h"
 #include "worksheet/number_text.h"
 #include "worksheet/worksheet.h"
 

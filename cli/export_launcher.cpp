@@ -7,8 +7,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "base/system_cause.h"
 #include "cli/commands.h"
-#include "worksheet/system_cause.h"
 
 namespace karbex::cli {
 

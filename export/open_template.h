@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "base/messenger.h"
 #include "export/word_session.h"
-#include "worksheet/messenger.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "worksheet/errors.h"
-#include "worksheet/messenger.h"
+#include "base/errors.h"
+#include "base/messenger.h"
 
 namespace karbex {
 

@@ -2,10 +2,10 @@
 
 #include <variant>
 
+#include "base/errors.h"
 #include "calc/arithmetic.h"
 #include "calc/calculations.h"
 #include "calc/sheet.h"
-#include "worksheet/errors.h"
 #include "worksheet/summary_rows.h"
 
 namespace karbex {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/errors.h"
 #include "calc/calculations.h"
 #include "flow/field_captions.h"
-#include "worksheet/errors.h"
 #include "worksheet/number_text.h"
 
 namespace karbex {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messenger.h"
 #include "flow/depot_input.h"
 #include "flow/workbench.h"
-#include "worksheet/messenger.h"
 
 namespace karbex {
 

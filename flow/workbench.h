@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "flow/workbench.h"
 #include "fuzz_checks.h"
-#include "worksheet/errors.h"
 #include "worksheet/summary_rows.h"
 
 using namespace karbex;

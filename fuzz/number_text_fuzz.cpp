@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 #include "worksheet/number_text.h"
 
 using namespace karbex;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "worksheet/errors.h"
+#include "base/errors.h"
 
 namespace karbex {
 

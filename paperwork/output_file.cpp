@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "base/system_cause.h"
 #include "paperwork/sheet_writer.h"
-#include "worksheet/system_cause.h"
 
 namespace karbex {
 

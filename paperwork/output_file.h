@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "worksheet/replace_file.h"
+#include "base/replace_file.h"
 
 namespace karbex {
 

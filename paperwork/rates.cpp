@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/errors.h"
 #include "paperwork/emissions.h"
-#include "worksheet/errors.h"
 #include "worksheet/summary_rows.h"
 
 namespace karbex {

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
 #include <QWidget>
@@ -79,6 +80,16 @@ QString AskForFile(QWidget* window, DepotDialog kind, const QString& folder,
   return dialog.selectedFiles().front();
 }
 
+// Before anything was saved or opened: the program's own folder where the user made one, else
+// the documents folder; never the folder the program happened to be started from.
+QString FirstFolder() {
+  const QString own = QDir::home().filePath(QStringLiteral("Karbex"));
+  if (QFileInfo(own).isDir()) return own;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
                   QMessageBox::Yes | QMessageBox::No, window);
@@ -114,8 +125,7 @@ DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     return AskQuestion(&window_, question, cancel);
   };
   const QString remembered = Settings().value(QString::fromLatin1(kLastFolderKey)).toString();
-  lastFolder_ =
-      !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::currentPath();
+  lastFolder_ = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : FirstFolder();
 
   saved_ = Current();
   titleTimer_.setSingleShot(true);
@@ -228,6 +238,7 @@ void DepotActions::SaveAs() {
 }
 
 void DepotActions::Open() {
+  if (!ConfirmDiscard()) return;
   if (const QString path = Choose(DepotDialog::Open); !path.isEmpty()) OpenFrom(path);
 }
 
@@ -271,7 +282,7 @@ bool DepotActions::OpenFrom(const QString& path) {
   return true;
 }
 
-bool DepotActions::ConfirmClose() {
+bool DepotActions::ConfirmDiscard() {
   if (!modified()) return true;
   const QString question =
       currentFile_.isEmpty()

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 
 namespace karbex::ui {
 

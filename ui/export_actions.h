@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "base/messenger.h"
 #include "export/walk.h"
 #include "export/word_session.h"
-#include "worksheet/messenger.h"
 #include "worksheet/worksheet.h"
 
 class QAbstractButton;

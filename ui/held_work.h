@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/messenger.h"
 #include "export/walk.h"
 #include "export/word_session.h"
-#include "worksheet/messenger.h"
 
 namespace karbex::ui {
 

@@ -16,7 +16,7 @@
 #include "ui/qt_messenger.h"
 
 #ifdef KARBEX_HAVE_UNO
-#include "export/libreoffice/libreoffice_processor.h"
+#include "export/uno/libreoffice_processor.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -27,7 +27,7 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   QObject::connect(form1_.get(), &TForm1::saveAsRequested, depotActions_, &DepotActions::SaveAs);
   QObject::connect(form4_.get(), &TForm4::detailsEdited, depotActions_,
                    &DepotActions::DetailsEdited);
-  form1_->SetCloseGuard([this] { return depotActions_->ConfirmClose(); });
+  form1_->SetCloseGuard([this] { return depotActions_->ConfirmDiscard(); });
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 
 namespace karbex::ui {
 

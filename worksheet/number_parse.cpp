@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "worksheet/errors.h"
+#include "base/errors.h"
 #include "worksheet/number_digits.h"
 
 namespace karbex {

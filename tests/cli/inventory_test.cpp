@@ -81,10 +81,10 @@ TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
 
 TEST(Inventory, FieldsWithDelimitersAreQuoted) {
   const std::string depot = WriteTempFile(
-      "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\"\n2"})");
+      "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\" 2"})");
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";\"0133\";"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\" 2\";\"0133\";"), std::string::npos) << r.out;
 }
 
 TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {

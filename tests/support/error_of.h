@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "worksheet/errors.h"
+#include "base/errors.h"
 
 namespace karbex::test {
 

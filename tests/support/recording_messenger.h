@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "worksheet/messenger.h"
+#include "base/messenger.h"
 
 namespace karbex::test {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "base/messenger.h"
 #include "flow/workbench.h"
 #include "tests/support/recording_messenger.h"
 #include "ui/program.h"
-#include "worksheet/messenger.h"
 
 namespace karbex::test {
 

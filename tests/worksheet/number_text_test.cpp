@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "base/messenger.h"
 #include "tests/support/error_of.h"
-#include "worksheet/messenger.h"
 
 namespace karbex {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/messenger.h"
 #include "tests/support/recording_messenger.h"
-#include "worksheet/messenger.h"
 
 namespace karbex {
 namespace {

@@ -1,0 +1,95 @@
+#include "export/process/export_lock.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "base/system_cause.h"
+#include "export/process/messages.h"
+#include "export/word_session.h"
+
+namespace karbex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsOwnFolder(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+// A folder of this user, no symlink, that nobody else may enter.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && IsOwnFolder(info) && (info.st_mode & 077) == 0;
+}
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') return home;
+  std::string buffer(16384, '\0');
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->pw_dir;
+  return {};
+}
+
+fs::path CacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
+    return cache;
+  const fs::path home = HomeFolder();
+  return home.empty() ? fs::path() : home / ".cache";
+}
+
+// `path` as a folder of this user that nobody else may enter: made when missing, its mode
+// narrowed when it is ours; anything else (a link, another user's folder) is refused.
+void MakePrivateFolder(const fs::path& path) {
+  std::error_code ignored;
+  fs::create_directories(path.parent_path(), ignored);
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw WordError(LockFailedMessage(path.string(), SystemCause(errno, FileAccess::Write)));
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !IsOwnFolder(info))
+    throw WordError(LockFailedMessage(path.string(), "папка чужая или не папка"));
+  if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
+    throw WordError(LockFailedMessage(path.string(), SystemCause(errno, FileAccess::Write)));
+}
+
+}  // namespace
+
+fs::path ExportLockFolder() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && *runtime != '\0' && IsPrivateFolder(runtime))
+    return runtime;
+  const fs::path cache = CacheFolder();
+  if (cache.empty())
+    throw WordError(LockFailedMessage("~/.cache/karbex", "не найдена домашняя папка"));
+  const fs::path own = cache / "karbex";
+  MakePrivateFolder(own);
+  return own;
+}
+
+std::unique_ptr<ExportLock> ExportLock::TryTake(std::string_view pipeName, const fs::path& folder) {
+  const auto file = (folder.empty() ? ExportLockFolder() : folder) /
+                    ("export-" + std::string(pipeName) + ".lock");
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    throw WordError(LockFailedMessage(file.string(), SystemCause(errno, FileAccess::Write)));
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return nullptr;
+    throw WordError(LockFailedMessage(file.string(), SystemCause(error, FileAccess::Write)));
+  }
+  return std::unique_ptr<ExportLock>(new ExportLock(fd));
+}
+
+ExportLock::~ExportLock() { close(fd_); }
+
+}  // namespace karbex

@@ -1,0 +1,547 @@
+#include "export/uno/writer_session.h"
+
+#include <sys/stat.h>
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XTopWindow2.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/UnknownPropertyException.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/container/XNameReplace.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XEmbeddedScripts.hpp>
+#include <com/sun/star/document/XEventsSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/script/XStorageBasedLibraryContainer.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <rtl/ustrbuf.hxx>
+#include <system_error>
+
+#include "export/process/export_lock.h"
+#include "export/process/file_url.h"
+#include "export/process/messages.h"
+#include "export/process/pipe_guard.h"
+#include "export/process/save_format.h"
+#include "export/process/save_target.h"
+#include "export/process/template_location.h"
+#include "export/uno/office_walk.h"
+
+namespace karbex::uno {
+
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+css::beans::PropertyValue Property(const char* name, const css::uno::Any& value) {
+  css::beans::PropertyValue property;
+  property.Name = rtl::OUString::createFromAscii(name);
+  property.Value = value;
+  return property;
+}
+
+template <std::size_t N>
+css::uno::Sequence<css::beans::PropertyValue> Properties(
+    const css::beans::PropertyValue (&list)[N]) {
+  return css::uno::Sequence<css::beans::PropertyValue>(list, static_cast<sal_Int32>(N));
+}
+
+void RemoveLibraries(const Reference<css::script::XLibraryContainer>& libraries) {
+  if (!libraries.is()) return;
+  for (const auto& name : libraries->getElementNames()) {
+    if (name != "Standard") {
+      libraries->removeLibrary(name);
+      continue;
+    }
+    // The standard library cannot go; its modules can.
+    if (!libraries->isLibraryLoaded(name)) libraries->loadLibrary(name);
+    Reference<css::container::XNameContainer> modules(libraries->getByName(name), UNO_QUERY);
+    if (!modules.is()) continue;
+    for (const auto& module : modules->getElementNames()) modules->removeByName(module);
+  }
+}
+
+// Basic and dialog libraries out, every document event unbound.
+void StripMacros(const Reference<css::text::XTextDocument>& document) {
+  if (Reference<css::document::XEmbeddedScripts> scripts{document, UNO_QUERY}; scripts.is()) {
+    RemoveLibraries(
+        Reference<css::script::XLibraryContainer>(scripts->getBasicLibraries(), UNO_QUERY));
+    RemoveLibraries(
+        Reference<css::script::XLibraryContainer>(scripts->getDialogLibraries(), UNO_QUERY));
+  }
+  if (Reference<css::document::XEventsSupplier> supplier{document, UNO_QUERY}; supplier.is()) {
+    const auto events = supplier->getEvents();
+    for (const auto& name : events->getElementNames())
+      events->replaceByName(name, css::uno::Any(css::uno::Sequence<css::beans::PropertyValue>()));
+  }
+}
+
+// Tables nest in cells; deeper than this is no form anyone fills in.
+constexpr int kMaxTableNesting = 8;
+
+// Locks on one document's views are counted; no walk ever leaves more than a few.
+constexpr int kMaxAbandonedLocks = 64;
+
+}  // namespace
+
+WriterState::WriterState(Setup setup, OwnInstance instance)
+    : setup_(std::move(setup)), instance_(std::move(instance)) {}
+
+void WriterState::ThrowIfAborted() const {
+  if (aborted_) throw WordError(std::string(kAborted));
+}
+
+void WriterState::Abort() noexcept {
+  aborted_ = true;
+  GiveUp();
+}
+
+void WriterState::GiveUp() noexcept {
+  Disconnect(setup_.pipeName);
+  if (setup_.ownInstance && instance_.kill) instance_.kill();
+}
+
+void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds limit) const {
+  const bool killed = setup_.ownInstance && instance_.started && instance_.started();
+  throw WordError(NotAnsweringMessage(what, limit, killed));
+}
+
+const BrokenWalk* WriterState::BrokenWalkInto(const DocumentKey& document) const {
+  if (!document.Known()) return nullptr;
+  for (const auto& broken : brokenWalks_) {
+    if (broken.document == document) return &broken;
+  }
+  return nullptr;
+}
+
+WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
+                             std::shared_ptr<WriterState> state)
+    : remote_(std::move(remote)), state_(std::move(state)) {
+  desktop_ = state_->Bounded("подключение", state_->Limits().call,
+                             [&] { return css::frame::Desktop::create(remote_); });
+  ClearAbandonedWalks();
+}
+
+WriterSession::~WriterSession() {
+  CloseWalkRecord();
+  if (!locked_.is()) return;
+  try {
+    state_->Bounded("конец экспорта", state_->Limits().call, [&] { locked_->unlockControllers(); });
+  } catch (...) {
+    // The instance does not answer: the next attach lifts the lock.
+  }
+}
+
+DocumentKey WriterSession::KeyOf(const Reference<css::text::XTextDocument>& document) const {
+  DocumentKey key;
+  struct stat socket {};
+  if (lstat(PipeSocketPath(state_->PipeName()).c_str(), &socket) != 0) return key;
+  Reference<css::beans::XPropertySet> properties(document, UNO_QUERY);
+  if (!properties.is()) return key;
+  rtl::OUString id;
+  try {
+    properties->getPropertyValue("RuntimeUID") >>= id;
+  } catch (const css::beans::UnknownPropertyException&) {
+    return key;
+  }
+  key.socketDevice = socket.st_dev;
+  key.socketInode = socket.st_ino;
+  key.socketMadeSeconds = socket.st_mtim.tv_sec;
+  key.socketMadeNanoseconds = socket.st_mtim.tv_nsec;
+  key.runtimeId = ToUtf8(id);
+  return key;
+}
+
+// The text document of the last FileNew, when it is still open in the instance.
+Reference<css::text::XTextDocument> WriterSession::OpenedDocument() {
+  if (!state_->OpenedDocument().Known()) return {};
+  const auto components = desktop_->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) {
+    Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
+    if (document.is() && KeyOf(document) == state_->OpenedDocument()) return document;
+  }
+  return {};
+}
+
+Reference<css::text::XTextDocument> WriterSession::ActiveDocument() {
+  if (document_.is()) return document_;
+  // With no current component (a second document was opened and closed), the document this
+  // run opened is still the one meant.
+  const auto current = desktop_->getCurrentComponent();
+  Reference<css::text::XTextDocument> active(current, UNO_QUERY);
+  if (!current.is()) active = OpenedDocument();
+  if (active.is()) UseDocument(active);
+  return active;
+}
+
+Reference<css::text::XTextDocument> WriterSession::Document() {
+  auto document = ActiveDocument();
+  if (!document.is()) throw WordError(std::string(kNoDocument));
+  return document;
+}
+
+void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
+  document_ = std::move(document);
+  body_.clear();
+  searchable_.clear();
+  search_.clear();
+  compare_.clear();
+  selection_.clear();
+  selectionIsInsert_ = false;
+}
+
+void WriterSession::FileNew(const std::string& templatePath) {
+  const auto file = CheckedTemplate(templatePath, state_->Config().templateFolders);
+  state_->Bounded("загрузка шаблона " + file.string(), state_->Limits().load, [&] {
+    // A new untitled document from the template; templates never run macros.
+    const css::beans::PropertyValue arguments[] = {
+        Property("AsTemplate", css::uno::Any(true)),
+        Property("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+    };
+    Reference<css::lang::XComponent> loaded;
+    try {
+      loaded = desktop_->loadComponentFromURL(ToOUString(FileUrl(file)), "_blank", 0,
+                                              Properties(arguments));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception& e) {
+      throw WordError(TemplateNotOpenedMessage(file.string(), ToUtf8(e.Message)));
+    }
+    Reference<css::text::XTextDocument> document(loaded, UNO_QUERY);
+    if (!document.is()) {
+      if (Reference<css::util::XCloseable> other{loaded, UNO_QUERY}; other.is()) other->close(true);
+      throw WordError(TemplateNotOpenedMessage(file.string(), "это не текстовый документ."));
+    }
+    UseDocument(document);
+    state_->NoteOpenedDocument(KeyOf(document));
+  });
+  std::error_code error;
+  const auto canonical = std::filesystem::canonical(file, error);
+  state_->NoteOpenedTemplate(error ? file : canonical);
+}
+
+void WriterSession::AppMaximize() {
+  state_->Bounded("развёртывание окна", state_->Limits().call, [&] {
+    Reference<css::frame::XModel> model(Document(), UNO_QUERY_THROW);
+    const auto controller = model->getCurrentController();
+    if (!controller.is()) return;
+    Reference<css::awt::XTopWindow2> window(controller->getFrame()->getContainerWindow(),
+                                            UNO_QUERY);
+    if (window.is()) window->setIsMaximized(true);
+  });
+}
+
+void WriterSession::AppShow() {
+  state_->Bounded("показ окна", state_->Limits().call, [&] {
+    // With no document there is no window to show.
+    Reference<css::frame::XModel> model(ActiveDocument(), UNO_QUERY);
+    if (!model.is()) return;
+    const auto controller = model->getCurrentController();
+    if (!controller.is()) return;
+    const auto window = controller->getFrame()->getContainerWindow();
+    window->setVisible(true);
+    if (Reference<css::awt::XTopWindow> top{window, UNO_QUERY}; top.is()) top->toFront();
+  });
+}
+
+void WriterSession::PrepareSearch() {
+  if (search_.is()) return;
+  const auto document = Document();
+  body_ = document->getText();
+  searchable_.set(document, UNO_QUERY_THROW);
+  search_ = searchable_->createSearchDescriptor();
+  compare_.set(body_, UNO_QUERY_THROW);
+}
+
+// A body cursor cannot stand before a table that opens the text: it skips to the paragraph
+// behind it. The start is then the first cell of that table.
+Reference<css::text::XTextCursor> WriterSession::CursorAtStart() {
+  Reference<css::text::XText> text = body_;
+  for (int depth = 0; depth < kMaxTableNesting; ++depth) {
+    Reference<css::container::XEnumerationAccess> parts(text, UNO_QUERY_THROW);
+    const auto elements = parts->createEnumeration();
+    if (!elements->hasMoreElements()) break;
+    Reference<css::text::XTextTable> table(elements->nextElement(), UNO_QUERY);
+    if (!table.is()) break;
+    const auto names = table->getCellNames();
+    if (!names.hasElements()) break;
+    text.set(table->getCellByName(names[0]), UNO_QUERY_THROW);
+  }
+  auto cursor = text->createTextCursor();
+  cursor->gotoStart(false);
+  return cursor;
+}
+
+void WriterSession::StartOfDocument() {
+  state_->Bounded("переход в начало документа", state_->Limits().call, [&] {
+    PrepareSearch();
+    selection_ = CursorAtStart();
+    selectionIsInsert_ = false;
+    Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+    Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY);
+    if (view.is()) view->getViewCursor()->gotoStart(false);
+  });
+}
+
+// Writer's search runs on past the main text into headers, footers, notes and frames; a hit
+// there counts as not found. The main text compares only ranges of its own, tables included.
+bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
+  try {
+    compare_->compareRegionStarts(hit.get(), hit.get());
+    return true;
+  } catch (const css::lang::IllegalArgumentException&) {
+    return false;
+  }
+}
+
+void WriterSession::EditFind(const std::string& text) {
+  state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
+    search_->setSearchString(ToOUString(text));
+    // The search starts at the end of the selection, so an inserted value is never searched.
+    Reference<css::text::XTextCursor> hit(searchable_->findNext(selection_, search_), UNO_QUERY);
+    if (hit.is() && InMainText(hit)) {
+      selection_ = hit;
+      selectionIsInsert_ = false;
+    }
+  });
+}
+
+bool WriterSession::Contains(const std::string& text) {
+  return state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
+    PrepareSearch();
+    search_->setSearchString(ToOUString(text));
+    Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
+                                          UNO_QUERY);
+    return hit.is() && InMainText(hit);
+  });
+}
+
+void WriterSession::Insert(const std::string& text) {
+  state_->Bounded("вставка текста", state_->Limits().call, [&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
+    // After an insert the insertion point stands behind the text, not around it.
+    if (selectionIsInsert_) selection_->collapseToEnd();
+    if (walk_.open) ++walk_.sent;
+    selection_->setString(ToOUString(text));
+    selectionIsInsert_ = true;
+  });
+  if (walk_.open) ++walk_.done;
+}
+
+void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
+  if (!fillsInOneCall_) return WordSession::FillAll(steps);
+  std::vector<std::pair<std::string, std::string>> sent;
+  sent.reserve(steps.size());
+  for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
+  const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
+    PrepareSearch();
+    if (!selection_.is()) selection_ = CursorAtStart();
+    // Inside the instance any of the steps may have been filled when the call breaks off.
+    if (walk_.open) walk_.sent = walk_.done + sent.size();
+    return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
+  });
+  if (walk_.open) walk_.sent = walk_.done += end ? end->done : 0;
+  // The bridge goes on where the instance stopped: at a refused call it makes the same call and
+  // reports the refusal as it always does.
+  if (end) state_->NoteWalkInOffice();
+  std::size_t next = end ? end->done : 0;
+  if (end && end->found) Insert(sent[next++].second);
+  for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
+}
+
+void WriterSession::BeginWalk(std::size_t steps) {
+  if (!walkLock_) {
+    walkLock_ = ExportLock::TryTake(state_->PipeName(), state_->Config().scratchFolder);
+    if (!walkLock_) throw WordError(std::string(kExportBusy));
+  }
+  try {
+    state_->Bounded("начало экспорта", state_->Limits().call, [&] {
+      if (walk_.open || locked_.is()) return;
+      const auto document = ActiveDocument();
+      Reference<css::frame::XModel> model(document, UNO_QUERY);
+      if (!model.is()) return;  // the first command reports the missing document
+      const auto key = KeyOf(document);
+      if (const auto* broken = state_->BrokenWalkInto(key))
+        throw WordError(InterruptedWalkMessage(broken->step, broken->total));
+      fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
+      walk_ = WalkRecord{true, key, steps, 0, 0};
+      if (!fillsInOneCall_) LockViews();
+    });
+  } catch (...) {
+    walkLock_.reset();
+    throw;
+  }
+}
+
+void WriterSession::LockViews() {
+  if (!walk_.open || locked_.is()) return;
+  Reference<css::frame::XModel> model(document_, UNO_QUERY);
+  if (!model.is()) return;
+  model->lockControllers();
+  locked_ = model;
+}
+
+void WriterSession::CloseWalkRecord() {
+  if (!walk_.open) return;
+  walk_.open = false;
+  if (walk_.sent > 0 && walk_.done < walk_.total && walk_.document.Known())
+    state_->NoteBrokenWalk({walk_.document, walk_.done + 1, walk_.total});
+}
+
+void WriterSession::EndWalk() {
+  const auto lock = std::move(walkLock_);  // released whatever the unlock does
+  CloseWalkRecord();
+  if (!locked_.is()) return;
+  const auto model = std::move(locked_);
+  locked_.clear();
+  // Should the instance not answer, the next attach lifts the lock.
+  state_->Bounded("конец экспорта", state_->Limits().call, [&] { model->unlockControllers(); });
+}
+
+void WriterSession::ClearAbandonedWalks() {
+  std::unique_ptr<ExportLock> lock;
+  try {
+    lock = ExportLock::TryTake(state_->PipeName(), state_->Config().scratchFolder);
+  } catch (const WordError&) {
+    return;  // a walk reports the lock's trouble
+  }
+  // A walk holds the lock from its first lock on the views to its last unlock: without one
+  // running, every lock on a text document's views and every library lent for a walk is one a
+  // walk left behind.
+  if (!lock) return;
+  state_->Bounded("подключение", state_->Limits().call, [&] {
+    const auto components = desktop_->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+      Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
+      Reference<css::frame::XModel> model(document, UNO_QUERY);
+      if (!model.is()) continue;
+      for (int i = 0; i < kMaxAbandonedLocks && model->hasControllersLocked(); ++i)
+        model->unlockControllers();
+    }
+    try {
+      RemoveLentLibraries(remote_);
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      // An instance without Basic has none to remove.
+    }
+  });
+}
+
+void WriterSession::SaveDocument(const std::filesystem::path& file) {
+  const auto filter = SaveFilterFor(file);
+  if (!filter) throw WordError(UnknownFormatMessage(file));
+  const auto target = std::filesystem::absolute(file);
+  for (const auto& opened : state_->OpenedTemplates()) {
+    std::error_code error;
+    if (std::filesystem::equivalent(target, opened, error))
+      throw WordError(WouldOverwriteTemplateMessage(file));
+  }
+  if (const auto problem = SaveTargetProblem(target); !problem.empty())
+    throw WordError(SaveFailedMessage(file, problem));
+  // LibreOffice writes into a folder of ours, so its lock and temporary files never stay beside
+  // the target, and the target changes only once the report is complete.
+  const SaveStaging staging(state_->Config().scratchFolder);
+  const auto staged = staging.FileFor(target);
+  state_->Bounded("сохранение документа " + file.string(), state_->Limits().save, [&] {
+    const auto document = Document();
+    // A report needs no macros; a template from elsewhere must not leave a trap in it.
+    StripMacros(document);
+    Reference<css::frame::XStorable> storable(document, UNO_QUERY_THROW);
+    const css::beans::PropertyValue arguments[] = {
+        Property("FilterName", css::uno::Any(ToOUString(*filter))),
+        Property("Overwrite", css::uno::Any(true)),
+    };
+    try {
+      storable->storeToURL(ToOUString(FileUrl(staged)), Properties(arguments));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      // Its text is an internal error code; what can be seen of the folder says more.
+      throw WordError(SaveFailedMessage(file, SaveFailureCause(staged)));
+    }
+  });
+  if (const auto cause = staging.MoveInto(target); !cause.empty())
+    throw WordError(SaveFailedMessage(file, cause));
+}
+
+void WriterSession::CloseDocument() {
+  state_->Bounded("закрытие документа", state_->Limits().call, [&] {
+    Reference<css::util::XCloseable> closeable(Document(), UNO_QUERY_THROW);
+    EndWalk();
+    UseDocument({});
+    closeable->close(true);
+  });
+}
+
+namespace {
+
+void AppendLine(const rtl::OUString& line, rtl::OUStringBuffer& out) {
+  if (!out.isEmpty()) out.appendAscii("\n");
+  out.append(line);
+}
+
+// The text's own string starts behind tables that open it, as its cursors do; those tables
+// come first, cell by cell.
+void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& out) {
+  Reference<css::container::XEnumerationAccess> parts(text, UNO_QUERY_THROW);
+  const auto elements = parts->createEnumeration();
+  while (elements->hasMoreElements()) {
+    Reference<css::text::XTextTable> table(elements->nextElement(), UNO_QUERY);
+    if (!table.is()) break;
+    for (const auto& name : table->getCellNames()) {
+      AppendLine(
+          Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString(),
+          out);
+    }
+  }
+  if (const auto rest = text->getString(); !rest.isEmpty()) AppendLine(rest, out);
+}
+
+}  // namespace
+
+std::string WriterSession::DocumentText() {
+  return state_->Bounded("чтение текста документа", state_->Limits().call, [&] {
+    rtl::OUStringBuffer out;
+    AppendText(Document()->getText(), out);
+    return ToUtf8(out.makeStringAndClear());
+  });
+}
+
+void WriterSession::TerminateOffice() {
+  state_->Bounded("завершение работы", state_->Limits().call, [&] {
+    EndWalk();
+    UseDocument({});
+    const auto components = desktop_->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+      Reference<css::util::XCloseable> closeable(components->nextElement(), UNO_QUERY);
+      if (closeable.is()) closeable->close(true);
+    }
+    try {
+      desktop_->terminate();
+    } catch (const css::lang::DisposedException&) {
+      // The instance went down before it could answer.
+    }
+  });
+}
+
+}  // namespace karbex::uno

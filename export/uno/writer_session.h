@@ -1,0 +1,212 @@
+// The six commands on a Writer document over UNO. The selection is kept as a cursor of the
+// document model: the view cursor drops text set inside table cells.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "export/process/export_lock.h"
+#include "export/process/watchdog.h"
+#include "export/uno/call_limits.h"
+#include "export/uno/uno_connection.h"
+#include "export/word_session.h"
+
+namespace karbex::uno {
+
+using karbex::CallLimits;
+
+// A document of one instance, known across connections: the instance's pipe socket (a new
+// instance makes a new one; its inode may be reused, never with the same time to the
+// nanosecond) and the document's runtime id in it. Empty when either is unknown.
+struct DocumentKey {
+  unsigned long long socketDevice = 0;
+  unsigned long long socketInode = 0;
+  long long socketMadeSeconds = 0;
+  long socketMadeNanoseconds = 0;
+  std::string runtimeId;
+  bool Known() const { return !runtimeId.empty(); }
+  bool operator==(const DocumentKey&) const = default;
+};
+
+// A walk of this run that broke off part way: its document is half filled.
+struct BrokenWalk {
+  DocumentKey document;
+  std::size_t step = 0;  // the step it broke off at, from 1
+  std::size_t total = 0;
+};
+
+// What a processor and the sessions it hands out share. One thread at a time uses it, except
+// for Abort and the watchdog, which may come from any thread.
+class WriterState {
+ public:
+  struct Setup {
+    std::string pipeName;
+    bool ownInstance = false;  // on a profile of our own: the program may kill it
+    CallLimits limits;
+    std::vector<std::filesystem::path> templateFolders;
+    // Where saves are written before they are moved into place: the profile of an instance of
+    // our own, or empty for the temporary folder.
+    std::filesystem::path scratchFolder;
+    bool walkInOffice = false;  // the fill steps of a walk run inside the instance as one call
+  };
+  // The instance of our own, as the processor that started it lets the state see and end it.
+  struct OwnInstance {
+    std::function<bool()> started;  // it was started and not yet reaped
+    std::function<void()> kill;     // from the watchdog's thread or the one that aborts
+  };
+  WriterState(Setup setup, OwnInstance instance);
+  WriterState(const WriterState&) = delete;
+  WriterState& operator=(const WriterState&) = delete;
+
+  // Every call into the instance goes through here: past its limit the connection is disposed,
+  // an instance of our own is killed, and the call fails with "LibreOffice не отвечает".
+  template <typename F>
+  auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
+      -> decltype(calls());
+  void ThrowIfAborted() const;
+  // Every call in progress and every later one fails. Safe from any thread.
+  void Abort() noexcept;
+
+  const Setup& Config() const { return setup_; }
+  const std::string& PipeName() const { return setup_.pipeName; }
+  const CallLimits& Limits() const { return setup_.limits; }
+
+  // Templates opened so far, as canonical paths: never a target of a save.
+  void NoteOpenedTemplate(std::filesystem::path file) {
+    openedTemplates_.push_back(std::move(file));
+  }
+  const std::vector<std::filesystem::path>& OpenedTemplates() const { return openedTemplates_; }
+  // The document the last FileNew made, for when the instance names no current one.
+  void NoteOpenedDocument(DocumentKey key) { openedDocument_ = std::move(key); }
+  const DocumentKey& OpenedDocument() const { return openedDocument_; }
+  // Documents that walks of this run left half filled: never walked into again.
+  void NoteBrokenWalk(BrokenWalk walk) { brokenWalks_.push_back(std::move(walk)); }
+  const BrokenWalk* BrokenWalkInto(const DocumentKey& document) const;
+  void NoteWalkInOffice() { ++walksInOffice_; }
+  std::size_t WalksInOffice() const { return walksInOffice_; }
+
+ private:
+  // Disposes the connection and kills an instance of our own. Safe from any thread.
+  void GiveUp() noexcept;
+  [[noreturn]] void NotAnswering(std::string_view what, std::chrono::milliseconds limit) const;
+
+  const Setup setup_;
+  const OwnInstance instance_;
+  std::atomic<bool> aborted_{false};
+  std::vector<std::filesystem::path> openedTemplates_;
+  DocumentKey openedDocument_;
+  std::vector<BrokenWalk> brokenWalks_;
+  std::size_t walksInOffice_ = 0;            // walks that ran there, for the tests and benchmarks
+  Watchdog watchdog_{[this] { GiveUp(); }};  // last: stopped before the rest goes
+};
+
+template <typename F>
+auto WriterState::Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
+    -> decltype(calls()) {
+  ThrowIfAborted();
+  Watchdog::Scope deadline(watchdog_, limit);
+  try {
+    if constexpr (std::is_void_v<decltype(calls())>) {
+      calls();
+      if (deadline.Expired()) NotAnswering(what, limit);
+    } else {
+      auto result = calls();
+      if (deadline.Expired()) NotAnswering(what, limit);
+      return result;
+    }
+  } catch (...) {
+    if (deadline.Expired()) NotAnswering(what, limit);
+    ThrowIfAborted();
+    RethrowAsWordError();
+  }
+}
+
+class WriterSession : public WordSession {
+ public:
+  WriterSession(css::uno::Reference<css::uno::XComponentContext> remote,
+                std::shared_ptr<WriterState> state);
+  ~WriterSession() override;  // a walk left open releases its lock here
+
+  void FileNew(const std::string& templatePath) override;
+  void AppMaximize() override;
+  void AppShow() override;
+  void StartOfDocument() override;
+  void EditFind(const std::string& text) override;
+  void Insert(const std::string& text) override;
+  bool Contains(const std::string& text) override;
+  // The document's views are locked for the walk's calls over the pipe: no repaint after each
+  // change; a walk inside the instance locks and unlocks them in its one call. A walk of another
+  // session into the same instance meanwhile fails at its BeginWalk, having sent nothing; so
+  // does a walk into a document that a walk of this run left half filled. Whether the walk runs
+  // inside the instance is decided here, by the user's macro policy as the instance has it.
+  void BeginWalk(std::size_t steps) override;
+  void EndWalk() override;
+  bool FillsInOneCall() const override { return fillsInOneCall_; }
+  void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
+
+  void SaveDocument(const std::filesystem::path& file);
+  void CloseDocument();
+  std::string DocumentText();
+  // Closes every document and ends the instance.
+  void TerminateOffice();
+  // Lifts the locks on the views of text documents and removes the Basic libraries lent for a
+  // walk that no walk holds any more: left by a walk whose connection was lost or whose program
+  // died (a library would be saved into the user's profile). Does nothing while a walk runs.
+  void ClearAbandonedWalks();
+
+ private:
+  css::uno::Reference<css::text::XTextDocument> ActiveDocument();
+  css::uno::Reference<css::text::XTextDocument> Document();
+  void UseDocument(css::uno::Reference<css::text::XTextDocument> document);
+  void PrepareSearch();
+  css::uno::Reference<css::text::XTextCursor> CursorAtStart();
+  bool InMainText(const css::uno::Reference<css::text::XTextCursor>& hit);
+  DocumentKey KeyOf(const css::uno::Reference<css::text::XTextDocument>& document) const;
+  css::uno::Reference<css::text::XTextDocument> OpenedDocument();
+  // Notes a walk that ends before its last insert as broken.
+  void CloseWalkRecord();
+  // Locks the views for a walk over the pipe, once.
+  void LockViews();
+
+  css::uno::Reference<css::uno::XComponentContext> remote_;
+  css::uno::Reference<css::frame::XDesktop2> desktop_;
+  std::shared_ptr<WriterState> state_;
+
+  css::uno::Reference<css::text::XTextDocument> document_;
+  css::uno::Reference<css::text::XText> body_;
+  css::uno::Reference<css::util::XSearchable> searchable_;
+  css::uno::Reference<css::util::XSearchDescriptor> search_;
+  css::uno::Reference<css::text::XTextRangeCompare> compare_;
+  css::uno::Reference<css::text::XTextCursor> selection_;
+  // The selection spans the text just inserted; the insertion point is at its end.
+  bool selectionIsInsert_ = false;
+  css::uno::Reference<css::frame::XModel> locked_;
+  bool fillsInOneCall_ = false;           // for the walk begun last
+  std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
+  // The walk under way: its document, its steps, the inserts sent and those that returned.
+  struct WalkRecord {
+    bool open = false;
+    DocumentKey document;
+    std::size_t total = 0;
+    std::size_t sent = 0;
+    std::size_t done = 0;
+  } walk_;
+};
+
+}  // namespace karbex::uno

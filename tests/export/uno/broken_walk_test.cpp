@@ -1,0 +1,168 @@
+// What a walk that broke off leaves behind: the document it half filled is refused by every later
+// walk of the run, and no lock on a document's views outlives the walk that took it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <string>
+
+#include "export/application_number.h"
+#include "export/export_results.h"
+#include "export/process/messages.h"
+#include "export/template_paths.h"
+#include "export/uno/office_walk.h"
+#include "export/uno/uno_connection.h"
+#include "export/uno/writer_session.h"
+#include "office_fixture.h"
+
+namespace karbex::test {
+namespace {
+
+namespace css = ::com::sun::star;
+using css::uno::Reference;
+using std::chrono::seconds;
+
+// The instance as any other program of the user sees it, past the processor under test.
+Reference<css::frame::XDesktop2> DesktopOf(LibreOfficeProcessor& office) {
+  return css::frame::Desktop::create(uno::Connect(office.Options().pipeName));
+}
+
+Reference<css::frame::XModel> CurrentModel(LibreOfficeProcessor& office) {
+  return Reference<css::frame::XModel>(DesktopOf(office)->getCurrentComponent(),
+                                       css::uno::UNO_QUERY_THROW);
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const WordError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// The window's case: the user's own instance (never killed by the program) stops answering in
+// the middle of "Экспорт данных" and answers again later.
+TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterWalkAndItsViewsAreUnlocked) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("broken-walk"));
+  office.StartNew()->FileNew(std::string(TemplatePath(5)));
+  const int bin = SofficeBinOf(office.StartedProcessId());
+  ASSERT_NE(bin, 0);
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.limits.call = seconds(2);
+  LibreOfficeProcessor window(options);
+
+  Worksheet sheet;
+  // Commands 1 and 2 are AppShow and StartOfDocument; 252 is the insert of step 125.
+  InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
+  EXPECT_TRUE(
+      ErrorOf([&] { ExportResults(stopping, sheet); }).starts_with("LibreOffice не отвечает"));
+  ASSERT_EQ(kill(bin, SIGCONT), 0);
+  const auto model = CurrentModel(office);
+  EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
+  const std::string halfFilled = office.ActiveDocumentText();
+
+  const std::string refusal = InterruptedWalkMessage(126, 605);
+  EXPECT_EQ(refusal,
+            "Предыдущий экспорт в этот документ прерван (шаг 126 из 605): часть отчёта заполнена "
+            "не до конца. Откройте шаблон заново.");
+  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), refusal);
+  EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
+  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), refusal);
+  EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
+  EXPECT_FALSE(model->hasControllersLocked());
+
+  // A new document from the template is walked as ever.
+  window.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), "");
+  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), "");
+  EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
+
+  // A new instance on the pipe: its first document has the runtime id of the broken one, and its
+  // socket may have the inode of the old one, but it is another document.
+  office.ShutDown();
+  LibreOfficeProcessor again(PrivateOfficeOptions("broken-walk"));
+  again.StartNew()->FileNew(std::string(TemplatePath(5)));
+  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), "");
+  again.ShutDown();
+}
+
+Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
+  const auto remote = uno::Connect(office.Options().pipeName);
+  return Reference<css::script::XLibraryContainer>(
+      remote->getServiceManager()->createInstanceWithContext(
+          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
+      css::uno::UNO_QUERY_THROW);
+}
+
+// A program killed in the middle of a walk leaves the views locked and the library it lent in the
+// application Basic (saved into the user's profile when Writer ends); the next attach, of any
+// run, lifts the locks and removes the library, but never those of a walk that is running.
+TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
+  const auto model = CurrentModel(SharedOffice());
+  const auto basic = ApplicationBasic(SharedOffice());
+  auto running = SharedOffice().AttachRunning();
+  running->BeginWalk(1);
+  // Meanwhile, as a program killed in its walk would have left them.
+  model->lockControllers();
+  model->lockControllers();
+  basic->createLibrary("KarbexWalk1_1")
+      ->insertByName("Walk", css::uno::Any(uno::ToOUString(uno::LentModuleSource())));
+  basic->createLibrary("Mine");
+  // Named as lent ones are, but without the mark of one: the user's.
+  basic->createLibrary("KarbexWalk2_2")
+      ->insertByName("Walk", css::uno::Any(rtl::OUString("Sub Main\nEnd Sub\n")));
+  SharedOffice().AttachRunning();
+  EXPECT_TRUE(model->hasControllersLocked());
+  EXPECT_TRUE(basic->hasByName("KarbexWalk1_1"));
+  running->EndWalk();
+  EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones
+
+  SharedOffice().AttachRunning();
+  EXPECT_FALSE(model->hasControllersLocked());
+  EXPECT_FALSE(basic->hasByName("KarbexWalk1_1"));
+  EXPECT_TRUE(basic->hasByName("Mine"));
+  EXPECT_TRUE(basic->hasByName("KarbexWalk2_2"));
+  basic->removeLibrary("Mine");
+  basic->removeLibrary("KarbexWalk2_2");
+  SharedOffice().CloseActiveDocument();
+}
+
+std::size_t Count(const std::string& text, std::string_view word) {
+  std::size_t count = 0;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+// A second document opened and closed leaves the instance without a current component; the
+// walks then go into the document this run opened from the template.
+TEST(NoCurrentComponent, TheWalksGoIntoTheDocumentOpenedFromTheTemplate) {
+  const auto desktop = DesktopOf(SharedOffice());
+  // Any document left open by another test would become the current one.
+  const auto left = desktop->getComponents()->createEnumeration();
+  while (left->hasMoreElements())
+    Reference<css::util::XCloseable>(left->nextElement(), css::uno::UNO_QUERY_THROW)->close(true);
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
+  const std::string opened = SharedOffice().ActiveDocumentText();
+  Reference<css::util::XCloseable> other(
+      desktop->loadComponentFromURL("private:factory/swriter", "_blank", 0, {}),
+      css::uno::UNO_QUERY_THROW);
+  other->close(true);
+  // The instance lets the closed frame go a moment after the call returns.
+  ASSERT_TRUE(Eventually([&] { return !desktop->getCurrentComponent().is(); }, seconds(3)));
+
+  Worksheet sheet;
+  sheet.SetText(field::ApplicationNumber, "7");
+  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(SharedOffice(), sheet); }), "");
+  const std::string filled = SharedOffice().ActiveDocumentText();
+  EXPECT_EQ(Count(filled, "pr") + 32, Count(opened, "pr"));
+  SharedOffice().CloseActiveDocument();
+}
+
+}  // namespace
+}  // namespace karbex::test
