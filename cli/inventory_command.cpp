@@ -55,7 +55,16 @@ int RunInventory(const InventoryOptions& options, const Call& call) {
   const std::optional<std::string>& out = options.out;
   if (out) CheckOutput(options.depots, *out);
   const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
-  if (kind != OutputKind::Csv) return WriteWorkbook(options, call, *out, kind);
+  if (kind != OutputKind::Csv) {
+    // Refused before any depot runs: a sheet would be cut, or the write fail at its end.
+    const std::uint64_t rows = InventoryWorkbook::LongestSheetRows(options.depots.paths.size());
+    if (rows > kSheetRows)
+      throw InputError(
+          "--out " + Quoted(*out) + ": " + std::to_string(options.depots.paths.size()) +
+          " депо не поместятся в книгу: на листе «Плата» было бы " + std::to_string(rows) +
+          " строк, а лист вмещает " + std::to_string(kSheetRows) + "; ничего не записано");
+    return WriteWorkbook(options, call, *out, kind);
+  }
   // The table has no payment, but what is asked for it must still make sense.
   if (const PaymentOptions payment = WithEnterpriseTerms(options.payment, options.depots);
       payment.Asked())

@@ -22,6 +22,7 @@
 #include "ui/error_boundary.h"
 #include "ui/qt_messenger.h"
 #include "ui/tform1.h"
+#include "ui/title_bar.h"
 
 namespace karbex::ui {
 
@@ -90,6 +91,8 @@ QString FirstFolder() {
   return QDir::homePath();
 }
 
+}  // namespace
+
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
                   QMessageBox::Yes | QMessageBox::No, window);
@@ -113,8 +116,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
       return cancel ? Answer::Cancel : Answer::No;
   }
 }
-
-}  // namespace
 
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
@@ -184,6 +185,10 @@ void DepotActions::UpdateTitle() {
   window_.setWindowTitle(currentFile_.isEmpty() ? program + mark
                                                 : QFileInfo(currentFile_).fileName() + mark +
                                                       QStringLiteral(" — ") + program);
+  // The window's own title bar too: the frameless window shows no title of the desktop's.
+  if (auto* form = qobject_cast<TForm1*>(&window_))
+    form->titleBar()->ShowFile(
+        currentFile_.isEmpty() ? QString() : QFileInfo(currentFile_).fileName(), !mark.isEmpty());
 }
 
 void DepotActions::OnCellChanged(FieldId) { titleTimer_.start(); }
@@ -257,6 +262,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 

@@ -468,6 +468,53 @@ TEST_F(DepotActionsTest, TitleNamesTheFileAndCtrlSSavesToIt) {
   EXPECT_TRUE(questions_.empty());
 }
 
+// The frameless window shows its file and change mark itself, after the organisation, and the
+// title bar's controls stay where they were; a long name is shortened in its middle.
+TEST_F(DepotActionsTest, TheWindowShowsItsFileAndChangeMarkInItsOwnTitleBar) {
+  ShowMainWindow();
+  ui::TitleBar& bar = *Form1().titleBar();
+  std::vector<QRect> controls;
+  for (auto* button : bar.findChildren<QToolButton*>()) controls.push_back(button->geometry());
+  const QString longName = QStringLiteral("гараж-на-улице-очень-длинного-названия-номер-12.karbex");
+  Write("depot.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  const FieldId trucks = field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol);
+  const struct {
+    std::function<void()> step;
+    const char* shown;  // empty: shortened, checked below
+  } rows[] = {
+      {[] {}, ""},
+      {[&] { Sheet().SetText(trucks, "3"); }, " — Без имени*"},
+      {[&] { program_->depotActions().OpenFrom(Path("depot.karbex")); }, " — depot.karbex"},
+      {[&] { Sheet().SetText(trucks, "4"); }, " — depot.karbex*"},
+      {[&] { program_->depotActions().SaveTo(dir_.filePath(longName)); }, nullptr},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n++);
+    row.step();
+    ProcessEvents();
+    const QString text = bar.fileLabel()->text();
+    if (row.shown) {
+      EXPECT_EQ(text.toStdString(), row.shown);
+    } else {
+      EXPECT_TRUE(text.startsWith(QStringLiteral(" — гараж-"))) << text.toStdString();
+      EXPECT_TRUE(text.endsWith(QStringLiteral("12.karbex"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+      EXPECT_EQ(bar.fileLabel()->toolTip(), longName);
+    }
+    EXPECT_GT(bar.fileLabel()->x(), bar.organisationLabel()->geometry().right());
+    std::vector<QRect> now;
+    for (auto* button : bar.findChildren<QToolButton*>()) {
+      now.push_back(button->geometry());
+      if (button->isVisible()) {
+        EXPECT_LT(bar.fileLabel()->geometry().right(), button->x())
+            << button->objectName().toStdString();
+      }
+    }
+    EXPECT_EQ(now, controls);
+  }
+}
+
 // A detail typed in "Сведения о гараже" marks the title at once, though the main window keeps
 // the background.
 TEST_F(DepotActionsTest, ADetailTypedInItsDialogMarksTheTitle) {
