@@ -6,6 +6,7 @@
 
 #include "export/application_number.h"
 #include "export/export_results.h"
+#include "export/results_placeholders.h"
 
 namespace karbex {
 
@@ -59,27 +60,60 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet) {
   SendCoverWalk(*processor.AttachRunning(), worksheet);
 }
 
-void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
+namespace {
+
+std::vector<const CoverEntry*> PresentEntries(WordSession& session) {
   std::vector<const CoverEntry*> present;
   for (const CoverEntry& e : kCover)
     if (session.Contains(std::string(e.placeholder))) present.push_back(&e);
+  return present;
+}
+
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet,
+                   const std::vector<const CoverEntry*>& present, const WalkProgress& progress) {
   if (present.empty()) return;
-  SendWalk(session, present.size(),
-           [&](std::size_t i) {
-             const CoverEntry& e = *present[i];
-             const std::string& text = worksheet.Details().Text(e.detail);
-             if (e.detail == Detail::EnterpriseName && text.empty())
-               return WalkStep{e.placeholder, std::string(kNoEnterpriseName)};
-             return WalkStep{e.placeholder, CoverText(text)};
-           },
-           {});
+  SendWalk(
+      session, present.size(),
+      [&](std::size_t i) {
+        const CoverEntry& e = *present[i];
+        const std::string& text = worksheet.Details().Text(e.detail);
+        if (e.detail == Detail::EnterpriseName && text.empty())
+          return WalkStep{e.placeholder, std::string(kNoEnterpriseName)};
+        return WalkStep{e.placeholder, CoverText(text)};
+      },
+      progress);
+}
+
+}  // namespace
+
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
+  SendCoverWalk(session, worksheet, PresentEntries(session), {});
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
   const auto session = processor.AttachRunning();
-  SendResultsWalk(*session, worksheet, progress);
-  SendCoverWalk(*session, worksheet);
+  const auto present = PresentEntries(*session);
+  // One count over both walks: the bar is full only once the cover row is filled too.
+  const std::size_t total = ResultsPlaceholders().size() + present.size();
+  const auto from = [&](std::size_t before) -> WalkProgress {
+    if (!progress) return {};
+    return [&progress, before, total](std::size_t done, std::size_t) {
+      progress(before + done, total);
+    };
+  };
+  const auto& source = ResultsPlaceholders().front().placeholder;
+  SendResultsWalk(*session, worksheet, from(0), [&] {
+    // Each earlier depot's results went with its cover row: the first empty row of the cover
+    // is the one of the first empty source number. A stall between the two walks leaves them
+    // apart, and this depot's details would land in the row of the one before.
+    for (const CoverEntry* e : present) {
+      if (e->detail != Detail::EnterpriseName &&
+          !session->InOneRow(std::string(e->placeholder), std::string(source)))
+        throw WordError(std::string(kPartlyFilled));
+    }
+  });
+  SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
 }
 
 }  // namespace karbex

@@ -332,8 +332,9 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   });
   Click(Form3().exportResultsButton());
 
-  EXPECT_EQ(seenMaximum, 605);
-  EXPECT_EQ(seenText.toStdString(), "604 из 605");
+  // The cover row's five steps count too: the bar is full only once they are done.
+  EXPECT_EQ(seenMaximum, 610);
+  EXPECT_EQ(seenText.toStdString(), "604 из 610");
   EXPECT_EQ(VisibleProgress(), nullptr);
   EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
   EXPECT_EQ(word_->Attaches(), 2);  // the probe of the first click, then the walk
