@@ -12,11 +12,15 @@ int ApplicationNumberSearches(int choice) {
 
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress) {
+  SendApplicationNumberWalk(*processor.AttachRunning(), worksheet, progress);
+}
+
+void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,
+                               const WalkProgress& progress) {
   const auto searches =
       static_cast<std::size_t>(ApplicationNumberSearches(worksheet.TemplateChoiceValue()));
-  const auto session = processor.AttachRunning();
   SendWalk(
-      *session, searches,
+      session, searches,
       [&](std::size_t) {
         return WalkStep{kApplicationNumberPlaceholder, worksheet.Text(field::ApplicationNumber)};
       },

@@ -16,5 +16,8 @@ int ApplicationNumberSearches(int choice);
 // with the ApplicationNumber text. Failures of the word processor throw WordError.
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress = {});
+// The same walk into a session already attached.
+void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,
+                               const WalkProgress& progress = {});
 
 }  // namespace karbex

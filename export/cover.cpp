@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/application_number.h"
+#include "export/enterprise_totals.h"
 #include "export/export_results.h"
 #include "export/results_placeholders.h"
 
@@ -12,12 +13,23 @@ namespace karbex {
 
 namespace {
 
-constexpr std::array<CoverEntry, 5> kCover{{
-    {"kvfirma", Detail::EnterpriseName},
+constexpr std::array<CoverEntry, 16> kCover{{
+    {"kvfirma", Detail::EnterpriseName, CoverForm::Line},
+    {"kvinn", Detail::EnterpriseInn, CoverForm::Line},
     {"kvgaraz", Detail::DepotName},
     {"kvadres", Detail::DepotAddress},
     {"kvmesta", Detail::StoragePlaces},
     {"kvrezhim", Detail::WorkingMode},
+    {"kvnazvanie", Detail::DepotName, CoverForm::Title},
+    {"kvnomer", std::nullopt},
+    {"kvtip", Detail::SourceType},
+    {"kvnaimen", Detail::SourceName},
+    {"kvvysota", Detail::SourceHeight},
+    {"kvxodin", Detail::SourceX1},
+    {"kvyodin", Detail::SourceY1},
+    {"kvxdva", Detail::SourceX2},
+    {"kvydva", Detail::SourceY2},
+    {"kvshirina", Detail::SourceWidth},
 }};
 
 constexpr std::string_view kWordJoiner = "\u2060";
@@ -39,8 +51,10 @@ std::span<const CoverEntry> CoverPlaceholders() { return kCover; }
 
 std::string CoverText(std::string_view text) {
   static const std::vector<std::string_view> searched = [] {
-    std::vector<std::string_view> words{kApplicationNumberPlaceholder, "ist"};
+    // "st0": the next depot's results walk looks for it past the parts filled before.
+    std::vector<std::string_view> words{kApplicationNumberPlaceholder, "ist", "st0"};
     for (const CoverEntry& e : kCover) words.push_back(e.placeholder);
+    for (const std::string_view total : TotalsPlaceholders()) words.push_back(total);
     return words;
   }();
   std::string out;
@@ -62,6 +76,13 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet) {
 
 namespace {
 
+// The cells of the depot's row on the cover, beside its source number.
+bool InCoverRow(const CoverEntry& e) {
+  return e.form == CoverForm::Cell &&
+         (e.detail == Detail::DepotName || e.detail == Detail::DepotAddress ||
+          e.detail == Detail::StoragePlaces || e.detail == Detail::WorkingMode);
+}
+
 std::vector<const CoverEntry*> PresentEntries(WordSession& session) {
   std::vector<const CoverEntry*> present;
   for (const CoverEntry& e : kCover)
@@ -76,9 +97,14 @@ void SendCoverWalk(WordSession& session, const Worksheet& worksheet,
       session, present.size(),
       [&](std::size_t i) {
         const CoverEntry& e = *present[i];
-        const std::string& text = worksheet.Details().Text(e.detail);
-        if (e.detail == Detail::EnterpriseName && text.empty())
-          return WalkStep{e.placeholder, std::string(kNoEnterpriseName)};
+        const std::string& text =
+            e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
+        if (text.empty() && e.form == CoverForm::Line)
+          return WalkStep{
+              e.placeholder,
+              std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
+        if (e.form == CoverForm::Title && !text.empty())
+          return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
         return WalkStep{e.placeholder, CoverText(text)};
       },
       progress);
@@ -108,10 +134,16 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
     // is the one of the first empty source number. A stall between the two walks leaves them
     // apart, and this depot's details would land in the row of the one before.
     for (const CoverEntry* e : present) {
-      if (e->detail != Detail::EnterpriseName &&
-          !session->InOneRow(std::string(e->placeholder), std::string(source)))
+      if (InCoverRow(*e) && !session->InOneRow(std::string(e->placeholder), std::string(source)))
         throw WordError(std::string(kPartlyFilled));
     }
+    // A cover walk that broke off inside the depot's part left its title filled and the rest of
+    // its places there for the next depot.
+    const auto part = std::find_if(present.begin(), present.end(),
+                                   [](const CoverEntry* e) { return e->form == CoverForm::Title; });
+    if (part != present.end() && session->FoundBefore(std::string(present.back()->placeholder),
+                                                      std::string((*part)->placeholder)))
+      throw WordError(std::string(kPartlyFilled));
   });
   SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
 }

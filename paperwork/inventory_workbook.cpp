@@ -1,5 +1,6 @@
 #include "paperwork/inventory_workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -121,6 +122,14 @@ InventoryWorkbook::InventoryWorkbook(SheetWriter& writer, PaymentSetup payment)
   };
   for (const Row& row : head) writer_.AppendRow(fee_, row);
   feeRows_ = static_cast<int>(head.size());
+}
+
+std::uint64_t InventoryWorkbook::LongestSheetRows(std::uint64_t sources) {
+  // "Плата": its head of 8 rows, a row a code of each source, a blank row, the sums of the codes
+  // and the enterprise's total. "2-ТП (воздух)", as long for any number: section 2's 2 heads,
+  // codes, sum and blank row, section 1's 10 rows and the check. The others are shorter.
+  return std::max<std::uint64_t>(8 + kSummaryRows * sources + 1 + kSummaryRows + 1,
+                                 2 + kSummaryRows + 2 + 10 + 1);
 }
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "paperwork/emissions.h"
@@ -19,6 +20,9 @@ AirFormGroup AirFormGroupOf(std::size_t summaryRow);
 class InventoryWorkbook : public PaperworkOutput {
  public:
   InventoryWorkbook(SheetWriter& writer, PaymentSetup payment);
+  // The rows of its longest sheet ("Плата") for `sources` sources: a workbook beyond kSheetRows
+  // is refused before any depot runs.
+  static std::uint64_t LongestSheetRows(std::uint64_t sources);
   void Add(const SourceEmissions& source) override;
   // The totals, the 2-ТП figures and the payment's sums; then the file is written.
   void Finish() override;

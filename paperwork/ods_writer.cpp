@@ -1,9 +1,12 @@
 // The .ods workbook: an OpenDocument spreadsheet package written by hand. Each sheet's rows are
 // kept in a temporary file of their own until the end, then streamed into content.xml.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "base/system_cause.h"
 #include "paperwork/output_file.h"
 #include "paperwork/sheet_writer.h"
 #include "paperwork/zip_writer.h"
@@ -103,36 +106,42 @@ constexpr const char* kStyles =
     R"(<style:master-page style:name="Landscape" style:page-layout-name="pLandscape"/>)"
     R"(</office:master-styles></office:document-styles>)";
 
+// Chosen by bench/ods_level: see bench/README.md.
+constexpr int kDeflateLevel = 6;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 class Ods : public SheetWriter {
  public:
-  Ods(const std::string& path, char separator) : file_(path), separator_(separator) {}
+  Ods(const std::string& path, char separator) : file_(path), path_(path), separator_(separator) {}
 
   int AddSheet(std::string_view name, std::span<const double> widths) override {
     Sheet s;
     s.name = name;
     s.widths.assign(widths.begin(), widths.end());
     s.rows.reset(std::tmpfile());
-    if (!s.rows) throw WorkbookError("не удалось создать временный файл листа «" + s.name + "»");
+    if (!s.rows) SheetFileFailed(s, "создать");
     sheets_.push_back(std::move(s));
     return static_cast<int>(sheets_.size() - 1);
   }
 
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
+    // Calc drops the rows past its last without a word, the totals among them.
+    if (s.count >= kSheetRows) throw SheetFullError(path_, s.name);
+    ++s.count;
     row_.clear();
     row_ += "<table:table-row>";
     for (std::size_t c = 0; c < cells.size(); ++c) AppendCell(cells[c], static_cast<int>(c));
     row_ += "</table:table-row>";
     if (std::fwrite(row_.data(), 1, row_.size(), s.rows.get()) != row_.size())
-      throw WorkbookError("не удалось записать временный файл листа «" + s.name + "»");
+      SheetFileFailed(s, "записать");
   }
 
   void Finish() override {
-    ZipWriter zip(file_.Stream());
+    ZipWriter zip(file_.Stream(), path_, kDeflateLevel);
     const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
     zip.Begin("mimetype", false);
     zip.Write(mimetype);
@@ -168,12 +177,11 @@ class Ods : public SheetWriter {
                 std::to_string(c) + "\"/>";
       zip.Write(open);
       if (std::fflush(s.rows.get()) != 0 || std::fseek(s.rows.get(), 0, SEEK_SET) != 0)
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+        SheetFileFailed(s, "записать");
       std::size_t n = 0;
       while ((n = std::fread(buffer.data(), 1, buffer.size(), s.rows.get())) > 0)
         zip.Write(std::string_view(buffer.data(), n));
-      if (std::ferror(s.rows.get()))
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+      if (std::ferror(s.rows.get())) SheetFileFailed(s, "прочитать");
       zip.Write("</table:table>");
       s.rows.reset();
     }
@@ -188,7 +196,16 @@ class Ods : public SheetWriter {
     std::string name;
     std::vector<double> widths;
     std::unique_ptr<std::FILE, FileCloser> rows;
+    std::uint64_t count = 0;  // rows so far
   };
+
+  // A sheet's rows wait in a temporary file (in TMPDIR): `what` failed there.
+  [[noreturn]] void SheetFileFailed(const Sheet& s, const char* what) const {
+    const int error = errno;
+    throw WorkbookError("книга «" + path_ + "»: не удалось " + what + " временный файл листа «" +
+                        s.name + "»" +
+                        (error != 0 ? ": " + SystemCause(error, FileAccess::Write) : ""));
+  }
 
   std::string Shown(const WorkbookCell& cell) const {
     std::string s;
@@ -236,6 +253,7 @@ class Ods : public SheetWriter {
   }
 
   OutputFile file_;
+  std::string path_;
   char separator_;
   std::vector<Sheet> sheets_;
   std::string row_;

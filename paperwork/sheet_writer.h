@@ -2,6 +2,7 @@
 // to be held whole: each sheet's rows go out as they come. The .xlsx and .ods writers share it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -59,16 +60,22 @@ class WorkbookError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The rows a sheet holds in either format; a longer sheet is refused, never cut.
+inline constexpr std::uint64_t kSheetRows = 1048576;
+
 class SheetWriter {
  public:
   virtual ~SheetWriter() = default;
   // Sheets are added before any row; their order is the workbook's.
   virtual int AddSheet(std::string_view name, std::span<const double> columnWidths) = 0;
-  // The sheet's next row.
+  // The sheet's next row; past kSheetRows a WorkbookError.
   virtual void AppendRow(int sheet, std::span<const WorkbookCell> cells) = 0;
   // Writes the file whole; until then nothing is at the path.
   virtual void Finish() = 0;
 };
+
+// The WorkbookError of a row past kSheetRows on sheet `sheet` of `path`.
+WorkbookError SheetFullError(const std::string& path, std::string_view sheet);
 
 // "A1"-style name of a 0-based column ("A", "B", ..., "AA").
 std::string ColumnName(int column);

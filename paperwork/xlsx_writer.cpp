@@ -3,13 +3,18 @@
 // library (and the crypto library it pulls in) is opened only when a workbook is written, so
 // that every other command starts as fast as without it.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
+#include "base/system_cause.h"
 #include "paperwork/output_file.h"
 #include "paperwork/sheet_writer.h"
+#include "worksheet/text_limits.h"
 
 namespace karbex {
 
@@ -67,6 +72,60 @@ const XlsxApi& Api() {
   return api;
 }
 
+// What went wrong, in Russian: the library's own texts are English. `error` is errno as the
+// failed call left it.
+std::string CauseOf(lxw_error rc, int error, const XlsxApi& api) {
+  const std::string system = error != 0 ? ": " + SystemCause(error, FileAccess::Write) : "";
+  switch (rc) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "не хватило памяти";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return "файл не создан" + system;
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return "не записан временный файл листа" + system;
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "не записан архив книги" + system;
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return "текст длиннее " + std::to_string(kSpreadsheetCellCharacters) +
+             " знаков, которые вмещает ячейка";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return "строк больше, чем вмещает лист (" + std::to_string(kSheetRows) + ")";
+    default:
+      return std::string("ошибка библиотеки libxlsxwriter (") + api.lxw_strerror(rc) + ")";
+  }
+}
+
+// The library prints its own English lines ("[ERROR] workbook_close(): …") on stderr before it
+// returns the error, which this writer then says in Russian: the close runs with stderr on
+// /dev/null. The command line writes a workbook on its only thread.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // The summary's rule as a number format: "0", "8,4E-9" below 0.001, else three decimals.
 constexpr const char* kResultFormat = "[=0]0;[<0.001]0.0E+0;0.000";
 
@@ -89,7 +148,10 @@ class Xlsx : public SheetWriter {
   }
   ~Xlsx() override {
     // A workbook never finished is still freed; its temporary file goes with OutputFile.
-    if (workbook_) api_.workbook_close(workbook_);
+    if (workbook_) {
+      const QuietStderr quiet;
+      api_.workbook_close(workbook_);
+    }
   }
 
   int AddSheet(std::string_view name, std::span<const double> widths) override {
@@ -102,12 +164,13 @@ class Xlsx : public SheetWriter {
     api_.worksheet_set_landscape(ws);
     api_.worksheet_set_paper(ws, 9);
     api_.worksheet_fit_to_pages(ws, 1, 0);
-    sheets_.push_back({ws, 0});
+    sheets_.push_back({ws, 0, std::string(name)});
     return static_cast<int>(sheets_.size() - 1);
   }
 
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
+    if (s.row >= kSheetRows) throw SheetFullError(path_, s.name);
     for (std::size_t c = 0; c < cells.size(); ++c) {
       const WorkbookCell& cell = cells[c];
       const auto col = static_cast<lxw_col_t>(c);
@@ -133,16 +196,23 @@ class Xlsx : public SheetWriter {
         }
       }
       if (rc != LXW_NO_ERROR)
-        throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + api_.lxw_strerror(rc));
+        throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + CauseOf(rc, 0, api_));
     }
     ++s.row;
   }
 
   void Finish() override {
-    const lxw_error rc = api_.workbook_close(workbook_);
+    lxw_error rc = LXW_NO_ERROR;
+    int error = 0;
+    {
+      const QuietStderr quiet;
+      errno = 0;
+      rc = api_.workbook_close(workbook_);
+      error = errno;
+    }
     workbook_ = nullptr;
     if (rc != LXW_NO_ERROR)
-      throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + api_.lxw_strerror(rc));
+      throw WorkbookError("не удалось записать книгу «" + path_ + "»: " + CauseOf(rc, error, api_));
     file_.Commit();
   }
 
@@ -150,6 +220,7 @@ class Xlsx : public SheetWriter {
   struct Sheet {
     lxw_worksheet* ws;
     lxw_row_t row;
+    std::string name;
   };
   lxw_format* FormatOf(NumberStyle style) const {
     switch (style) {
@@ -174,6 +245,12 @@ class Xlsx : public SheetWriter {
 };
 
 }  // namespace
+
+WorkbookError SheetFullError(const std::string& path, std::string_view sheet) {
+  return WorkbookError("книга «" + path + "»: на листе «" + std::string(sheet) +
+                       "» больше строк, чем вмещает лист (" + std::to_string(kSheetRows) +
+                       "); ничего не записано");
+}
 
 std::string ColumnName(int column) {
   std::string name;

@@ -70,6 +70,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
     if (!closing_ && titleBar_->saveButton()->isEnabled()) emit saveAsRequested();
   });
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), titleBar_->detailsButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), titleBar_->enterpriseButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);

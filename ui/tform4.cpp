@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "worksheet/text_limits.h"
 
 namespace {
 
@@ -110,8 +111,17 @@ void TForm4::ShowTexts() {
 }
 
 void TForm4::Commit(Detail d, const QString& text) {
+  std::string typed = text.toStdString();
+  // What a depot file may not hold is not taken here either: the file saved must open again.
+  if (const auto problem = karbex::TextProblem(typed, karbex::LimitOf(d))) {
+    ShowTexts();
+    wb_.Messages().Show(karbex::MessageKind::Error,
+                        karbex::WithFullStop("«" + std::string(karbex::DetailCaption(d)) + "» " +
+                                             *problem + "; текст не принят"));
+    return;
+  }
   karbex::DepotDetails details = wb_.Sheet().Details();
-  details.Set(d, text.toStdString());
+  details.Set(d, std::move(typed));
   wb_.Sheet().SetDetails(std::move(details));
   emit detailsEdited();
 }

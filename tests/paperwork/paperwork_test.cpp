@@ -1,6 +1,10 @@
 // The rows, the rates, the payment and the CSV of the enterprise's paperwork.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -99,6 +103,10 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
       {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
            "Rates": {"301": "219", "0301": "300"}})",
        "код «0301» указан дважды"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {"0301": 1e400}})",
+       "число у ключа «0301» вне допустимых пределов"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r\u001b[2J", "Rates": {}})",
+       "«Regulation» содержит управляющий знак U+001B (знак 2)"},
   };
   for (const auto& c : cases) {
     const std::string error = test::ErrorOf<RatesError>([&] { ParseRates(c.text); });
@@ -108,9 +116,24 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
               LoadRates("/nonexistent/rates.json");
             }).find("/nonexistent/rates.json"),
             std::string::npos);
-  // A device has no size to check beforehand: it is read only as far as a rates file can go.
-  EXPECT_NE(test::ErrorOf<RatesError>([] { LoadRates("/dev/zero"); }).find("слишком большой"),
+  // A NUL and anything after the object are no rates file.
+  const std::string valid =
+      R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {}})";
+  EXPECT_NE(test::ErrorOf<RatesError>([&] {
+              ParseRates(valid + std::string("\0junk", 5));
+            }).find("это не JSON: нулевой байт (позиция 73)"),
             std::string::npos);
+  EXPECT_NE(test::ErrorOf<RatesError>([&] { ParseRates(valid + "junk"); }).find("это не JSON"),
+            std::string::npos);
+  // Only a regular file is read: a device never ends, a FIFO without a writer never begins.
+  const std::string fifo = test::ProcessFolder().Str("rates.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    EXPECT_NE(test::ErrorOf<RatesError>([&] {
+                LoadRates(path);
+              }).find("файл ставок «" + path + "»: это не обычный файл"),
+              std::string::npos);
+  }
 }
 
 TEST(Rates, EveryShippedFileIsValidAndNamesItsYear) {
@@ -301,6 +324,55 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
       ASSERT_EQ(cell.kind, WorkbookCell::Kind::Text) << c.typed;
       EXPECT_EQ(cell.text, c.typed);
     }
+  }
+}
+
+// Counts the rows of every sheet as the workbook sends them.
+class RowCounter : public SheetWriter {
+ public:
+  int AddSheet(std::string_view, std::span<const double>) override {
+    rows.push_back(0);
+    return static_cast<int>(rows.size() - 1);
+  }
+  void AppendRow(int sheet, std::span<const WorkbookCell>) override {
+    ++rows.at(static_cast<std::size_t>(sheet));
+  }
+  void Finish() override {}
+  std::vector<std::uint64_t> rows;
+};
+
+// The count a workbook is refused by before any depot runs is the count it writes.
+TEST(InventoryWorkbook, ItsLongestSheetIsAsLongAsForetold) {
+  for (const std::size_t sources : {0u, 1u, 3u}) {
+    RowCounter counter;
+    InventoryWorkbook book(counter, {});
+    for (std::size_t i = 0; i < sources; ++i) book.Add(Enterprise()[i % Enterprise().size()]);
+    book.Finish();
+    EXPECT_EQ(*std::max_element(counter.rows.begin(), counter.rows.end()),
+              InventoryWorkbook::LongestSheetRows(sources))
+        << sources;
+  }
+}
+
+// A row past what a sheet holds is refused, never cut, and leaves no file behind.
+TEST(SheetWriters, RefuseARowPastTheLastOfASheet) {
+  const test::PrivateFolder folder;
+  for (const char* name : {"full.xlsx", "full.ods"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.Str(name);
+    {
+      const auto writer =
+          std::string(name).ends_with(".xlsx") ? XlsxWriter(path) : OdsWriter(path, ',');
+      const std::vector<double> widths{10};
+      const int sheet = writer->AddSheet("Плата", widths);
+      for (std::uint64_t r = 0; r < kSheetRows; ++r) writer->AppendRow(sheet, {});
+      const std::string error = test::ErrorOf<WorkbookError>([&] { writer->AppendRow(sheet, {}); });
+      EXPECT_EQ(error,
+                "книга «" + path +
+                    "»: на листе «Плата» больше строк, чем вмещает лист (1048576); ничего не "
+                    "записано");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "no file, no temporary";
   }
 }
 
