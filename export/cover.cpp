@@ -120,8 +120,8 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
   const auto session = processor.AttachRunning();
   const auto present = PresentEntries(*session);
-  // One count over both walks: the bar is full only once the cover row is filled too.
-  const std::size_t total = ResultsPlaceholders().size() + present.size();
+  // One count over the walks, the totals one step: the bar is full only once all are done.
+  const std::size_t total = ResultsPlaceholders().size() + present.size() + 1;
   const auto from = [&](std::size_t before) -> WalkProgress {
     if (!progress) return {};
     return [&progress, before, total](std::size_t done, std::size_t) {
@@ -146,6 +146,8 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
       throw WordError(std::string(kPartlyFilled));
   });
   SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
+  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+  if (progress) progress(total, total);
 }
 
 }  // namespace karbex

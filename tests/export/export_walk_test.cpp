@@ -134,7 +134,8 @@ TEST(ExportResults, ReportsProgressAfterEveryStep) {
   }
 }
 
-// The results and the cover row count as one walk: full once the cover row is in.
+// The results, the cover (16 places) and the totals (one step) count as one walk: full once
+// all are in.
 TEST(ExportResultsAndCover, ReportsOneCountOverBothWalks) {
   Worksheet worksheet;
   test::ScriptedWordProcessor word;
@@ -146,10 +147,10 @@ TEST(ExportResultsAndCover, ReportsOneCountOverBothWalks) {
     }
   });
   ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back(), (std::pair<std::size_t, std::size_t>{610, 610}));
+  EXPECT_EQ(reports.back(), (std::pair<std::size_t, std::size_t>{622, 622}));
   for (std::size_t i = 1; i < reports.size(); ++i) {
     EXPECT_GE(reports[i].first, reports[i - 1].first);
-    EXPECT_EQ(reports[i].second, 610u);
+    EXPECT_EQ(reports[i].second, 622u);
   }
 }
 
