@@ -81,7 +81,11 @@ WorkbookError SheetFullError(const std::string& path, std::string_view sheet);
 std::string ColumnName(int column);
 
 std::unique_ptr<SheetWriter> XlsxWriter(const std::string& path);
+// The deflate level of the .ods package (zlib's 1 to 9): chosen by bench/ods_level_bench, time
+// against size (bench/README.md).
+inline constexpr int kOdsDeflateLevel = 6;
 // `separator` writes the texts shown until the spreadsheet recomputes them.
-std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator);
+std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator,
+                                       int level = kOdsDeflateLevel);
 
 }  // namespace karbex
