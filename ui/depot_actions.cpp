@@ -77,8 +77,10 @@ QString AskForFile(QWidget* window, DepotDialog kind, const QString& folder,
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // Without a window manager the focus would stay with the closed dialog's root window.
+  window->activateWindow();
+  return chosen ? dialog.selectedFiles().front() : QString();
 }
 
 // Before anything was saved or opened: the program's own folder where the user made one, else
@@ -90,6 +92,8 @@ QString FirstFolder() {
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
   return QDir::homePath();
 }
+
+}  // namespace
 
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
@@ -114,8 +118,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
       return cancel ? Answer::Cancel : Answer::No;
   }
 }
-
-}  // namespace
 
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
@@ -262,6 +264,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 

@@ -23,6 +23,9 @@ namespace karbex::ui {
 enum class DepotDialog { Save, Open };
 enum class Answer { Yes, No, Cancel };
 
+// The program's question box with Да and Нет (and Отмена when `cancel`), centred on `window`.
+Answer AskQuestion(QWidget* window, const QString& question, bool cancel);
+
 class DepotActions : public QObject, private CellObserver, private WorkbenchObserver {
   Q_OBJECT
  public:
@@ -65,6 +68,10 @@ class DepotActions : public QObject, private CellObserver, private WorkbenchObse
   bool ConfirmDiscard();
   // The details are no cells: their dialog tells when one was typed.
   void DetailsEdited() { titleTimer_.start(); }
+
+ signals:
+  // A depot file was written (its absolute path).
+  void saved(const QString& path);
 
  private:
   // What a depot file keeps and the window shows of it: every cell, the stage boxes, the export

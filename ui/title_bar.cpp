@@ -36,6 +36,9 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   details_ = AddButton(QStringLiteral("details"), QStringLiteral("Сведения о гараже (Ctrl+I)"),
                        {455, 4, 22, 20});
   details_->setObjectName(QStringLiteral("DetailsButton"));
+  enterprise_ = AddButton(QStringLiteral("enterprise"), QStringLiteral("Предприятие (Ctrl+E)"),
+                          {431, 4, 22, 20});
+  enterprise_->setObjectName(QStringLiteral("EnterpriseButton"));
   back_ =
       AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад (Alt+←)"), {529, 4, 22, 20});
   back_->setObjectName(QStringLiteral("BackButton"));

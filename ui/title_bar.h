@@ -1,6 +1,6 @@
 // The main window's own title bar: the band, the organisation and the depot file held, saving and
-// opening depot files, the depot's details, navigation, methods, minimise and close. A press of
-// any mouse button on the band or its labels drags the window.
+// opening depot files, the enterprise, the depot's details, navigation, methods, minimise and
+// close. A press of any mouse button on the band or its labels drags the window.
 #pragma once
 
 #include <QLabel>
@@ -27,6 +27,7 @@ class TitleBar : public QWidget {
   QToolButton* saveButton() const { return save_; }
   QToolButton* openButton() const { return open_; }
   QToolButton* detailsButton() const { return details_; }
+  QToolButton* enterpriseButton() const { return enterprise_; }
   QToolButton* backButton() const { return back_; }
   QLabel* pageNumberLabel() const { return pageNumber_; }
   QLabel* pageWord() const { return pageWord_; }
@@ -54,6 +55,7 @@ class TitleBar : public QWidget {
   QToolButton* save_;
   QToolButton* open_;
   QToolButton* details_;
+  QToolButton* enterprise_;
   QToolButton* back_;
   QLabel* pageNumber_;
   QLabel* pageWord_;
