@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "export/enterprise_totals.h"
+
 namespace karbex {
 
 int ApplicationNumberSearches(int choice) {
@@ -12,7 +14,9 @@ int ApplicationNumberSearches(int choice) {
 
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress) {
-  SendApplicationNumberWalk(*processor.AttachRunning(), worksheet, progress);
+  const auto session = processor.AttachRunning();
+  SendApplicationNumberWalk(*session, worksheet, progress);
+  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
 }
 
 void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,

@@ -99,6 +99,7 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
   const auto session = processor.AttachRunning();
   SendResultsWalk(*session, worksheet, progress);
   SendCoverWalk(*session, worksheet);
+  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
 }
 
 }  // namespace karbex

@@ -53,7 +53,8 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet);
 // The same walk into a session already attached.
 void SendCoverWalk(WordSession& session, const Worksheet& worksheet);
 
-// "Экспорт данных" of the window: the results walk, then the cover walk, over one connection.
+// "Экспорт данных" of the window: the results walk, the cover walk and, after the last part, the
+// enterprise's totals (SendTotalsFromDocument), over one connection.
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress = {});
 

@@ -23,4 +23,17 @@ using TotalsTexts = std::array<std::string, 2 * kSummaryRows>;
 // throw WordError.
 void SendTotalsWalk(WordSession& session, const TotalsTexts& texts);
 
+// The window exports one depot a click, so it sums what the document shows: once every part
+// holds its depot (no "ist" is left) and the totals' places are still there, the totals are the
+// sums of the values of the parts' summary tables, written by the summary's rule with
+// `separator`. Nothing for a document without the places, with a part left to fill, or when the
+// session cannot read tables. A summary value that is no number throws WordError, and nothing
+// is filled then.
+void SendTotalsFromDocument(WordSession& session, char separator);
+
+// The heading cell of the parts' summary tables and the range of their rows (code, name, g/s,
+// t/year).
+inline constexpr std::string_view kSummaryTableHead = "Загрязняющее вещество";
+inline constexpr std::string_view kSummaryTableRows = "A3:D14";
+
 }  // namespace karbex

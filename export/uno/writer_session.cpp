@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -10,6 +12,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -23,6 +26,8 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
 #include <com/sun/star/script/XStorageBasedLibraryContainer.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
@@ -330,6 +335,53 @@ bool WriterSession::Contains(const std::string& text) {
     Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
                                           UNO_QUERY);
     return hit.is() && InMainText(hit);
+  });
+}
+
+std::optional<std::vector<WordSession::CellRows>> WriterSession::TablesHolding(
+    const std::string& text, const std::string& range) {
+  return state_->Bounded("чтение таблиц документа", state_->Limits().call, [&] {
+    PrepareSearch();
+    // One search finds the tables; each gives its range in one call.
+    const auto descriptor = searchable_->createSearchDescriptor();
+    descriptor->setSearchString(ToOUString(text));
+    const Reference<css::container::XIndexAccess> found = searchable_->findAll(descriptor);
+    std::vector<CellRows> tables;
+    std::vector<Reference<css::text::XTextTable>> seen;
+    for (sal_Int32 i = 0; found.is() && i < found->getCount(); ++i) {
+      Reference<css::beans::XPropertySet> hit(found->getByIndex(i), UNO_QUERY);
+      if (!hit.is()) continue;
+      Reference<css::text::XTextTable> table;
+      try {
+        hit->getPropertyValue("TextTable") >>= table;
+      } catch (const css::beans::UnknownPropertyException&) {
+        continue;
+      }
+      if (!table.is() || std::find(seen.begin(), seen.end(), table) != seen.end()) continue;
+      seen.push_back(table);
+      Reference<css::table::XCellRange> cells(table, UNO_QUERY);
+      if (!cells.is()) continue;
+      Reference<css::sheet::XCellRangeData> data;
+      try {
+        data.set(cells->getCellRangeByName(ToOUString(range)), UNO_QUERY);
+      } catch (const css::lang::DisposedException&) {
+        throw;
+      } catch (const css::uno::RuntimeException&) {
+        continue;  // a smaller table
+      }
+      if (!data.is()) continue;
+      CellRows rows;
+      for (const auto& row : data->getDataArray()) {
+        auto& out = rows.emplace_back();
+        for (const auto& value : row) {
+          rtl::OUString cell;
+          value >>= cell;
+          out.push_back(ToUtf8(cell));
+        }
+      }
+      tables.push_back(std::move(rows));
+    }
+    return std::optional<std::vector<CellRows>>(std::move(tables));
   });
 }
 

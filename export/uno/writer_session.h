@@ -150,6 +150,8 @@ class WriterSession : public WordSession {
   void EditFind(const std::string& text) override;
   void Insert(const std::string& text) override;
   bool Contains(const std::string& text) override;
+  std::optional<std::vector<CellRows>> TablesHolding(const std::string& text,
+                                                     const std::string& range) override;
   // The document's views are locked for the walk's calls over the pipe: no repaint after each
   // change; a walk inside the instance locks and unlocks them in its one call. A walk of another
   // session into the same instance meanwhile fails at its BeginWalk, having sent nothing; so

@@ -78,7 +78,7 @@ REGISTER_ROWS = 15
 # The coordinates' letters are Cyrillic: a Latin "Y1" would be found by the search for "y1".
 SOURCE_HEAD = (("Номер",), ("Тип",), ("Наименование",), ("Высота,", "м"), ("Х1, м",),
                ("У1, м",), ("Х2, м",), ("У2, м",), ("Ширина,", "м"))
-SOURCE_WIDTHS = (1.4, 3.6, 4.1, 1.5, 1.2, 1.2, 1.2, 1.2, 1.6)
+SOURCE_WIDTHS = (1.3, 3.1, 3.2, 1.4, 1.6, 1.6, 1.6, 1.6, 1.6)
 
 # Where the application number stands besides the cover's first line, the header of every
 # continued page and the register's heading, in the order they are taken to reach the count of
@@ -369,6 +369,7 @@ def build(depots, kinds=(), places=()):
         for number, sheet_data in enumerate(ph.SHEETS, start=6):
             sheet(form, number, sheet_data)
         heavy_metals_and_summary(form)
+    totals(form)
     signature(form)
     register(form)
     return form.doc
