@@ -82,8 +82,8 @@ CommandSpec<ExportOptions> ExportCommand(
            {{"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true},
             [](ExportOptions& o, const std::string& v) { o.out = v; }},
            {{"--by-five", "",
-             "больше пяти депо — по отчёту на каждые пять: ФАЙЛ-1, ФАЙЛ-2, …,\n"
-             "                          в шаблоне на число депо в отчёте, одним LibreOffice"},
+             "по отчёту на каждые пять депо: ФАЙЛ-1, ФАЙЛ-2, …\n"
+             "                          (в шаблоне на их число, одним LibreOffice)"},
             [](ExportOptions& o, const std::string&) { o.byFive = true; }}},
           std::move(body)};
 }
