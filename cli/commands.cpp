@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "base/text_width.h"
 #include "cli/output.h"
 
 namespace karbex::cli {
@@ -82,8 +83,8 @@ const CommandSpec<InventoryOptions>& InventoryCommand() {
   static const CommandSpec<InventoryOptions> spec{
       "inventory",
       "ДЕПО...",
-      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы»,\n"
-      "«Источники», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
+      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы», «Источники», "
+      "«Итоги по веществам», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
       true,
       WithPaymentOptions<InventoryOptions>(
           {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
@@ -105,43 +106,67 @@ const CommandSpec<FeeOptions>& FeeCommand() {
 
 namespace {
 
-std::string Synopsis(const CommandEntry& command) {
-  std::string out = "karbex-cli " + std::string(command.name);
+// A terminal's width: no line of the help is longer.
+constexpr std::size_t kHelpWidth = 80;
+
+std::size_t HelpColumns(std::string_view s) { return Chars(s); }
+
+// "karbex-cli NAME [--option VALUE]... OPERANDS", broken before an option where a line of
+// `kHelpWidth` ends; the lines after the first begin under the first option. `column` is where
+// the synopsis begins.
+std::string Synopsis(const CommandEntry& command, std::size_t column) {
+  std::vector<std::string> words;
   for (const OptionEntry& o : command.options) {
     std::string option(o.name);
     if (o.TakesValue()) option += " " + std::string(o.value);
-    out += o.required ? " " + option : " [" + option + "]";
+    words.push_back(o.required ? option : "[" + option + "]");
   }
-  out += " [" + std::string(kDecimalSeparatorOption.name) + " " +
-         std::string(kDecimalSeparatorOption.value) + "] " + std::string(command.operands);
+  words.push_back("[" + std::string(kDecimalSeparatorOption.name) + " " +
+                  std::string(kDecimalSeparatorOption.value) + "]");
+  words.emplace_back(command.operands);
+  std::string out = "karbex-cli " + std::string(command.name);
+  const std::size_t indent = column + HelpColumns(out) + 1;
+  std::size_t at = column + HelpColumns(out);
+  for (const std::string& w : words) {
+    if (at + 1 + HelpColumns(w) > kHelpWidth) {
+      out += "\n" + std::string(indent, ' ') + w;
+      at = indent + HelpColumns(w);
+    } else {
+      out += " " + w;
+      at += 1 + HelpColumns(w);
+    }
+  }
   return out;
 }
 
-// The summary's lines after the first are indented under it.
+// `text` as one paragraph broken to fit after `width` columns, the lines after the first
+// indented under it.
 std::string Indented(std::string_view text, std::size_t width) {
+  std::string paragraph(text);
+  std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
   std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '\n') out.append(width, ' ');
+  for (const std::string& line : WrappedText(paragraph, kHelpWidth - width)) {
+    if (!out.empty()) out += "\n" + std::string(width, ' ');
+    out += line;
   }
   return out;
 }
 
 void AppendOption(std::string& out, const OptionEntry& o) {
+  constexpr std::size_t kHelpColumn = 26;
   std::string left = "  " + std::string(o.name);
   if (o.TakesValue()) left += " " + std::string(o.value);
   out += left;
   // Padded by characters: the value names are Cyrillic.
-  const auto columns = static_cast<std::size_t>(std::count_if(left.begin(), left.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-  out.append(columns < 26 ? 26 - columns : 1, ' ');
-  out += o.help;
+  const std::size_t columns = HelpColumns(left);
+  out.append(columns < kHelpColumn ? kHelpColumn - columns : 1, ' ');
+  out += Indented(o.help, std::max(columns + 1, kHelpColumn));
   out += '\n';
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых\n"
+    "в них текстов.\n"
     "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
     "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
@@ -172,7 +197,7 @@ std::string Usage() {
   const std::string indent(15, ' ');  // under the synopsis after "Использование: "
   for (const CommandEntry& c : Commands()) {
     out += out.empty() ? "Использование: " : indent;
-    out += Synopsis(c) + '\n';
+    out += Synopsis(c, indent.size()) + '\n';
   }
   out += indent + "karbex-cli --help | --version | КОМАНДА --help\n\n";
   out += kOperandHelp;
@@ -189,7 +214,7 @@ std::string Usage() {
 }
 
 std::string CommandHelp(const CommandEntry& command) {
-  std::string out = "Использование: " + Synopsis(command) + "\n\n";
+  std::string out = "Использование: " + Synopsis(command, 15) + "\n\n";
   out += Indented(command.summary, 0) + "\n";
   out += kOperandHelp;
   out += "\nПараметры:\n";
