@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <vector>
 
@@ -75,9 +76,16 @@ TForm4::TForm4(karbex::Workbench& wb, QWidget* parent)
                 {Detail::SourceX1, Detail::SourceY1},
                 {Detail::SourceX2, Detail::SourceY2},
                 {Detail::SourceWidth}});
-  setFixedSize(kBoxWidth + 24, top + 4);
+  // Without a window manager there is no close box: the dialog's own way out.
+  close_ = new QPushButton(QStringLiteral("Закрыть"), this);
+  close_->setObjectName(QStringLiteral("CloseButton"));
+  close_->setAutoDefault(false);
+  close_->setGeometry(12 + kBoxWidth - 80, top, 80, 24);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(kBoxWidth + 24, top + 24 + 10);
   // Tab follows the lines, each pair left to right.
   for (std::size_t i = 1; i < edits_.size(); ++i) setTabOrder(edits_[i - 1], edits_[i]);
+  setTabOrder(edits_.back(), close_);
 
   ShowTexts();
   wb_.AddObserver(this);
@@ -93,6 +101,7 @@ void TForm4::ShowDetails() {
     setGeometry(client);
     show();
     edit(Detail::EnterpriseName)->setFocus();
+    edit(Detail::EnterpriseName)->selectAll();
   }
   raise();
   activateWindow();

@@ -15,10 +15,7 @@
 namespace karbex::test {
 namespace {
 
-class DetailsDialogTest : public WindowTest {
- protected:
-  TForm4& Form4() { return program_->form4(); }
-};
+using DetailsDialogTest = WindowTest;
 
 TEST_F(DetailsDialogTest, TheTitleBarButtonAndItsKeyOpenAWindowOfItsOwn) {
   ShowMainWindow();
