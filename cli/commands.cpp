@@ -4,7 +4,6 @@
 #include <charconv>
 #include <iostream>
 
-#include "base/text_width.h"
 #include "cli/output.h"
 
 namespace karbex::cli {
@@ -30,8 +29,9 @@ std::vector<Option<Options>> WithPaymentOptions(std::vector<Option<Options>> opt
        {{"--rates", "ФАЙЛ", "файл ставок вместо поставляемого на этот год"},
         [](Options& o, const std::string& v) { o.payment.rates = v; }},
        {{"--category", "КАТЕГОРИЯ",
-         "выбросы в пределах нормативов (permitted, по умолчанию), в пределах временно\n"
-         "                          разрешённых (temporary) или сверх них (excess)"},
+         "permitted — в пределах нормативов (по умолчанию),\n"
+         "                          temporary — в пределах временно разрешённых,\n"
+         "                          excess — сверх них"},
         [](Options& o, const std::string& v) {
           o.payment.category = CategoryNamed(v);
           if (!o.payment.category)
@@ -58,9 +58,13 @@ const CommandSpec<CalcOptions>& CalcCommand() {
 }
 
 const CommandSpec<WalkOptions>& WalkCommand() {
-  static const CommandSpec<WalkOptions> spec{
-      "walk", "ДЕПО", "команды экспортов номера приложения, данных и титульного листа",
-      false,  {},     RunWalk};
+  static const CommandSpec<WalkOptions> spec{"walk",
+                                             "ДЕПО",
+                                             "команды, которыми экспорт вписывает в отчёт номер "
+                                             "приложения,\nрезультаты и сведения титульного листа",
+                                             false,
+                                             {},
+                                             RunWalk};
   return spec;
 }
 
@@ -68,8 +72,8 @@ CommandSpec<ExportOptions> ExportCommand(
     std::function<int(const ExportOptions&, const Call&)> body) {
   return {"export",
           "ДЕПО...",
-          "один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
-          "шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
+          "один отчёт по всем депо (.odt, .fodt, .doc, .docx или .pdf): шаблон\n"
+          "TemplateChoice N первого депо (ровно N депо) или --template;\n"
           "результаты каждого депо — в своей части, в порядке перечисления",
           true,
           {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
@@ -83,8 +87,9 @@ const CommandSpec<InventoryOptions>& InventoryCommand() {
   static const CommandSpec<InventoryOptions> spec{
       "inventory",
       "ДЕПО...",
-      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы», «Источники», "
-      "«Итоги по веществам», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
+      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы\n"
+      "«Выбросы», «Источники», «Итоги по веществам», «2-ТП (воздух)»,\n"
+      "«Плата») или таблица CSV; без --out — на экран",
       true,
       WithPaymentOptions<InventoryOptions>(
           {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
@@ -97,7 +102,7 @@ const CommandSpec<FeeOptions>& FeeCommand() {
   static const CommandSpec<FeeOptions> spec{
       "fee",
       "ДЕПО...",
-      "плата за негативное воздействие на окружающую среду по источникам и кодам",
+      "плата за негативное воздействие на окружающую среду по источникам\nи кодам",
       true,
       WithPaymentOptions<FeeOptions>({}),
       RunFee};
@@ -106,61 +111,57 @@ const CommandSpec<FeeOptions>& FeeCommand() {
 
 namespace {
 
-// A terminal's width: no line of the help is longer.
-constexpr std::size_t kHelpWidth = 80;
+// Characters, not bytes: the value names are Cyrillic.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
 
-std::size_t HelpColumns(std::string_view s) { return Chars(s); }
-
-// "karbex-cli NAME [--option VALUE]... OPERANDS", broken before an option where a line of
-// `kHelpWidth` ends; the lines after the first begin under the first option. `column` is where
-// the synopsis begins.
-std::string Synopsis(const CommandEntry& command, std::size_t column) {
-  std::vector<std::string> words;
+// Wrapped at 80 columns when it starts at column `start`; its further lines stand under the
+// first option.
+std::string Synopsis(const CommandEntry& command, std::size_t start = 15) {
+  std::vector<std::string> items;
   for (const OptionEntry& o : command.options) {
     std::string option(o.name);
     if (o.TakesValue()) option += " " + std::string(o.value);
-    words.push_back(o.required ? option : "[" + option + "]");
+    items.push_back(o.required ? option : "[" + option + "]");
   }
-  words.push_back("[" + std::string(kDecimalSeparatorOption.name) + " " +
+  items.push_back("[" + std::string(kDecimalSeparatorOption.name) + " " +
                   std::string(kDecimalSeparatorOption.value) + "]");
-  words.emplace_back(command.operands);
+  items.emplace_back(command.operands);
   std::string out = "karbex-cli " + std::string(command.name);
-  const std::size_t indent = column + HelpColumns(out) + 1;
-  std::size_t at = column + HelpColumns(out);
-  for (const std::string& w : words) {
-    if (at + 1 + HelpColumns(w) > kHelpWidth) {
-      out += "\n" + std::string(indent, ' ') + w;
-      at = indent + HelpColumns(w);
+  const std::size_t indent = start + Columns(out) + 1;
+  std::size_t column = start + Columns(out);
+  for (const std::string& item : items) {
+    if (column + 1 + Columns(item) > 80) {
+      out += '\n' + std::string(indent, ' ') + item;
+      column = indent + Columns(item);
     } else {
-      out += " " + w;
-      at += 1 + HelpColumns(w);
+      out += ' ' + item;
+      column += 1 + Columns(item);
     }
   }
   return out;
 }
 
-// `text` as one paragraph broken to fit after `width` columns, the lines after the first
-// indented under it.
+// The summary's lines after the first are indented under it.
 std::string Indented(std::string_view text, std::size_t width) {
-  std::string paragraph(text);
-  std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
   std::string out;
-  for (const std::string& line : WrappedText(paragraph, kHelpWidth - width)) {
-    if (!out.empty()) out += "\n" + std::string(width, ' ');
-    out += line;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out.append(width, ' ');
   }
   return out;
 }
 
 void AppendOption(std::string& out, const OptionEntry& o) {
-  constexpr std::size_t kHelpColumn = 26;
   std::string left = "  " + std::string(o.name);
   if (o.TakesValue()) left += " " + std::string(o.value);
   out += left;
-  // Padded by characters: the value names are Cyrillic.
-  const std::size_t columns = HelpColumns(left);
-  out.append(columns < kHelpColumn ? kHelpColumn - columns : 1, ' ');
-  out += Indented(o.help, std::max(columns + 1, kHelpColumn));
+  const std::size_t columns = Columns(left);
+  out.append(columns < 26 ? 26 - columns : 1, ' ');
+  out += o.help;
   out += '\n';
 }
 
@@ -169,8 +170,9 @@ constexpr std::string_view kOperandHelp =
     "в них текстов.\n"
     "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
-    "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
-    "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
+    "Коды выхода: 0 — расчёт завершён; 1 — расчёт прерван сообщением программы,\n"
+    "не удалось записать результат или выполнить экспорт; 2 — ошибка в параметрах\n"
+    "или во входном файле.\n";
 
 }  // namespace
 
@@ -197,7 +199,7 @@ std::string Usage() {
   const std::string indent(15, ' ');  // under the synopsis after "Использование: "
   for (const CommandEntry& c : Commands()) {
     out += out.empty() ? "Использование: " : indent;
-    out += Synopsis(c, indent.size()) + '\n';
+    out += Synopsis(c) + '\n';
   }
   out += indent + "karbex-cli --help | --version | КОМАНДА --help\n\n";
   out += kOperandHelp;
@@ -214,7 +216,7 @@ std::string Usage() {
 }
 
 std::string CommandHelp(const CommandEntry& command) {
-  std::string out = "Использование: " + Synopsis(command, 15) + "\n\n";
+  std::string out = "Использование: " + Synopsis(command) + "\n\n";
   out += Indented(command.summary, 0) + "\n";
   out += kOperandHelp;
   out += "\nПараметры:\n";

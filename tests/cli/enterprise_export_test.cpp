@@ -177,7 +177,7 @@ TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {
 
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
   // The form of three depots as a user may keep it: the cover's places taken out.
-  std::string form = ReadAll(KARBEX_SOURCE_TEMPLATES "/src/avto3.fodt");
+  std::string form = ReadAll(KARBEX_TEMPLATE_SOURCES "/avto3.fodt");
   for (const CoverEntry& entry : CoverPlaceholders())
     form = std::regex_replace(form, std::regex(std::string(entry.placeholder)), "");
   const std::string own = TempPath("own-avto3.fodt");
@@ -195,9 +195,12 @@ TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {
   std::string fourthText = ReadAll(kDir + "garage-1.karbex");
   fourthText.insert(fourthText.find('{') + 1, "\"SourceNumber\": \"0004\",");
   const std::string fourth = WriteTempFile("garage-4.karbex", fourthText);
+  // A copy of the user's own: the program's own template would refuse the count at once.
+  const std::string form =
+      WriteTempFile("form3.dot", ReadAll(KARBEX_SOURCE_TEMPLATES "/avto3.dot"));
   const CliResult r = RunCli({"export", "--decimal-separator", ",", kDir + "garage-1.karbex",
                               kDir + "garage-2.karbex", kDir + "garage-3.karbex", fourth,
-                              "--template", KARBEX_SOURCE_TEMPLATES "/avto3.dot", "--out", out});
+                              "--template", form, "--out", out});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("не найдено место"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(fourth), std::string::npos) << "names the depot: " << r.err;
