@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/output.h"
@@ -79,8 +80,20 @@ CommandSpec<ExportOptions> ExportCommand(
           {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
             [](ExportOptions& o, const std::string& v) { o.templatePath = v; }},
            {{"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true},
-            [](ExportOptions& o, const std::string& v) { o.out = v; }}},
+            [](ExportOptions& o, const std::string& v) { o.out = v; }},
+           {{"--by-five", "",
+             "по отчёту на каждые пять депо: ФАЙЛ-1, ФАЙЛ-2, …\n"
+             "                          (в шаблоне на их число, одним LibreOffice)"},
+            [](ExportOptions& o, const std::string&) { o.byFive = true; }}},
           std::move(body)};
+}
+
+std::string ByFiveName(const std::string& out, std::size_t k) {
+  const std::filesystem::path path(out);
+  std::filesystem::path named = path;
+  named.replace_filename(path.stem().string() + "-" + std::to_string(k) +
+                         path.extension().string());
+  return named.string();
 }
 
 const CommandSpec<InventoryOptions>& InventoryCommand() {
@@ -88,8 +101,8 @@ const CommandSpec<InventoryOptions>& InventoryCommand() {
       "inventory",
       "ДЕПО...",
       "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы\n"
-      "«Выбросы», «Источники», «2-ТП (воздух)», «Плата») или таблица CSV;\n"
-      "без --out — на экран",
+      "«Выбросы», «Источники», «Итоги по веществам», «2-ТП (воздух)»,\n"
+      "«Плата») или таблица CSV; без --out — на экран",
       true,
       WithPaymentOptions<InventoryOptions>(
           {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
