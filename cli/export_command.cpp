@@ -73,11 +73,11 @@ int Failed(const std::string& prefix, const std::string& message) {
   return kExitStopped;
 }
 
-// A headless instance of our own: made from the template, filled by the results walk of each
-// depot in order, then by one application-number walk of the first, by the cover walk of
-// each depot and by the enterprise's totals, saved, and ended again whatever happened. The results
-// come first: an application number such as "A1" would otherwise be found by the results walk's
-// search for "a1".
+// A headless instance of our own: made from the template, filled by the results and cover walk
+// of each depot in order, then by one application-number walk of the first and by the
+// enterprise's totals, saved, and ended again whatever happened. The results come first: an
+// application number such as "A1" would otherwise be found by the results walk's search for
+// "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
                           const std::string& templatePath, const std::filesystem::path& out,
                           const std::string& prefix) {
@@ -87,17 +87,14 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>
       // Every walk over the one connection: each attach would cost a frame of its own.
       const auto session = office.StartNew();
       session->FileNew(templatePath);
+      // As the window does it, each depot's cover places with its results; the texts there break
+      // every word a later search looks for.
       for (const Depot& depot : depots) {
         current = &depot;
-        SendResultsWalk(*session, depot.Sheet());
+        SendResultsAndCoverWalk(*session, depot.Sheet());
       }
       current = &depots.front();
       SendApplicationNumberWalk(*session, depots.front().Sheet());
-      // The covers last: no search runs after them that could pass over their texts.
-      for (const Depot& depot : depots) {
-        current = &depot;
-        SendCoverWalk(*session, depot.Sheet());
-      }
       current = nullptr;
       SendTotalsWalk(*session, TotalsOf(depots));
     }

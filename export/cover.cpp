@@ -7,6 +7,7 @@
 #include "export/application_number.h"
 #include "export/enterprise_totals.h"
 #include "export/export_results.h"
+#include "export/results_placeholders.h"
 
 namespace karbex {
 
@@ -73,6 +74,19 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet) {
   SendCoverWalk(*processor.AttachRunning(), worksheet);
 }
 
+namespace {
+
+std::string CoverStepText(const CoverEntry& e, const Worksheet& worksheet) {
+  const std::string& text =
+      e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
+  if (text.empty() && e.form == CoverForm::Line)
+    return std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn);
+  if (e.form == CoverForm::Title && !text.empty()) return "«" + CoverText(text) + "»";
+  return CoverText(text);
+}
+
+}  // namespace
+
 void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
   std::vector<const CoverEntry*> present;
   for (const CoverEntry& e : kCover)
@@ -80,25 +94,30 @@ void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
   if (present.empty()) return;
   SendWalk(session, present.size(),
            [&](std::size_t i) {
-             const CoverEntry& e = *present[i];
-             const std::string& text = e.detail ? worksheet.Details().Text(*e.detail)
-                                                : worksheet.Text(field::SourceNumber);
-             if (text.empty() && e.form == CoverForm::Line)
-               return WalkStep{
-                   e.placeholder,
-                   std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
-             if (e.form == CoverForm::Title && !text.empty())
-               return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
-             return WalkStep{e.placeholder, CoverText(text)};
+             return WalkStep{present[i]->placeholder, CoverStepText(*present[i], worksheet)};
            },
            {});
+}
+
+void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet,
+                             const WalkProgress& progress) {
+  if (!session.WillFillInOneCall()) {
+    SendResultsWalk(session, worksheet, progress);
+    SendCoverWalk(session, worksheet);
+    return;
+  }
+  std::vector<WordSession::FillStep> steps;
+  for (const ResultsEntry& e : ResultsPlaceholders())
+    steps.push_back({std::string(e.placeholder), SourceText(worksheet, e)});
+  for (const CoverEntry& e : kCover)
+    steps.push_back({std::string(e.placeholder), CoverStepText(e, worksheet), true});
+  SendStepsInOneCall(session, steps, progress);
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
   const auto session = processor.AttachRunning();
-  SendResultsWalk(*session, worksheet, progress);
-  SendCoverWalk(*session, worksheet);
+  SendResultsAndCoverWalk(*session, worksheet, progress);
   SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
 }
 

@@ -71,4 +71,18 @@ void SendWalk(WordSession& session, std::size_t steps,
   scope.Finish();
 }
 
+void SendStepsInOneCall(WordSession& session, const std::vector<WordSession::FillStep>& steps,
+                        const WalkProgress& progress) {
+  WalkScope scope(session, steps.size());
+  if (!steps.empty() && !steps.front().fromStart && !session.Contains(steps.front().placeholder))
+    throw WordError(NothingToFillMessage(steps.front().placeholder));
+  session.AppShow();
+  session.StartOfDocument();
+  if (progress) progress(0, steps.size());
+  session.FillSteps(steps);
+  if (progress && !steps.empty()) progress(steps.size(), steps.size());
+  session.StartOfDocument();
+  scope.Finish();
+}
+
 }  // namespace karbex

@@ -52,4 +52,8 @@ std::string NothingToFillMessage(std::string_view placeholder);
 void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress);
 
+// The same frame around one FillSteps of all `steps`, for a session that fills in one call.
+void SendStepsInOneCall(WordSession& session, const std::vector<WordSession::FillStep>& steps,
+                        const WalkProgress& progress);
+
 }  // namespace karbex

@@ -401,23 +401,38 @@ void WriterSession::Insert(const std::string& text) {
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
   if (!fillsInOneCall_) return WordSession::FillAll(steps);
-  std::vector<std::pair<std::string, std::string>> sent;
+  std::vector<FillStep> all;
+  all.reserve(steps.size());
+  for (const auto& [placeholder, text] : steps) all.push_back({placeholder, text});
+  FillSteps(all);
+}
+
+void WriterSession::FillSteps(const std::vector<FillStep>& steps) {
+  if (!fillsInOneCall_) return WordSession::FillSteps(steps);
+  std::vector<OfficeWalkStep> sent;
   sent.reserve(steps.size());
-  for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
+  bool anyFromStart = false;
+  for (const FillStep& step : steps) {
+    sent.push_back({step.placeholder, InsertedText(step.text), step.fromStart});
+    anyFromStart = anyFromStart || step.fromStart;
+  }
   const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    // A cursor of its own: the selection's changes with every insert.
+    const auto start = anyFromStart ? CursorAtStart() : selection_;
     // Inside the instance any of the steps may have been filled when the call breaks off.
     if (walk_.open) walk_.sent = walk_.done + sent.size();
-    return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
+    return RunOfficeWalk(remote_, document_, body_, start, selection_, selectionIsInsert_, sent);
   });
   if (walk_.open) walk_.sent = walk_.done += end ? end->done : 0;
   // The bridge goes on where the instance stopped: at a refused call it makes the same call and
   // reports the refusal as it always does.
   if (end) state_->NoteWalkInOffice();
   std::size_t next = end ? end->done : 0;
-  if (end && end->found) Insert(sent[next++].second);
-  for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
+  if (end && end->found) Insert(sent[next++].text);
+  WordSession::FillSteps(
+      std::vector<FillStep>(steps.begin() + static_cast<std::ptrdiff_t>(next), steps.end()));
 }
 
 void WriterSession::BeginWalk(std::size_t steps) {
@@ -434,7 +449,7 @@ void WriterSession::BeginWalk(std::size_t steps) {
       const auto key = KeyOf(document);
       if (const auto* broken = state_->BrokenWalkInto(key))
         throw WordError(InterruptedWalkMessage(broken->step, broken->total));
-      fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
+      fillsInOneCall_ = WalksInOffice();
       walk_ = WalkRecord{true, key, steps, 0, 0};
       if (!fillsInOneCall_) LockViews();
     });
@@ -442,6 +457,16 @@ void WriterSession::BeginWalk(std::size_t steps) {
     walkLock_.reset();
     throw;
   }
+}
+
+bool WriterSession::WalksInOffice() {
+  if (!state_->Config().walkInOffice) return false;
+  if (!macrosAllowed_) macrosAllowed_ = LentMacrosAllowed(remote_);
+  return *macrosAllowed_;
+}
+
+bool WriterSession::WillFillInOneCall() {
+  return state_->Bounded("начало экспорта", state_->Limits().call, [&] { return WalksInOffice(); });
 }
 
 void WriterSession::LockViews() {
