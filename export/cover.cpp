@@ -76,6 +76,20 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet) {
 
 namespace {
 
+// The cells of the depot's row on the cover, beside its source number.
+bool InCoverRow(const CoverEntry& e) {
+  return e.form == CoverForm::Cell &&
+         (e.detail == Detail::DepotName || e.detail == Detail::DepotAddress ||
+          e.detail == Detail::StoragePlaces || e.detail == Detail::WorkingMode);
+}
+
+std::vector<const CoverEntry*> PresentEntries(WordSession& session) {
+  std::vector<const CoverEntry*> present;
+  for (const CoverEntry& e : kCover)
+    if (session.Contains(std::string(e.placeholder))) present.push_back(&e);
+  return present;
+}
+
 std::string CoverStepText(const CoverEntry& e, const Worksheet& worksheet) {
   const std::string& text =
       e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
@@ -85,40 +99,88 @@ std::string CoverStepText(const CoverEntry& e, const Worksheet& worksheet) {
   return CoverText(text);
 }
 
-}  // namespace
-
-void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
-  std::vector<const CoverEntry*> present;
-  for (const CoverEntry& e : kCover)
-    if (session.Contains(std::string(e.placeholder))) present.push_back(&e);
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet,
+                   const std::vector<const CoverEntry*>& present, const WalkProgress& progress) {
   if (present.empty()) return;
-  SendWalk(session, present.size(),
-           [&](std::size_t i) {
-             return WalkStep{present[i]->placeholder, CoverStepText(*present[i], worksheet)};
-           },
-           {});
+  SendWalk(
+      session, present.size(),
+      [&](std::size_t i) {
+        return WalkStep{present[i]->placeholder, CoverStepText(*present[i], worksheet)};
+      },
+      progress);
 }
 
-void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet,
-                             const WalkProgress& progress) {
-  if (!session.WillFillInOneCall()) {
-    SendResultsWalk(session, worksheet, progress);
-    SendCoverWalk(session, worksheet);
-    return;
-  }
+// The results, then the cover's places, as one call into the instance: each place searched
+// from the start, where the walk of the cover would have found it.
+std::vector<WordSession::FillStep> ResultsAndCoverSteps(
+    const Worksheet& worksheet, const std::vector<const CoverEntry*>& present) {
   std::vector<WordSession::FillStep> steps;
   for (const ResultsEntry& e : ResultsPlaceholders())
     steps.push_back({std::string(e.placeholder), SourceText(worksheet, e)});
-  for (const CoverEntry& e : kCover)
-    steps.push_back({std::string(e.placeholder), CoverStepText(e, worksheet), true});
-  SendStepsInOneCall(session, steps, progress);
+  for (const CoverEntry* e : present)
+    steps.push_back({std::string(e->placeholder), CoverStepText(*e, worksheet), true});
+  return steps;
+}
+
+}  // namespace
+
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
+  SendCoverWalk(session, worksheet, PresentEntries(session), {});
+}
+
+void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet) {
+  if (!session.WillFillInOneCall()) {
+    SendResultsWalk(session, worksheet);
+    SendCoverWalk(session, worksheet);
+    return;
+  }
+  // Every place of the cover, searched from the start: one the form lacks is left out there.
+  std::vector<const CoverEntry*> all;
+  for (const CoverEntry& e : kCover) all.push_back(&e);
+  SendStepsInOneCall(session, ResultsAndCoverSteps(worksheet, all), {},
+                     [&] { CheckResultsDocument(session, worksheet); });
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
   const auto session = processor.AttachRunning();
-  SendResultsAndCoverWalk(*session, worksheet, progress);
+  const auto present = PresentEntries(*session);
+  // One count over the walks, the totals one step: the bar is full only once all are done.
+  const std::size_t total = ResultsPlaceholders().size() + present.size() + 1;
+  const auto from = [&](std::size_t before) -> WalkProgress {
+    if (!progress) return {};
+    return [&progress, before, total](std::size_t done, std::size_t) {
+      progress(before + done, total);
+    };
+  };
+  const auto& source = ResultsPlaceholders().front().placeholder;
+  const auto check = [&] {
+    // Each earlier depot's results went with its cover row: the first empty row of the cover
+    // is the one of the first empty source number. A stall between the two walks leaves them
+    // apart, and this depot's details would land in the row of the one before.
+    for (const CoverEntry* e : present) {
+      if (InCoverRow(*e) && !session->InOneRow(std::string(e->placeholder), std::string(source)))
+        throw WordError(std::string(kPartlyFilled));
+    }
+    // A cover walk that broke off inside the depot's part left its title filled and the rest of
+    // its places there for the next depot.
+    const auto part = std::find_if(present.begin(), present.end(),
+                                   [](const CoverEntry* e) { return e->form == CoverForm::Title; });
+    if (part != present.end() && session->FoundBefore(std::string(present.back()->placeholder),
+                                                      std::string((*part)->placeholder)))
+      throw WordError(std::string(kPartlyFilled));
+  };
+  if (session->WillFillInOneCall()) {
+    SendStepsInOneCall(*session, ResultsAndCoverSteps(worksheet, present), from(0), [&] {
+      CheckResultsDocument(*session, worksheet);
+      check();
+    });
+  } else {
+    SendResultsWalk(*session, worksheet, from(0), check);
+    SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
+  }
   SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+  if (progress) progress(total, total);
 }
 
 }  // namespace karbex

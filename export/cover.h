@@ -55,8 +55,7 @@ void SendCoverWalk(WordSession& session, const Worksheet& worksheet);
 
 // The results walk, then the cover walk. A session that fills in one call gets both as one
 // call, the cover's places searched from the start and left out where the document lacks them.
-void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet,
-                             const WalkProgress& progress = {});
+void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet);
 
 // "Экспорт данных" of the window: the results walk, the cover walk and, after the last part, the
 // enterprise's totals (SendTotalsFromDocument), over one connection.

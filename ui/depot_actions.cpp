@@ -77,8 +77,10 @@ QString AskForFile(QWidget* window, DepotDialog kind, const QString& folder,
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // Without a window manager the focus would stay with the closed dialog's root window.
+  window->activateWindow();
+  return chosen ? dialog.selectedFiles().front() : QString();
 }
 
 // Before anything was saved or opened: the program's own folder where the user made one, else

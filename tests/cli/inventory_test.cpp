@@ -300,10 +300,10 @@ TEST(Inventory, AWorkbookASheetCannotHoldIsRefusedBeforeAnyDepot) {
   for (const char* format : {"xlsx", "ods"}) {
     const std::string out = TempPath(std::string("too-long.") + format);
     std::vector<std::string> args{"inventory", "--out", out};
-    args.insert(args.end(), 87380, "/nonexistent/d");  // 8 + 12 × 87,380 + 14 rows of "Плата"
+    args.insert(args.end(), 87380, "/nonexistent/d");  // 7 + 12 × 87,380 + 14 rows of "Плата"
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("87380 депо не поместятся в книгу: на листе «Плата» было бы 1048582 "
+    EXPECT_NE(r.err.find("87380 депо не поместятся в книгу: на листе «Плата» было бы 1048581 "
                          "строк, а лист вмещает 1048576; ничего не записано"),
               std::string::npos)
         << r.err.substr(0, 400);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_width.h"
 #include "paperwork/emissions.h"
 #include "paperwork/fee_table.h"
 #include "paperwork/inventory_csv.h"
@@ -284,15 +285,19 @@ TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {
 class SheetRecorder : public SheetWriter {
  public:
   explicit SheetRecorder(std::string_view sheet) : wanted_(sheet) {}
-  int AddSheet(std::string_view name, std::span<const double>) override {
+  int AddSheet(std::string_view name, const SheetLayout& layout) override {
+    layouts.emplace_back(std::string(name), layout);
     if (name == wanted_) index_ = count_;
     return count_++;
   }
+  void AddChart(int sheet, const BarChart& chart) override { charts.emplace_back(sheet, chart); }
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     if (sheet == index_) rows.emplace_back(cells.begin(), cells.end());
   }
   void Finish() override {}
   std::vector<std::vector<WorkbookCell>> rows;
+  std::vector<std::pair<std::string, SheetLayout>> layouts;
+  std::vector<std::pair<int, BarChart>> charts;
 
  private:
   std::string wanted_;
@@ -308,15 +313,20 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
     std::optional<double> number;  // else the text as typed
   };
   const std::vector<Case> cases{{Detail::SourceHeight, "3,5", 4, 3.5},
-                                {Detail::SourceX1, "1e400", 6, std::nullopt},
-                                {Detail::SourceX2, "12 м", 8, std::nullopt}};
+                                {Detail::SourceX1, "1e400", 8, std::nullopt},
+                                {Detail::SourceX2, "12 м", 10, std::nullopt}};
   for (const Case& c : cases) source.details.Set(c.detail, c.typed);
   SheetRecorder sheet("Источники");
   InventoryWorkbook book(sheet, {});
   book.Add(source);
-  ASSERT_GE(sheet.rows.size(), 2u);
+  // Below the title rows and the headings with their numbers.
+  const auto first = std::find_if(sheet.rows.begin(), sheet.rows.end(), [](const auto& row) {
+    return !row.empty() && row[0].kind == WorkbookCell::Kind::Text && row[0].text == "1";
+  });
+  ASSERT_NE(first, sheet.rows.end());
+  ASSERT_NE(first + 1, sheet.rows.end());
   for (const Case& c : cases) {
-    const WorkbookCell& cell = sheet.rows[1].at(c.column);
+    const WorkbookCell& cell = (first + 1)->at(c.column);
     if (c.number) {
       ASSERT_EQ(cell.kind, WorkbookCell::Kind::Number) << c.typed;
       EXPECT_DOUBLE_EQ(static_cast<double>(cell.number), *c.number);
@@ -327,10 +337,75 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
   }
 }
 
+// Each sheet opens with its title rows and headings frozen above the rows that scroll, every
+// heading wrapped; "Выбросы" carries a chart of each source's t/year.
+TEST(InventoryWorkbook, SheetsKeepTheirHeadingsInViewAndEmissionsHaveAChart) {
+  const auto sources = Enterprise();
+  for (const char* name :
+       {"Выбросы", "Источники", "Итоги по веществам", "2-ТП (воздух)", "Плата"}) {
+    SCOPED_TRACE(name);
+    SheetRecorder sheet(name);
+    InventoryWorkbook book(sheet, {});
+    for (const auto& s : sources) book.Add(s);
+    book.Finish();
+    ASSERT_EQ(sheet.layouts.size(), 5u);
+    const auto layout = std::find_if(sheet.layouts.begin(), sheet.layouts.end(),
+                                     [&](const auto& l) { return l.first == name; });
+    ASSERT_NE(layout, sheet.layouts.end());
+    const int frozen = layout->second.frozenRows;
+    ASSERT_GT(frozen, 0);
+    ASSERT_LE(static_cast<std::size_t>(frozen), sheet.rows.size());
+    // The last frozen row is headings, the first that scrolls is not.
+    const auto headings = [](const std::vector<WorkbookCell>& row) {
+      return !row.empty() &&
+             std::all_of(row.begin(), row.end(), [](const WorkbookCell& c) { return c.header; });
+    };
+    EXPECT_TRUE(headings(sheet.rows[static_cast<std::size_t>(frozen) - 1]));
+    EXPECT_FALSE(headings(sheet.rows[static_cast<std::size_t>(frozen)]));
+    for (std::size_t r = 0; r < static_cast<std::size_t>(frozen); ++r) {
+      for (const WorkbookCell& c : sheet.rows[r]) {
+        if (c.kind == WorkbookCell::Kind::Text && !c.header) continue;
+        if (c.kind == WorkbookCell::Kind::Empty) continue;
+        EXPECT_TRUE(c.header) << c.text;
+      }
+    }
+    ASSERT_EQ(sheet.charts.size(), 1u);
+    const BarChart& chart = sheet.charts[0].second;
+    EXPECT_EQ(sheet.charts[0].first, 0) << "on «Выбросы»";
+    ASSERT_EQ(chart.series.size(), sources.size());
+    EXPECT_EQ(chart.series[1].name, "Источник 0002");
+    EXPECT_EQ(chart.series[1].firstRow - chart.series[0].firstRow, static_cast<int>(kSummaryRows));
+    EXPECT_LE(chart.minimum, 5e-9);
+    EXPECT_GE(chart.maximum, 0.837);
+  }
+}
+
+// Section 1 of 2-ТП (воздух): the form's lines and codes in its order; section 2 lists only the
+// pollutants of lines 102 and 107 (the codes have no ЛОС and none of line 109).
+TEST(InventoryWorkbook, TheAirFormIsInTheFormsLinesAndCodes) {
+  SheetRecorder sheet("2-ТП (воздух)");
+  InventoryWorkbook book(sheet, {});
+  for (const auto& s : Enterprise()) book.Add(s);
+  book.Finish();
+  std::vector<std::string> lines, section2;
+  bool second = false;
+  for (const auto& row : sheet.rows) {
+    if (!row.empty() && row[0].text.rfind("Раздел 2.", 0) == 0) second = true;
+    if (row.size() < 3 || row[1].kind != WorkbookCell::Kind::Text || row[1].header) continue;
+    (second ? section2 : lines).push_back(row[1].text + " " + row[2].text);
+  }
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"101 0001", "102 0002", "103 0004", "104 0330", "105 0337",
+                                      "106 0012", "107 0401", "108 0006", "109 0005"}));
+  EXPECT_EQ(section2,
+            (std::vector<std::string>{"102 0133", "102 0146", "102 0163", "102 0184", "102 0203",
+                                      "102 0207", "102 0328", "102 0329", "107 2754"}));
+}
+
 // Counts the rows of every sheet as the workbook sends them.
 class RowCounter : public SheetWriter {
  public:
-  int AddSheet(std::string_view, std::span<const double>) override {
+  int AddSheet(std::string_view, const SheetLayout&) override {
     rows.push_back(0);
     return static_cast<int>(rows.size() - 1);
   }
@@ -363,8 +438,7 @@ TEST(SheetWriters, RefuseARowPastTheLastOfASheet) {
     {
       const auto writer =
           std::string(name).ends_with(".xlsx") ? XlsxWriter(path) : OdsWriter(path, ',');
-      const std::vector<double> widths{10};
-      const int sheet = writer->AddSheet("Плата", widths);
+      const int sheet = writer->AddSheet("Плата", {{10}, 0, 0});
       for (std::uint64_t r = 0; r < kSheetRows; ++r) writer->AppendRow(sheet, {});
       const std::string error = test::ErrorOf<WorkbookError>([&] { writer->AppendRow(sheet, {}); });
       EXPECT_EQ(error,

@@ -53,13 +53,13 @@ TEST_F(PinnedLookTest, FusionWithTheProgramsLightPalette) {
 }
 
 // The controls the desktop's theme used to turn dark: buttons, drop-downs and radio buttons of
-// the pages and of both dialogs.
+// the pages and of every dialog.
 TEST_F(PinnedLookTest, ControlsOfEveryWindowKeepTheLightButtonsAndFields) {
   ShowMainWindow();
   Form1().pageSet();
   int seen = 0;
   for (QWidget* window : {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(&Form2()),
-                          static_cast<QWidget*>(&Form3())}) {
+                          static_cast<QWidget*>(&Form3()), static_cast<QWidget*>(&Form4())}) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
       auto* button = qobject_cast<QPushButton*>(w);
       if (!(button && !button->isFlat()) && !qobject_cast<QComboBox*>(w)) continue;
