@@ -73,8 +73,10 @@ class WriterState {
   auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
       -> decltype(calls());
   void ThrowIfAborted() const;
-  // Every call in progress and every later one fails. Safe from any thread.
+  // Every call in progress and every later one fails, until ClearAbort. Safe from any thread.
   void Abort() noexcept;
+  // Once the work that Abort ended is over; the connection it dropped is made anew on attach.
+  void ClearAbort() noexcept { aborted_ = false; }
 
   const Setup& Config() const { return setup_; }
   const std::string& PipeName() const { return setup_.pipeName; }
