@@ -72,8 +72,28 @@ class WordSession {
     return std::nullopt;
   }
 
+  // A step of FillSteps: `fromStart`, it searches from the start of the document and is left out
+  // when the document lacks its placeholder (Contains), as the cover's places after the results.
+  struct FillStep {
+    std::string placeholder;
+    std::string text;
+    bool fromStart = false;
+  };
+  virtual void FillSteps(const std::vector<FillStep>& steps) {
+    for (const FillStep& step : steps) {
+      if (step.fromStart) {
+        if (!Contains(step.placeholder)) continue;
+        StartOfDocument();
+      }
+      FillNext(step.placeholder, step.text);
+    }
+  }
+
   // Whether FillAll sends all its steps at once; a walk then reads every text before sending.
+  // Known for the walk begun last.
   virtual bool FillsInOneCall() const { return false; }
+  // Whether the walks of this session will fill in one call, asked before one begins.
+  virtual bool WillFillInOneCall() { return false; }
   // FillNext for each (placeholder, text) in order.
   virtual void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
     for (const auto& [placeholder, text] : steps) FillNext(placeholder, text);
@@ -108,6 +128,8 @@ class WordProcessor {
   // Makes a call in progress on another thread, and every later call, fail soon with a WordError;
   // an instance of the program's own is killed. Safe to call from any thread.
   virtual void Abort() noexcept {}
+  // The work an Abort ended is over (its thread has returned): later calls go on as before.
+  virtual void ClearAbort() noexcept {}
 };
 
 }  // namespace karbex

@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "export/template_paths.h"
+#include "flow/output_target.h"
 #include "paperwork/fee_table.h"
 #include "ui/application.h"
 #include "ui/enterprise_chart.h"
@@ -307,6 +308,11 @@ void TForm5::BuildLayout() {
   table_->setColumnWidth(4, 170);
   table_->setColumnWidth(kTotalColumn, 90);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelectedInWindow(); });
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), table_);
+    enter->setContext(Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { OpenSelectedInWindow(); });
+  }
   tabs->addTab(table_, QStringLiteral("Депо"));
 
   auto* totalsPage = new QWidget(this);
@@ -368,6 +374,14 @@ void TForm5::BuildLayout() {
 }
 
 void TForm5::ShowEnterprise() {
+  if (revertOnShow_) {
+    revertOnShow_ = false;
+    if (currentFile_.isEmpty() || !OpenFrom(currentFile_)) {
+      currentFile_.clear();
+      SetEnterprise({});
+    }
+    MarkSaved();
+  }
   if (!isVisible()) {
     if (const QScreen* screen = this->screen())
       move(screen->availableGeometry().center() - rect().center());
@@ -478,6 +492,7 @@ void TForm5::Open() {
 }
 
 bool TForm5::OpenFrom(const QString& path) {
+  revertOnShow_ = false;
   Enterprise e;
   if (!karbex::ui::Guarded(messenger_, [&] {
         const std::string local = Local(path);
@@ -526,6 +541,13 @@ bool TForm5::SaveTo(const QString& path) {
                                      "»: " + error.what());
           }
         }
+        // A name (or a link) onto one of its depots or a report template would lose that file.
+        std::vector<karbex::KeptFile> kept;
+        for (const auto& depot : e.depots) kept.push_back({depot, "файл депо предприятия"});
+        for (const karbex::TemplateFile& t : karbex::ProgramTemplateFiles())
+          kept.push_back({t.path, "шаблон отчёта"});
+        if (const auto problem = karbex::OutputTargetProblem(Local(path), kept))
+          throw std::runtime_error("Не удалось сохранить файл «" + Local(path) + "»: " + *problem);
         try {
           karbex::SaveEnterpriseFile(e, Local(path));
         } catch (const karbex::EnterpriseFileError& error) {
@@ -549,6 +571,9 @@ bool TForm5::ConfirmClose() {
       Save();
       return !modified();
     case karbex::ui::Answer::No:
+      // Dropped: asked once, and what the file holds comes back when the dialog is shown again.
+      revertOnShow_ = true;
+      saved_ = enterprise();
       return true;
     case karbex::ui::Answer::Cancel:
       return false;
@@ -556,19 +581,14 @@ bool TForm5::ConfirmClose() {
   return false;
 }
 
+void TForm5::reject() {
+  if (ConfirmClose()) QDialog::reject();
+}
+
 void TForm5::closeEvent(QCloseEvent* event) {
   if (!ConfirmClose()) {
     event->ignore();
     return;
-  }
-  // Closed without saving: what the file holds comes back next time.
-  if (modified()) {
-    if (currentFile_.isEmpty()) {
-      SetEnterprise({});
-      MarkSaved();
-    } else {
-      OpenFrom(currentFile_);
-    }
   }
   QDialog::closeEvent(event);
 }
