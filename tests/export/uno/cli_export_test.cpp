@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-
 #include <cctype>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -21,6 +24,7 @@
 #include "export/process/export_lock.h"
 #include "export/process/pipe_guard.h"
 #include "export/results_placeholders.h"
+#include "export/uno/uno_connection.h"
 #include "office_fixture.h"
 #include "tests/support/words.h"
 
@@ -234,6 +238,36 @@ std::vector<std::string> InstanceSocketsOf(pid_t cli) {
   return paths;
 }
 
+// Waits, at most `limit`, until a walk of the command line `cli` runs: a document of its instance
+// has its views locked, as seen over UNO by another program. False when the command line ends
+// first or the instance cannot be asked.
+bool WalkRuns(pid_t cli, std::chrono::seconds limit) {
+  namespace css = ::com::sun::star;
+  const std::string pipe = "karbex-cli-" + std::to_string(cli);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool runs = false;
+  try {
+    const auto desktop = css::frame::Desktop::create(uno::Connect(pipe));
+    while (!runs && std::chrono::steady_clock::now() < deadline) {
+      siginfo_t ended{};
+      if (waitid(P_PID, static_cast<id_t>(cli), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+          ended.si_pid != 0)
+        break;
+      const auto documents = desktop->getComponents()->createEnumeration();
+      while (!runs && documents->hasMoreElements()) {
+        css::uno::Reference<css::frame::XModel> model(documents->nextElement(),
+                                                      css::uno::UNO_QUERY);
+        runs = model.is() && model->hasControllersLocked();
+      }
+      if (!runs) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } catch (const css::uno::Exception&) {
+  } catch (const WordError&) {
+  }
+  uno::Disconnect(pipe);
+  return runs;
+}
+
 // Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
 // watcher notices the end of the program however it ended.
 TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
@@ -249,7 +283,7 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
   // Once the instance answers on its pipe, the template loads and the walk runs.
   ASSERT_TRUE(
       Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(WalkRuns(cli, std::chrono::seconds(60)));
   ASSERT_GT(InstancesOf(cli), 0);
   const auto instanceSockets = InstanceSocketsOf(cli);
   EXPECT_FALSE(instanceSockets.empty());
