@@ -26,6 +26,7 @@
 #include "export/results_placeholders.h"
 #include "export/uno/uno_connection.h"
 #include "office_fixture.h"
+#include "tests/support/package_check.h"
 #include "tests/support/words.h"
 
 extern char** environ;
@@ -133,6 +134,9 @@ TEST(CliExport, SavesInTheFormatTheExtensionNames) {
     const CliResult run = Export({input.string(), "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(out).substr(0, format.magic.size()), format.magic);
+    if (format.magic == "PK") {
+      EXPECT_EQ(PackageProblems(out.string(), {"[Content_Types].xml", "word/document.xml"}), "");
+    }
   }
 }
 
@@ -334,16 +338,13 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
   const std::string left = ReadFile(out);
   if (left != old) {
-    // A whole package ends with its central directory.
-    EXPECT_EQ(left.substr(0, 2), "PK");
-    EXPECT_NE(left.find(std::string("PK\x05\x06", 4), left.size() > 100 ? left.size() - 100 : 0),
-              std::string::npos);
+    EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
   }
 
   const CliResult again = Export({input.string(), "--out", out.string()});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
-  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
+  EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
 }
 
 // A template from elsewhere with a Basic module bound to the document's opening: the report
@@ -390,7 +391,7 @@ TEST(CliExport, AMissingTmpdirFallsBackToTmp) {
   const CliResult run = Export({input.string(), "--out", out.string()},
                                {"LC_ALL=C", "TMPDIR=" + (TestFolder() / "gone").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
+  EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
 }
 
 }  // namespace
