@@ -4,11 +4,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace karbex::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The one-, five- and fifteen-minute load averages, as the figures must be read against them.
+inline std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
 
 inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

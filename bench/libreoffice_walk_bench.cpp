@@ -39,6 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::LoadAverage;
 using bench::Median;
 using bench::Ratio;
 using bench::Report;
@@ -162,42 +163,74 @@ int Run(int rounds, int cliRuns) {
   Ratio("inside the instance / python3-uno", inOffice, python, "");
 
   if (cliRuns > 0) {
-    const fs::path templateFile = fs::path(KARBEX_SOURCE_TEMPLATES) /
-                                  ("avto" + std::to_string(sheet.TemplateChoiceValue()) + ".dot");
-    const std::string cli =
-        std::string(KARBEX_CLI_PATH) +
-        " export --decimal-separator , " KARBEX_EXAMPLES_DIR "/depot.json --template " +
-        Quoted(templateFile) + " --out " + Quoted(folder / "depot.odt") + " >/dev/null 2>&1";
-    const auto convert = [&](const fs::path& profile) {
-      return DefaultSofficePath().string() + " -env:UserInstallation=" + FileUrl(profile) +
-             " --headless --norestore --convert-to odt --outdir " + Quoted(folder / "converted") +
-             " " + Quoted(templateFile) + " >/dev/null 2>&1";
-    };
-    std::vector<double> cliSeconds, freshSeconds, seededSeconds;
-    for (int i = 0; i < cliRuns; ++i) {
-      const double c = Timed(cli);
-      const fs::path fresh = folder / ("fresh-" + std::to_string(i));
-      const double f = Timed(convert(fresh));
-      const fs::path seeded = folder / ("seeded-" + std::to_string(i));
-      fs::create_directories(seeded);
-      SeedProfile(seeded, DefaultSofficePath());
-      const double s = Timed(convert(seeded));
-      if (c < 0 || f < 0 || s < 0) {
-        std::cerr << "karbex-cli export or soffice --convert-to failed\n";
-        return 1;
+    // Five depots of the example enterprise: its three garages and two more under source
+    // numbers of their own.
+    std::string fiveFiles;
+    for (int k = 1; k <= 5; ++k) {
+      const int from = k <= 3 ? k : k - 2;
+      std::string text = ReadFile(fs::path(KARBEX_EXAMPLES_DIR) / "enterprise" /
+                                  ("garage-" + std::to_string(from) + ".karbex"));
+      if (k > 3) {
+        const std::string number = "\"SourceNumber\": \"000" + std::to_string(from) + "\"";
+        const auto at = text.find(number);
+        if (at == std::string::npos)
+          throw std::runtime_error("no SourceNumber in garage-" + std::to_string(from));
+        text.replace(at, number.size(), "\"SourceNumber\": \"000" + std::to_string(k) + "\"");
       }
-      cliSeconds.push_back(c);
-      freshSeconds.push_back(f);
-      seededSeconds.push_back(s);
-      fs::remove_all(fresh);
-      fs::remove_all(seeded);
+      const fs::path file = folder / ("garage-" + std::to_string(k) + ".karbex");
+      std::ofstream(file, std::ios::binary) << text;
+      fiveFiles += " " + Quoted(file);
     }
-    std::printf("%s to .odt, interleaved:\n", templateFile.filename().c_str());
-    Report("karbex-cli export of examples/depot.json", cliSeconds);
-    Report("soffice --convert-to odt, fresh profile", freshSeconds);
-    Report("soffice --convert-to odt, seeded profile", seededSeconds);
-    Ratio("karbex-cli export / convert-to on a fresh profile", cliSeconds, freshSeconds, "<= 0.6");
-    Ratio("karbex-cli export / convert-to on a seeded profile", cliSeconds, seededSeconds, "");
+    struct Export {
+      const char* what;
+      int templateChoice;
+      std::string depots;
+      const char* target;
+    };
+    const Export exports[] = {
+        {"karbex-cli export of examples/depot.json", 1, " " KARBEX_EXAMPLES_DIR "/depot.json",
+         "<= 0.5"},
+        {"karbex-cli export of five depots", 5, fiveFiles, "<= 0.6"},
+    };
+    for (const Export& e : exports) {
+      const fs::path templateFile =
+          fs::path(KARBEX_SOURCE_TEMPLATES) / ("avto" + std::to_string(e.templateChoice) + ".dot");
+      const std::string cli = std::string(KARBEX_CLI_PATH) + " export --decimal-separator , " +
+                              "--template " + Quoted(templateFile) + " --out " +
+                              Quoted(folder / "report.odt") + e.depots + " >/dev/null 2>&1";
+      const auto convert = [&](const fs::path& profile) {
+        return DefaultSofficePath().string() + " -env:UserInstallation=" + FileUrl(profile) +
+               " --headless --norestore --convert-to odt --outdir " + Quoted(folder / "converted") +
+               " " + Quoted(templateFile) + " >/dev/null 2>&1";
+      };
+      std::vector<double> cliSeconds, freshSeconds, seededSeconds;
+      for (int i = 0; i < cliRuns; ++i) {
+        const double c = Timed(cli);
+        const fs::path fresh = folder / ("fresh-" + std::to_string(i));
+        const double f = Timed(convert(fresh));
+        const fs::path seeded = folder / ("seeded-" + std::to_string(i));
+        fs::create_directories(seeded);
+        SeedProfile(seeded, DefaultSofficePath());
+        const double s = Timed(convert(seeded));
+        if (c < 0 || f < 0 || s < 0) {
+          std::cerr << "karbex-cli export or soffice --convert-to failed\n";
+          return 1;
+        }
+        cliSeconds.push_back(c);
+        freshSeconds.push_back(f);
+        seededSeconds.push_back(s);
+        fs::remove_all(fresh);
+        fs::remove_all(seeded);
+      }
+      std::printf("%s to .odt, interleaved (load average %s):\n", templateFile.filename().c_str(),
+                  LoadAverage().c_str());
+      Report(e.what, cliSeconds);
+      Report("soffice --convert-to odt, fresh profile", freshSeconds);
+      Report("soffice --convert-to odt, seeded profile", seededSeconds);
+      Ratio("karbex-cli export / convert-to on a fresh profile", cliSeconds, freshSeconds,
+            e.target);
+      Ratio("karbex-cli export / convert-to on a seeded profile", cliSeconds, seededSeconds, "");
+    }
   }
   fs::remove_all(folder);
   return 0;

@@ -211,14 +211,14 @@ int RunCommand(const CommandEntry& command, const std::vector<std::string>& args
     }
     return command.run(args, Call{args, prefix});
   } catch (const InputError& e) {
-    std::cerr << prefix << e.what() << '\n';
+    WriteStderr(prefix + e.what() + '\n');
     return kExitInputError;
   } catch (const OutputError& e) {
-    std::cerr << prefix << e.what() << '\n';
+    WriteStderr(prefix + e.what() + '\n');
     return kExitStopped;
   } catch (const std::exception& e) {
     // Nothing the input does should get here; say so rather than abort.
-    std::cerr << prefix << "внутренняя ошибка программы, расчёт прерван (" << e.what() << ")\n";
+    WriteStderr(prefix + "внутренняя ошибка программы, расчёт прерван (" + e.what() + ")\n");
     return kExitInputError;
   }
 }

@@ -77,11 +77,11 @@ int ForEachDepot(const DepotFiles& depots, const std::string& prefix,
   std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
   for (const std::string& path : depots.paths) {
     Depot depot = RunDepot(path, depots.decimalSeparator, depots.enterprise.get());
-    std::cerr << MessageLines(depot.run->Messages(), prefix + path + ": ");
+    WriteStderr(MessageLines(depot.run->Messages(), prefix + path + ": "));
     if (depot.Status() != RunStatus::Completed) {
-      std::cerr << prefix << path << ": Расчёт не завершён"
-                << (depot.Status() == RunStatus::Paused ? ": итоги в файле не подтверждены" : "")
-                << "; ничего не записано\n";
+      WriteStderr(prefix + path + ": Расчёт не завершён" +
+                  (depot.Status() == RunStatus::Paused ? ": итоги в файле не подтверждены" : "") +
+                  "; ничего не записано\n");
       return ExitCodeOf(depot.Status());
     }
     // Each depot is an emission source of its own: one number twice would merge two of them.
@@ -111,6 +111,12 @@ void CheckOutput(const DepotFiles& depots, const std::string& out,
   for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
   if (const auto problem = OutputTargetProblem(out, kept))
     throw InputError("--out " + Quoted(out) + ": " + *problem + "; ничего не записано");
+  // A FIFO without a reader would hold the command for ever, a device take the table nowhere
+  // anyone reads; standard output by its name is written as standard output.
+  struct stat info {};
+  if (::stat(out.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !IsStandardOutput(out))
+    throw InputError("--out " + Quoted(out) +
+                     ": это не обычный файл (канал, устройство или сокет); ничего не записано");
 }
 
 }  // namespace karbex::cli

@@ -2,17 +2,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "base/errors.h"
 #include "cli/commands.h"
 #include "cli/depots.h"
+#include "cli/output.h"
 #include "export/application_number.h"
 #include "export/cover.h"
+#include "export/enterprise_totals.h"
 #include "export/export_results.h"
 #include "export/template_paths.h"
 #include "export/uno/libreoffice_processor.h"
+#include "flow/inventory.h"
 
 namespace karbex::cli {
 
@@ -48,34 +50,57 @@ int ChoiceOfTemplateFile(const std::string& path, const std::vector<TemplateFile
   return 0;
 }
 
+// The enterprise's totals as the summary writes its values: sums of the unrounded values.
+TotalsTexts TotalsOf(const std::vector<Depot>& depots) {
+  TotalsTexts texts;
+  const char separator = depots.front().Sheet().DecimalSeparator();
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    Real grams = 0;
+    Real tonnes = 0;
+    for (const Depot& depot : depots) {
+      const SummaryValues values = UnroundedSummary(depot.Sheet(), r);
+      grams += values.gramsPerSecond;
+      tonnes += values.tonnesPerYear;
+    }
+    texts[2 * r] = ResultText(grams, separator);
+    texts[2 * r + 1] = ResultText(tonnes, separator);
+  }
+  return texts;
+}
+
 int Failed(const std::string& prefix, const std::string& message) {
-  std::cerr << prefix << "ошибка: " << WithFullStop(message) << '\n';
+  WriteStderr(prefix + "ошибка: " + WithFullStop(message) + '\n');
   return kExitStopped;
 }
 
 // A headless instance of our own: made from the template, filled by the results walk of each
-// depot in order, then by one application-number walk of the first and by the cover walk of
-// each depot, saved, and ended again whatever happened. The results come first: an
-// application number such as "A1" would
-// otherwise be found by the results walk's search for "a1".
+// depot in order, then by one application-number walk of the first, by the cover walk of
+// each depot and by the enterprise's totals, saved, and ended again whatever happened. The results
+// come first: an application number such as "A1" would otherwise be found by the results walk's
+// search for "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
                           const std::string& templatePath, const std::filesystem::path& out,
                           const std::string& prefix) {
   const Depot* current = nullptr;
   try {
-    office.StartNew()->FileNew(templatePath);
-    for (const Depot& depot : depots) {
-      current = &depot;
-      ExportResults(office, depot.Sheet());
+    {
+      // Every walk over the one connection: each attach would cost a frame of its own.
+      const auto session = office.StartNew();
+      session->FileNew(templatePath);
+      for (const Depot& depot : depots) {
+        current = &depot;
+        SendResultsWalk(*session, depot.Sheet());
+      }
+      current = &depots.front();
+      SendApplicationNumberWalk(*session, depots.front().Sheet());
+      // The covers last: no search runs after them that could pass over their texts.
+      for (const Depot& depot : depots) {
+        current = &depot;
+        SendCoverWalk(*session, depot.Sheet());
+      }
+      current = nullptr;
+      SendTotalsWalk(*session, TotalsOf(depots));
     }
-    current = &depots.front();
-    ExportApplicationNumber(office, depots.front().Sheet());
-    // The covers last: no search runs after them that could pass over their texts.
-    for (const Depot& depot : depots) {
-      current = &depot;
-      ExportCover(office, depot.Sheet());
-    }
-    current = nullptr;
     office.SaveActiveDocument(out);
     // The report is in its place: the throwaway instance has nothing left worth closing.
     office.EndNow();

@@ -23,15 +23,15 @@ OutputKind KindOf(const std::string& path) {
                  [](unsigned char c) { return std::tolower(c); });
   if (ext == ".xlsx") return OutputKind::Xlsx;
   if (ext == ".ods") return OutputKind::Ods;
-  // A device or a pipe (/dev/stdout) has no extension to tell: it gets the table.
-  if (ext == ".csv" || IsSpecialFile(path)) return OutputKind::Csv;
+  // Standard output by its name (/dev/stdout) has no extension to tell: it gets the table.
+  if (ext == ".csv" || IsStandardOutput(path)) return OutputKind::Csv;
   throw InputError("--out " + Quoted(path) + ": ожидался файл .xlsx, .ods или .csv");
 }
 
 // The workbook: each depot's rows written as it completes, its run then let go.
 int WriteWorkbook(const InventoryOptions& options, const Call& call, const std::string& out,
                   OutputKind kind) {
-  if (IsSpecialFile(out))
+  if (IsStandardOutput(out))
     throw InputError("--out " + Quoted(out) + ": книга записывается только в обычный файл");
   const PaymentSetup payment =
       WorkbookPaymentOf(WithEnterpriseTerms(options.payment, options.depots));
@@ -55,23 +55,28 @@ int RunInventory(const InventoryOptions& options, const Call& call) {
   const std::optional<std::string>& out = options.out;
   if (out) CheckOutput(options.depots, *out);
   const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
-  if (kind != OutputKind::Csv) return WriteWorkbook(options, call, *out, kind);
+  if (kind != OutputKind::Csv) {
+    // Refused before any depot runs: a sheet would be cut, or the write fail at its end.
+    const std::uint64_t rows = InventoryWorkbook::LongestSheetRows(options.depots.paths.size());
+    if (rows > kSheetRows)
+      throw InputError(
+          "--out " + Quoted(*out) + ": " + std::to_string(options.depots.paths.size()) +
+          " депо не поместятся в книгу: на листе «Плата» было бы " + std::to_string(rows) +
+          " строк, а лист вмещает " + std::to_string(kSheetRows) + "; ничего не записано");
+    return WriteWorkbook(options, call, *out, kind);
+  }
   // The table has no payment, but what is asked for it must still make sense.
   if (const PaymentOptions payment = WithEnterpriseTerms(options.payment, options.depots);
       payment.Asked())
     PaymentOf(payment);
   // A terminal gets the table to read; a file or a pipe the one for a spreadsheet.
   const bool terminal = !out && ::isatty(STDOUT_FILENO) == 1;
-  Spool spool(out ? Quoted(*out) : "стандартный вывод");
+  Spool spool(out);
   InventoryCsv csv([&](std::string_view s) { spool.Write(s); },
                    terminal ? CsvFlavour::Plain : CsvFlavour::Spreadsheet);
   const int exitCode = AddEveryDepot(options.depots, call.prefix, csv);
   if (exitCode != kExitCompleted) return exitCode;
-  if (out) {
-    spool.DeliverToFile(*out);
-  } else {
-    spool.DeliverToStdout();
-  }
+  spool.Deliver();
   return kExitCompleted;
 }
 

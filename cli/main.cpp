@@ -14,7 +14,7 @@ int Print(const std::string& text) {
     karbex::cli::WriteStdout(text);
     return karbex::cli::kExitCompleted;
   } catch (const karbex::cli::OutputError& e) {
-    std::cerr << "karbex-cli: " << e.what() << '\n';
+    karbex::cli::WriteStderr(std::string("karbex-cli: ") + e.what() + '\n');
     return karbex::cli::kExitStopped;
   }
 }
@@ -24,11 +24,10 @@ int NoCommand(const std::string& given) {
   std::string names;
   for (const karbex::cli::CommandEntry& c : karbex::cli::Commands())
     names += (names.empty() ? "" : ", ") + std::string(c.name);
-  std::cerr << "karbex-cli: "
-            << (given.empty() ? "не указана команда"
-                              : "неизвестная команда " + karbex::cli::Quoted(given))
-            << " (" << names << ")\n\n"
-            << karbex::cli::Usage();
+  karbex::cli::WriteStderr("karbex-cli: " +
+                           (given.empty() ? std::string("не указана команда")
+                                          : "неизвестная команда " + karbex::cli::Quoted(given)) +
+                           " (" + names + ")\n\n" + karbex::cli::Usage());
   return karbex::cli::kExitInputError;
 }
 

@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
+#include <iostream>
 
 #include "base/replace_file.h"
 #include "base/system_cause.h"
 #include "cli/args.h"
 #include "flow/depot_input.h"
 #include "worksheet/summary_rows.h"
+#include "worksheet/text_limits.h"
 
 namespace karbex::cli {
 
@@ -161,85 +162,128 @@ std::string MessageLines(const std::vector<RecordedMessage>& messages, std::stri
   return out;
 }
 
-void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text, "стандартный вывод"); }
-
-namespace {
-
-// A device, a pipe or a terminal is written where it is; nothing can be put in its place.
-void WriteInPlace(const std::string& path, const std::function<void(int fd)>& write) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0)
-    throw OutputError("не удалось создать " + Quoted(path) + ": " +
-                      SystemCause(errno, FileAccess::Write));
-  try {
-    write(fd);
-  } catch (...) {
-    ::close(fd);
-    throw;
+std::string TerminalSafe(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto escaped = [](std::string& out, unsigned code, bool byte) {
+    out += byte ? "\\x" : "\\u00";
+    out += kHex[(code >> 4) & 15];
+    out += kHex[code & 15];
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+        escaped(out, c, false);
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8SequenceLength(text.substr(i));
+    if (n == 0) {
+      escaped(out, c, true);
+      ++i;
+    } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      escaped(out, static_cast<unsigned char>(text[i + 1]), false);  // C1: U+0080 to U+009F
+      i += n;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
   }
-  if (::close(fd) != 0)
-    throw OutputError("не удалось записать " + Quoted(path) + ": " +
-                      SystemCause(errno, FileAccess::Write));
+  return out;
 }
 
-}  // namespace
-
-bool IsSpecialFile(const std::string& path) {
-  struct stat old {};
-  return ::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode);
+void WriteStderr(std::string_view text) {
+  const std::string safe = TerminalSafe(text);
+  std::cerr.write(safe.data(), static_cast<std::streamsize>(safe.size()));
+  std::cerr.flush();
 }
 
-void WriteFile(const std::string& path, std::string_view text) {
-  if (IsSpecialFile(path))
-    return WriteInPlace(path, [&](int fd) { WriteAll(fd, text, Quoted(path)); });
-  // A failed write (a full disk) leaves the table of the last run as it was, never half a table.
-  if (const auto fault = ReplaceFile(path, text)) {
-    const bool created = fault->step == ReplaceFault::Step::Write;
-    throw OutputError((created ? "не удалось записать " : "не удалось создать ") + Quoted(path) +
-                      ": " + fault->cause);
+void WriteStdout(std::string_view text) {
+  if (::isatty(STDOUT_FILENO) == 1) {
+    WriteAll(STDOUT_FILENO, TerminalSafe(text), "стандартный вывод");
+  } else {
+    WriteAll(STDOUT_FILENO, text, "стандартный вывод");
   }
 }
 
-Spool::Spool(std::string what) : what_(std::move(what)), file_(std::tmpfile()) {
-  if (file_ == nullptr)
-    throw OutputError("не удалось записать " + what_ +
-                      ": временный файл не создан: " + SystemCause(errno, FileAccess::Write));
+bool IsStandardOutput(const std::string& path) {
+  struct stat named {};
+  struct stat out {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         named.st_dev == out.st_dev && named.st_ino == out.st_ino;
 }
 
-Spool::~Spool() { std::fclose(file_); }
+Spool::Spool(const std::optional<std::string>& path) {
+  if (!path || IsStandardOutput(*path)) {
+    what_ = "стандартный вывод";
+    held_ = std::tmpfile();
+    if (held_ == nullptr)
+      throw OutputError("не удалось записать " + what_ +
+                        ": временный файл не создан: " + SystemCause(errno, FileAccess::Write));
+    return;
+  }
+  what_ = Quoted(*path);
+  if (const auto fault = staged_.Open(*path))
+    throw OutputError("не удалось создать " + what_ + ": " + fault->cause);
+}
+
+Spool::~Spool() {
+  if (held_ != nullptr) std::fclose(held_);
+}
 
 void Spool::Write(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-    throw OutputError("не удалось записать " + what_ + ": " +
-                      SystemCause(errno, FileAccess::Write));
+  if (held_ != nullptr) {
+    if (std::fwrite(text.data(), 1, text.size(), held_) != text.size())
+      throw OutputError("не удалось записать " + what_ + ": " +
+                        SystemCause(errno, FileAccess::Write));
+    return;
+  }
+  buffer_ += text;
+  if (buffer_.size() >= (std::size_t{1} << 16)) Flush();
 }
 
-void Spool::CopyTo(int fd, const std::string& what) {
-  if (std::fflush(file_) != 0)
+void Spool::Flush() {
+  WriteAll(staged_.Descriptor(), buffer_, what_);
+  buffer_.clear();
+}
+
+void Spool::Deliver() {
+  if (held_ == nullptr) {
+    Flush();
+    if (const auto fault = staged_.Commit())
+      throw OutputError("не удалось записать " + what_ + ": " + fault->cause);
+    return;
+  }
+  if (std::fflush(held_) != 0)
     throw OutputError("не удалось записать " + what_ + ": " +
                       SystemCause(errno, FileAccess::Write));
-  if (std::fseek(file_, 0, SEEK_SET) != 0)
+  if (std::fseek(held_, 0, SEEK_SET) != 0)
     throw OutputError("не удалось записать " + what_ +
                       ": временный файл не прочитан: " + SystemCause(errno, FileAccess::Read));
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string buffer(1 << 16, '\0');
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0)
-    WriteAll(fd, std::string_view(buffer.data(), n), what);
-  if (std::ferror(file_))
+  std::string carry;  // the start of a character cut at the end of a piece
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), held_)) > 0) {
+    if (!terminal) {
+      WriteAll(STDOUT_FILENO, std::string_view(buffer.data(), n), what_);
+      continue;
+    }
+    carry.append(buffer.data(), n);
+    std::size_t whole = carry.size();  // up to the last line feed: no character is cut there
+    if (const std::size_t lf = carry.rfind('\n'); lf != std::string::npos) whole = lf + 1;
+    WriteAll(STDOUT_FILENO, TerminalSafe(std::string_view(carry).substr(0, whole)), what_);
+    carry.erase(0, whole);
+  }
+  if (!carry.empty()) WriteAll(STDOUT_FILENO, TerminalSafe(carry), what_);
+  if (std::ferror(held_))
     throw OutputError("не удалось записать " + what_ +
                       ": временный файл не прочитан: " + SystemCause(errno, FileAccess::Read));
-}
-
-void Spool::DeliverToStdout() { CopyTo(STDOUT_FILENO, "стандартный вывод"); }
-
-void Spool::DeliverToFile(const std::string& path) {
-  if (IsSpecialFile(path)) return WriteInPlace(path, [&](int fd) { CopyTo(fd, Quoted(path)); });
-  StagedFile staged;
-  if (const auto fault = staged.Open(path))
-    throw OutputError("не удалось создать " + Quoted(path) + ": " + fault->cause);
-  CopyTo(staged.Descriptor(), Quoted(path));
-  if (const auto fault = staged.Commit())
-    throw OutputError("не удалось записать " + Quoted(path) + ": " + fault->cause);
 }
 
 }  // namespace karbex::cli

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "flow/scenario.h"
 
 namespace karbex::cli {
@@ -29,38 +31,42 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// All of `text` to standard output, or OutputError saying why. SIGPIPE is ignored by main, so
-// a closed pipe is an EPIPE here.
+// All of `text` to standard output (through TerminalSafe when it is a terminal), or OutputError
+// saying why. SIGPIPE is ignored by main, so a closed pipe is an EPIPE here.
 void WriteStdout(std::string_view text);
 
-// `text` as the whole file `path`, checked to the close. A file is written beside it and renamed
-// over it: one that could not be written whole leaves the old file as it was. A device or a
-// pipe is written in place.
-void WriteFile(const std::string& path, std::string_view text);
-
-// An output too long to hold in memory (the inventory of thousands of depots): written to an
-// unnamed temporary file as it comes, then copied whole to standard output or to a file as
-// WriteFile puts it there. Until a Deliver nothing reaches either. OutputError on failures.
+// An output too long to hold in memory (the inventory of thousands of depots), held until it is
+// complete: standard output's in an unnamed temporary file, copied out by Deliver; a file's
+// written straight into its temporary file beside it (StagedFile), renamed over it by Deliver.
+// Until then nothing reaches either; destroyed without a Deliver, no temporary file is left.
+// OutputError on failures.
 class Spool {
  public:
-  // `what` names the output in messages: «inventory.csv», "стандартный вывод".
-  explicit Spool(std::string what);
+  // Standard output without `path` or when `path` names it (/dev/stdout), else the file.
+  explicit Spool(const std::optional<std::string>& path);
   ~Spool();
   Spool(const Spool&) = delete;
   Spool& operator=(const Spool&) = delete;
 
   void Write(std::string_view text);
-  void DeliverToStdout();
-  void DeliverToFile(const std::string& path);
+  void Deliver();
 
  private:
-  // Every byte written so far, in pieces, to `to`.
-  void CopyTo(int fd, const std::string& what);
-  std::string what_;
-  std::FILE* file_ = nullptr;
+  void Flush();
+  std::string what_;  // in messages: «inventory.csv», "стандартный вывод"
+  std::FILE* held_ = nullptr;  // standard output's
+  StagedFile staged_;          // a file's
+  std::string buffer_;         // not yet in the staged file
 };
 
-// Whether `path` names a device, a pipe or a terminal: written in place, never replaced.
-bool IsSpecialFile(const std::string& path);
+// Whether `path` names the file standard output writes to (/dev/stdout, /proc/self/fd/1).
+bool IsStandardOutput(const std::string& path);
+
+// `text` as it may go to a terminal: control characters (C0 but tab and line feed, DEL, C1) and
+// bytes that are not UTF-8 written as \u001B and \xFF, so that no text can drive the terminal.
+std::string TerminalSafe(std::string_view text);
+
+// A line on stderr, through TerminalSafe.
+void WriteStderr(std::string_view text);
 
 }  // namespace karbex::cli

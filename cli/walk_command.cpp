@@ -15,7 +15,7 @@ namespace karbex::cli {
 // against a word processor that only keeps the commands; prints them, one a line.
 int RunWalk(const WalkOptions& options, const Call& call) {
   const Depot depot = RunDepot(options.depots.First(), options.depots.decimalSeparator);
-  std::cerr << MessageLines(depot.run->Messages(), call.prefix);
+  WriteStderr(MessageLines(depot.run->Messages(), call.prefix));
   // The exports send whatever the fields show, finished or not, as the window does.
   RecordingProcessor word;
   ExportApplicationNumber(word, depot.Sheet());

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "export/enterprise_totals.h"
+
 namespace karbex {
 
 int ApplicationNumberSearches(int choice) {
@@ -12,11 +14,17 @@ int ApplicationNumberSearches(int choice) {
 
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress) {
+  const auto session = processor.AttachRunning();
+  SendApplicationNumberWalk(*session, worksheet, progress);
+  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+}
+
+void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,
+                               const WalkProgress& progress) {
   const auto searches =
       static_cast<std::size_t>(ApplicationNumberSearches(worksheet.TemplateChoiceValue()));
-  const auto session = processor.AttachRunning();
   SendWalk(
-      *session, searches,
+      session, searches,
       [&](std::size_t) {
         return WalkStep{kApplicationNumberPlaceholder, worksheet.Text(field::ApplicationNumber)};
       },

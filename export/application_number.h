@@ -13,8 +13,12 @@ inline constexpr std::string_view kApplicationNumberPlaceholder = "pr";
 int ApplicationNumberSearches(int choice);
 
 // Attaches to the running word processor and fills the "pr" placeholders of the template choice
-// with the ApplicationNumber text. Failures of the word processor throw WordError.
+// with the ApplicationNumber text, then the enterprise's totals when every part is filled
+// (SendTotalsFromDocument). Failures of the word processor throw WordError.
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress = {});
+// The same walk into a session already attached.
+void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,
+                               const WalkProgress& progress = {});
 
 }  // namespace karbex

@@ -5,18 +5,30 @@
 #include <vector>
 
 #include "export/application_number.h"
+#include "export/enterprise_totals.h"
 #include "export/export_results.h"
 
 namespace karbex {
 
 namespace {
 
-constexpr std::array<CoverEntry, 5> kCover{{
-    {"kvfirma", Detail::EnterpriseName},
+constexpr std::array<CoverEntry, 16> kCover{{
+    {"kvfirma", Detail::EnterpriseName, CoverForm::Line},
+    {"kvinn", Detail::EnterpriseInn, CoverForm::Line},
     {"kvgaraz", Detail::DepotName},
     {"kvadres", Detail::DepotAddress},
     {"kvmesta", Detail::StoragePlaces},
     {"kvrezhim", Detail::WorkingMode},
+    {"kvnazvanie", Detail::DepotName, CoverForm::Title},
+    {"kvnomer", std::nullopt},
+    {"kvtip", Detail::SourceType},
+    {"kvnaimen", Detail::SourceName},
+    {"kvvysota", Detail::SourceHeight},
+    {"kvxodin", Detail::SourceX1},
+    {"kvyodin", Detail::SourceY1},
+    {"kvxdva", Detail::SourceX2},
+    {"kvydva", Detail::SourceY2},
+    {"kvshirina", Detail::SourceWidth},
 }};
 
 constexpr std::string_view kWordJoiner = "\u2060";
@@ -38,8 +50,10 @@ std::span<const CoverEntry> CoverPlaceholders() { return kCover; }
 
 std::string CoverText(std::string_view text) {
   static const std::vector<std::string_view> searched = [] {
-    std::vector<std::string_view> words{kApplicationNumberPlaceholder, "ist"};
+    // "st0": the next depot's results walk looks for it past the parts filled before.
+    std::vector<std::string_view> words{kApplicationNumberPlaceholder, "ist", "st0"};
     for (const CoverEntry& e : kCover) words.push_back(e.placeholder);
+    for (const std::string_view total : TotalsPlaceholders()) words.push_back(total);
     return words;
   }();
   std::string out;
@@ -67,9 +81,14 @@ void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
   SendWalk(session, present.size(),
            [&](std::size_t i) {
              const CoverEntry& e = *present[i];
-             const std::string& text = worksheet.Details().Text(e.detail);
-             if (e.detail == Detail::EnterpriseName && text.empty())
-               return WalkStep{e.placeholder, std::string(kNoEnterpriseName)};
+             const std::string& text = e.detail ? worksheet.Details().Text(*e.detail)
+                                                : worksheet.Text(field::SourceNumber);
+             if (text.empty() && e.form == CoverForm::Line)
+               return WalkStep{
+                   e.placeholder,
+                   std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
+             if (e.form == CoverForm::Title && !text.empty())
+               return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
              return WalkStep{e.placeholder, CoverText(text)};
            },
            {});
@@ -80,6 +99,7 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
   const auto session = processor.AttachRunning();
   SendResultsWalk(*session, worksheet, progress);
   SendCoverWalk(*session, worksheet);
+  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
 }
 
 }  // namespace karbex

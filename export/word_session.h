@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,16 @@ class WordSession {
   void FillNext(const std::string& placeholder, const std::string& text) {
     EditFind(placeholder);
     Insert(InsertedText(text));
+  }
+
+  // Of each text table of the active document with a cell that holds `text`: the texts of its
+  // cells `range` ("A3:D14"), row by row. Nothing when the session cannot read tables.
+  using CellRows = std::vector<std::vector<std::string>>;
+  virtual std::optional<std::vector<CellRows>> TablesHolding(const std::string& text,
+                                                             const std::string& range) {
+    (void)text;
+    (void)range;
+    return std::nullopt;
   }
 
   // Whether FillAll sends all its steps at once; a walk then reads every text before sending.

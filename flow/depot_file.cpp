@@ -13,6 +13,16 @@ namespace {
 // rounds settle any state reached by forward steps, the bound keeps odd ones from looping.
 constexpr int kMaxRounds = 64;
 
+// A result one may type over counts only once the stage that calculates it is confirmed: the
+// group fuel with the driving time, the sheets and heavy metals with the fuel. Before that the
+// window still shows what an earlier, reopened run calculated, and that confirmation replaces it.
+bool GivenAtStage(const Worksheet& ws, FieldId id, std::size_t confirmedStages) {
+  if (ws.At(id).kind != CellKind::EditableResult) return true;
+  const bool fuelAllocation = id >= field::kGroupFuel && id <= field::kPetrolDieselFuelTotal;
+  return confirmedStages >
+         static_cast<std::size_t>(fuelAllocation ? Stage::DrivingTime : Stage::Fuel);
+}
+
 DepotInput InputOf(const Workbench& bench) {
   const Worksheet& ws = bench.Sheet();
   const char separator = ws.DecimalSeparator();
@@ -44,7 +54,9 @@ DepotInput InputOf(const Workbench& bench) {
     }
     bool added = false;
     for (FieldId id = 0; id < field::kCount; ++id) {
-      if (!IsTypableField(id) || dropped[id] || replay.Sheet().Text(id) == ws.Text(id)) continue;
+      if (!IsTypableField(id) || dropped[id] || !GivenAtStage(ws, id, input.confirmedStages) ||
+          replay.Sheet().Text(id) == ws.Text(id))
+        continue;
       if (input.texts[id] == ws.Text(id)) continue;
       input.texts[id] = ws.Text(id);
       added = true;

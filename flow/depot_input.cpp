@@ -12,6 +12,7 @@
 #include <set>
 
 #include "base/system_cause.h"
+#include "worksheet/text_limits.h"
 #include "worksheet/worksheet.h"
 
 namespace karbex {
@@ -23,33 +24,12 @@ using nlohmann::json;
 constexpr std::array<std::string_view, 5> kStageKeys{"None", "Counts", "DrivingTime", "Fuel",
                                                      "Summary"};
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t Utf8Length(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  if (c >= 0xE0 && c <= 0xEF) n = 3;
-  if (c >= 0xF0 && c <= 0xF4) n = 4;
-  if (c == 0xE0) lo = 0xA0;
-  if (c == 0xED) hi = 0x9F;  // no surrogates
-  if (c == 0xF0) lo = 0x90;
-  if (c == 0xF4) hi = 0x8F;
-  if (n == 0 || s.size() < n || b(1) < lo || b(1) > hi) return 0;
-  for (std::size_t i = 2; i < n; ++i) {
-    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-  }
-  return n;
-}
-
 // The parser echoes the bytes it stopped at; those that are not UTF-8 are shown as \xNN.
 std::string Printable(std::string_view rest) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   while (!rest.empty()) {
-    const std::size_t n = Utf8Length(rest);
+    const std::size_t n = Utf8SequenceLength(rest);
     if (n == 0) {
       const auto c = static_cast<unsigned char>(rest[0]);
       out += "\\x";
@@ -177,11 +157,14 @@ const std::string& StringOf(const Entry& e) {
   return e.text;
 }
 
-// A string without NUL, which no cell or document could hold.
-const std::string& TextOf(const Entry& e) {
+// A string every output can carry whole (worksheet/text_limits.h); NUL, which no cell or
+// document could hold, is named as such.
+const std::string& TextOf(const Entry& e, TextLimit limit) {
   const std::string& s = StringOf(e);
   if (s.find('\0') != std::string::npos)
     throw DepotInputError("значение " + JsonQuoted(e.key) + " содержит нулевой символ");
+  if (const auto problem = TextProblem(s, limit))
+    throw DepotInputError("значение " + JsonQuoted(e.key) + " " + *problem);
   return s;
 }
 
@@ -295,14 +278,14 @@ DepotInput ParseDepotInput(std::string_view text) {
   for (const Entry& e : reader.entries) {
     if (ReadFileKey(e, input)) continue;
     if (const std::optional<Detail> detail = FindDetail(e.key)) {
-      input.details.Set(*detail, TextOf(e));
+      input.details.Set(*detail, TextOf(e, LimitOf(*detail)));
       continue;
     }
     const std::optional<FieldId> id = FindField(e.key);
     if (!id) throw DepotInputError("неизвестный ключ " + JsonQuoted(e.key));
     if (!IsTypableField(*id))
       throw DepotInputError("в поле " + JsonQuoted(e.key) + " пользователь ничего не вводит");
-    const std::string& s = TextOf(e);
+    const std::string& s = TextOf(e, LimitOf(*id));
     CheckChoice(*id, s);
     input.texts[*id] = s;
   }

@@ -20,6 +20,7 @@ EnterpriseDepot RunEnterpriseDepot(const std::filesystem::path& path, const Ente
     return out;
   }
   out.detailsDiffer = DetailsDiffer(enterprise, input.details);
+  out.ownDetails = input.details;
   out.depotName = input.details.Text(Detail::DepotName);
   ApplyEnterprise(enterprise, input);
   Scenario run(decimalSeparator);

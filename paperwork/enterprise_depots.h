@@ -22,6 +22,7 @@ struct EnterpriseDepot {
   std::string sourceNumber;
   std::string depotName;
   bool detailsDiffer = false;  // its own enterprise details are not the enterprise's
+  DepotDetails ownDetails;     // as the depot file gives them
   SourceEmissions emissions;   // of a completed one, with the enterprise's details
 };
 

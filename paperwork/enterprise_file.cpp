@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/replace_file.h"
+#include "worksheet/text_limits.h"
 
 namespace karbex {
 
@@ -37,13 +38,6 @@ std::string OptionalText(const json& object, std::string_view key) {
   return object.contains(std::string(key)) ? StringAt(object, key) : std::string();
 }
 
-std::size_t Utf8Lead(unsigned char c) {
-  if (c < 0x80) return 1;
-  if (c >= 0xF0) return 4;
-  if (c >= 0xE0) return 3;
-  return 2;
-}
-
 }  // namespace
 
 std::string_view CategoryName(EmissionCategory category) {
@@ -65,16 +59,9 @@ void CheckOutsideText(std::string_view key, std::string_view text) {
   if (text.size() > kOutsideTextCap)
     throw EnterpriseFileError("значение " + Key(key) + " длиннее " +
                               std::to_string(kOutsideTextCap) + " байт");
-  // The parser gives only well-formed UTF-8; a control character would garble a terminal, a
-  // cell or a line of the report.
-  for (std::size_t i = 0; i < text.size(); i += Utf8Lead(static_cast<unsigned char>(text[i]))) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c < 0x20 || c == 0x7F || c1)
-      throw EnterpriseFileError("значение " + Key(key) + " содержит управляющий символ");
-  }
+  // What a depot file's texts may hold, so that every output carries it.
+  if (const auto problem = TextProblem(text, kCellTextLimit))
+    throw EnterpriseFileError("значение " + Key(key) + " " + *problem);
 }
 
 Enterprise ParseEnterprise(std::string_view text, const std::filesystem::path& folder) {

@@ -50,8 +50,9 @@ std::string_view CategoryName(EmissionCategory category);
 // Whether `path` names an enterprise file by its suffix (any case).
 bool IsEnterprisePath(std::string_view path);
 
-// The check of one outside text (a detail, a depot's name in the list): no control character,
-// no more than kOutsideTextCap bytes. Throws EnterpriseFileError naming `key`.
+// The check of one outside text (a detail, a depot's name in the list): what a depot file's
+// cell text may hold (worksheet/text_limits.h), no more than kOutsideTextCap bytes. Throws
+// EnterpriseFileError naming `key`.
 inline constexpr std::size_t kOutsideTextCap = 4096;
 void CheckOutsideText(std::string_view key, std::string_view text);
 

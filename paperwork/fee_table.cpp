@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paperwork/methodology.h"
+#include "paperwork/text_width.h"
 
 namespace karbex {
 
@@ -13,21 +14,6 @@ constexpr std::string_view kNoRate = "ставка не установлена";
 // The columns: source, code, name, t/year, rate, payment; with the blanks between them, 79.
 constexpr std::size_t kSource = 8, kCode = 4, kName = 30, kTonnes = 9, kRate = 11, kFee = 12;
 constexpr std::size_t kWidth = 80;
-
-std::size_t Chars(std::string_view text) {
-  std::size_t chars = 0;
-  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return chars;
-}
-
-// The first `n` characters of `text`, in bytes.
-std::size_t BytesOf(std::string_view text, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) break;
-  }
-  return i;
-}
 
 void Column(std::string& out, std::string_view text, std::size_t width, bool right) {
   const std::size_t chars = Chars(text);
@@ -69,33 +55,6 @@ std::string MoneyText(Real roubles, char separator, bool grouped) {
     text.insert(at, 1, ' ');
   }
   return text;
-}
-
-std::vector<std::string> WrappedText(std::string_view text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (!text.empty()) {
-    const std::size_t blank = text.find(' ');
-    std::string_view word = text.substr(0, blank);
-    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-    // A word longer than a line is cut.
-    while (Chars(word) > width) {
-      if (!line.empty()) lines.push_back(std::move(line));
-      line.clear();
-      const std::size_t cut = BytesOf(word, width);
-      lines.emplace_back(word.substr(0, cut));
-      word.remove_prefix(cut);
-    }
-    if (word.empty()) continue;
-    if (!line.empty() && Chars(line) + 1 + Chars(word) > width) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
-  return lines;
 }
 
 FeeTable::FeeTable(Sink sink, PaymentSetup payment)

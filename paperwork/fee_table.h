@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "paperwork/paperwork_output.h"
 #include "paperwork/payment.h"
@@ -20,9 +19,6 @@ PaymentSetup ResolvePayment(std::optional<int> year, const std::optional<std::st
 
 // Roubles and kopecks: "1234,56"; grouped, "1 234,56".
 std::string MoneyText(Real roubles, char separator, bool grouped = false);
-
-// `text` broken into lines of at most `width` characters (not bytes), at blanks where it can.
-std::vector<std::string> WrappedText(std::string_view text, std::size_t width);
 
 class FeeTable : public PaperworkOutput {
  public:

@@ -1,9 +1,11 @@
 #include "paperwork/inventory_workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/errors.h"
+#include "paperwork/methodology.h"
 
 namespace karbex {
 
@@ -15,7 +17,9 @@ WorkbookCell Text(std::string_view s) { return WorkbookCell::Text(s); }
 WorkbookCell Bold(std::string_view s) { return WorkbookCell::Text(s, true); }
 WorkbookCell Result(Real x) { return WorkbookCell::Number(x, NumberStyle::Result); }
 WorkbookCell Money(Real x) { return WorkbookCell::Number(x, NumberStyle::Money); }
+WorkbookCell Tonnes(Real x) { return WorkbookCell::Number(x, NumberStyle::Tonnes); }
 WorkbookCell Plain(Real x) { return WorkbookCell::Number(x, NumberStyle::Plain); }
+const WorkbookCell kDash = WorkbookCell::Text("—");
 
 // A typed parameter: a number when it reads as one a spreadsheet can hold, else the text as
 // typed ("1e400" would be stored as infinity or 0).
@@ -31,111 +35,194 @@ WorkbookCell Parameter(const std::string& text, char separator) {
 
 WorkbookCell Remark(bool typedOver) { return typedOver ? Text(kTypedOverRemark) : WorkbookCell{}; }
 
-constexpr std::string_view kNoRate = "ставка не установлена";
-
-const std::vector<double> kEmissionsWidths{12, 8, 62, 14, 14, 18};
-// The table of sources in the column order of the inventory of stationary sources (Приказ
-// Минприроды России от 19.11.2021 № 871): the source, its geometry, the gas-air mixture, then
-// each pollutant and the source's total.
-const std::vector<std::string_view> kSourcesHeader{
-    "Номер источника",
-    "Тип источника",
-    "Наименование источника",
-    "Количество источников под номером",
-    "Высота источника, м",
-    "Диаметр устья или длина и ширина, м",
-    "X1, м",
-    "Y1, м",
-    "X2, м",
-    "Y2, м",
-    "Ширина площадного источника, м",
-    "Скорость ГВС, м/с",
-    "Объём ГВС, м³/с",
-    "Температура ГВС, °C",
-    "Код вещества",
-    "Наименование вещества",
-    "г/с",
-    "т/год",
-    "Всего от источника, т/год",
-    "Примечание",
-};
-const std::vector<double> kSourcesWidths{10, 18, 30, 12, 10, 14, 9,  9,  9,  9,
-                                         12, 10, 10, 12, 8,  62, 14, 14, 14, 18};
-const std::vector<double> kAirFormWidths{52, 62, 16};
-const std::vector<double> kFeeWidths{22, 8, 62, 14, 22, 12, 16};
-
-Row Header(std::initializer_list<std::string_view> names) {
+Row Headings(std::initializer_list<std::string_view> names) {
   Row row;
-  for (const auto n : names) row.push_back(Bold(n));
+  for (const auto n : names) row.push_back(WorkbookCell::Heading(n));
   return row;
 }
 
+// The sum of `sumColumn` over the rows first..last whose `keyColumn` holds the text `key`.
+std::string SumOfKey(int keyColumn, int sumColumn, int first, int last, std::string_view key) {
+  return "SUMPRODUCT((" + RangeName(keyColumn, first, last) + "=\"" + std::string(key) + "\")*" +
+         RangeName(sumColumn, first, last) + ")";
+}
+
+constexpr std::string_view kNoRate = "ставка не установлена";
+
+// The sources the chart shows one by one; with more, it shows the enterprise's totals.
+constexpr std::size_t kChartedSources = 12;
+
+// The title, the enterprise, its ИНН and the year, the methodologies.
+constexpr int kTitleRows = 2 + static_cast<int>(kMethodologyLines.size());
+
+// Wide enough for the names and, wrapped, the headings.
+const std::vector<double> kEmissionsWidths{12, 8, 58, 12, 12, 18, 16};
+
+// Table 3.2 of the inventory report of stationary sources (приказ Минприроды России от
+// 19.11.2021 № 871), in its column order as two public transcriptions give it.
+const std::vector<std::string_view> kSourcesHeadings{
+    "Номер ИЗАВ",
+    "Тип ИЗАВ",
+    "Наименование ИЗАВ",
+    "Количество ИЗАВ под одним номером",
+    "Высота ИЗАВ, м",
+    "Диаметр устья, м",
+    "Длина устья, м",
+    "Ширина устья, м",
+    "Координата X1, м",
+    "Координата Y1, м",
+    "Координата X2, м",
+    "Координата Y2, м",
+    "Ширина площадного ИЗАВ, м",
+    "Номер режима (стадии) выброса",
+    "Скорость ГВС, м/с",
+    "Вертикальная составляющая скорости выхода ГВС, м/с",
+    "Объём ГВС, м³/с",
+    "Температура ГВС, °C",
+    "Плотность ГВС, кг/м³",
+    "Код ЗВ",
+    "Наименование ЗВ",
+    "Концентрация ЗВ, мг/м³",
+    "Выброс ЗВ, г/с",
+    "Выброс ЗВ, т/год",
+    "Итого за год выброс ЗВ источником, т/год",
+    "Примечание",
+};
+const std::vector<double> kSourcesWidths{10, 26, 40, 11, 9,  9,  9, 9,  11, 11, 11, 11, 11,
+                                         10, 9,  14, 9,  11, 10, 8, 58, 13, 12, 12, 14, 16};
+
+const std::vector<double> kSubstancesWidths{8, 60, 16, 16, 14, 16, 16, 16};
+const std::vector<double> kAirFormWidths{60, 10, 9, 16, 16, 14, 14, 16, 16};
+const std::vector<double> kFeeWidths{12, 8, 60, 12, 16, 13, 16};
+
+struct AirFormLine {
+  int line;
+  std::string_view code;
+  std::string_view name;
+};
+// Section 1 of the form, its lines and codes (приказ Росстата от 08.11.2018 № 661).
+constexpr std::array<AirFormLine, 9> kAirFormLines{{
+    {101, "0001", "Всего"},
+    {102, "0002", "в том числе: твёрдые"},
+    {103, "0004", "газообразные и жидкие"},
+    {104, "0330", "из них: диоксид серы"},
+    {105, "0337", "оксид углерода"},
+    {106, "0012", "оксиды азота (в пересчёте на NO2)"},
+    {107, "0401", "углеводороды (без летучих органических соединений)"},
+    {108, "0006", "летучие органические соединения (ЛОС)"},
+    {109, "0005", "прочие газообразные и жидкие"},
+}};
+
 }  // namespace
 
-AirFormGroup AirFormGroupOf(std::size_t summaryRow) {
+int AirFormLineOf(std::size_t summaryRow) {
   const auto& source = kSummary.at(summaryRow).source;
-  if (std::holds_alternative<HeavyMetal>(source)) return AirFormGroup::Solid;
+  if (std::holds_alternative<HeavyMetal>(source)) return 102;
   switch (std::get<Pollutant>(source)) {
     case Pollutant::SO2:
-      return AirFormGroup::SulphurDioxide;
+      return 104;
     case Pollutant::CO:
-      return AirFormGroup::CarbonMonoxide;
+      return 105;
     case Pollutant::NOx:
-      return AirFormGroup::NitrogenOxides;
+      return 106;
     case Pollutant::CmHm:
-      return AirFormGroup::Hydrocarbons;
+      // 2754, saturated hydrocarbons C12-C19: not found in the form's list of volatile organic
+      // compounds, so line 107; not verified against the form's instructions.
+      return 107;
     case Pollutant::Soot:
     case Pollutant::Pb:
-      return AirFormGroup::Solid;
+      return 102;
   }
-  return AirFormGroup::Solid;
+  return 102;
 }
 
 InventoryWorkbook::InventoryWorkbook(SheetWriter& writer, PaymentSetup payment)
     : writer_(writer), payment_(std::move(payment)) {
-  emissions_ = writer_.AddSheet("Выбросы", kEmissionsWidths);
-  sources_ = writer_.AddSheet("Источники", kSourcesWidths);
-  airForm_ = writer_.AddSheet("2-ТП (воздух)", kAirFormWidths);
-  fee_ = writer_.AddSheet("Плата", kFeeWidths);
+  emissions_ = writer_.AddSheet("Выбросы", {kEmissionsWidths, kTitleRows + 1, 1});
+  sources_ = writer_.AddSheet("Источники", {kSourcesWidths, kTitleRows + 2, 1});
+  substances_ = writer_.AddSheet("Итоги по веществам", {kSubstancesWidths, kTitleRows + 2, 0});
+  airForm_ = writer_.AddSheet("2-ТП (воздух)", {kAirFormWidths, kTitleRows + 3, 0});
+  fee_ = writer_.AddSheet("Плата", {kFeeWidths, kTitleRows + 3, 1});
+}
 
-  writer_.AppendRow(emissions_,
-                    Header({"Источник", "Код", "Наименование", "г/с", "т/год", "Примечание"}));
-  emissionsRows_ = 1;
-  Row header;
-  for (const auto n : kSourcesHeader) header.push_back(Bold(n));
-  writer_.AppendRow(sources_, header);
-  sourcesRows_ = 1;
-
-  const Real coefficient = PaymentCoefficient(payment_.terms);
-  const std::vector<Row> head{
-      {Bold("Плата за негативное воздействие на окружающую среду: выбросы в атмосферный воздух")},
-      {Text("Год"), Plain(payment_.rates.year)},
-      {Text("Ставки"), Text(payment_.rates.regulation)},
-      {Text("Категория выброса"), Text(CategoryCaption(payment_.terms.category))},
-      {Text("Особо охраняемая территория"),
-       Text(payment_.terms.protectedArea ? "да (коэффициент 2)" : "нет")},
-      {Text("Коэффициент"), Plain(coefficient)},
-      {},
-      Header({"Источник", "Код", "Наименование", "т/год", "Ставка, руб./т", "Коэффициент",
-              "Плата, руб."}),
+void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
+  begun_ = true;
+  const std::string& name = enterprise.Text(Detail::EnterpriseName);
+  const std::string& inn = enterprise.Text(Detail::EnterpriseInn);
+  const std::string title = "Предприятие: " + (name.empty() ? std::string("—") : name) +
+                            "; ИНН: " + (inn.empty() ? std::string("—") : inn) +
+                            "; год: " + std::to_string(payment_.rates.year);
+  const auto open = [&](int sheet, std::string_view caption) {
+    writer_.AppendRow(sheet, Row{Bold(caption)});
+    writer_.AppendRow(sheet, Row{Text(title)});
+    for (const std::string_view line : kMethodologyLines) writer_.AppendRow(sheet, Row{Text(line)});
   };
-  for (const Row& row : head) writer_.AppendRow(fee_, row);
-  feeRows_ = static_cast<int>(head.size());
+  open(emissions_, "Выбросы загрязняющих веществ в атмосферный воздух по источникам");
+  writer_.AppendRow(emissions_, Headings({"Источник", "Код ЗВ", "Наименование ЗВ", "г/с", "т/год",
+                                          "Методика", "Примечание"}));
+  emissionsRows_ = firstEmissionRow_ = kTitleRows + 1;
+
+  open(sources_,
+       "Таблица 3.2. Стационарные источники выбросов и их параметры (приказ Минприроды России "
+       "от 19.11.2021 № 871)");
+  Row headings, numbers;
+  for (std::size_t c = 0; c < kSourcesHeadings.size(); ++c) {
+    headings.push_back(WorkbookCell::Heading(kSourcesHeadings[c]));
+    numbers.push_back(WorkbookCell::Heading(std::to_string(c + 1)));
+  }
+  writer_.AppendRow(sources_, headings);
+  writer_.AppendRow(sources_, numbers);
+  sourcesRows_ = kTitleRows + 2;
+
+  open(substances_,
+       "Выбросы загрязняющих веществ по предприятию и их очистка (таблица 3.7, приказ "
+       "Минприроды России от 19.11.2021 № 871)");
+  writer_.AppendRow(substances_,
+                    Headings({"Код ЗВ", "Наименование ЗВ", "Отходит от источников выделения, т/год",
+                              "Выброшено без очистки, т/год", "Поступило на очистку, т/год",
+                              "Уловлено и обезврежено, т/год", "из них утилизировано, т/год",
+                              "Всего выброшено в атмосферу, т/год"}));
+  writer_.AppendRow(substances_, Headings({"1", "2", "3", "4", "5", "6", "7", "8"}));
+
+  open(airForm_, "2-ТП (воздух). Сведения об охране атмосферного воздуха");
+
+  open(fee_, "Плата за негативное воздействие на окружающую среду: выбросы в атмосферный воздух");
+  const Real coefficient = PaymentCoefficient(payment_.terms);
+  writer_.AppendRow(fee_, Row{Text("Ставки"), {}, Text(payment_.rates.regulation)});
+  writer_.AppendRow(
+      fee_, Row{Text("Категория"),
+                {},
+                Text(std::string(CategoryCaption(payment_.terms.category)) +
+                     (payment_.terms.protectedArea ? "; особо охраняемая территория (× 2)" : "") +
+                     "; коэффициент " + GeneralText(coefficient, ','))});
+  writer_.AppendRow(fee_, Headings({"Источник", "Код ЗВ", "Наименование ЗВ", "т/год",
+                                    "Ставка, руб./т", "Коэффициент", "Плата, руб."}));
+  feeRows_ = firstFeeRow_ = kTitleRows + 3;
+}
+
+std::uint64_t InventoryWorkbook::LongestSheetRows(std::uint64_t sources) {
+  // "Плата": the title rows, the rates, the category and the headings, a row a code of each
+  // source, a blank row, the sums of the codes and the enterprise's total. "2-ТП (воздух)", as
+  // long for any number: the title rows, section 1's title, headings and 9 lines, 4 notes, a blank
+  // row, section 2's title and headings, its 9 pollutants, their sum and the check. The others
+  // are shorter.
+  return std::max<std::uint64_t>(kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1,
+                                 kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2);
 }
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {
+  if (!begun_) Begin(source.details);
   const Real coefficient = PaymentCoefficient(payment_.terms);
   const auto p = [&](Detail d) -> const std::string& { return source.details.Text(d); };
   const char sep = source.decimalSeparator;
-  Real sourceTonnes = 0;
-  for (const EmissionRow& row : source.rows) sourceTonnes += row.tonnesPerYear;
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
     const EmissionRow& e = source.rows[r];
     const std::string code = OfficialCode(kSummary[r].code);
-    writer_.AppendRow(emissions_,
-                      Row{Text(source.sourceNumber), Text(code), Text(kSummary[r].name),
-                          Result(e.gramsPerSecond), Result(e.tonnesPerYear), Remark(e.typedOver)});
-    // The source's own columns on its first row, as the official table lists a source once.
+    writer_.AppendRow(emissions_, Row{Text(source.sourceNumber), Text(code), Text(kSummary[r].name),
+                                      Result(e.gramsPerSecond), Result(e.tonnesPerYear),
+                                      Text(MethodologyOf(r)), Remark(e.typedOver)});
+    // The source's own columns on its first row, as the official table lists a source once; an
+    // area source of vehicles has no mouth and no gas-air mixture, and one mode.
     Row row;
     if (r == 0) {
       row = {Text(source.sourceNumber),
@@ -143,21 +230,26 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
              Text(p(Detail::SourceName)),
              Parameter(p(Detail::SourceCount), sep),
              Parameter(p(Detail::SourceHeight), sep),
-             Text("—"),
+             kDash,
+             kDash,
+             kDash,
              Parameter(p(Detail::SourceX1), sep),
              Parameter(p(Detail::SourceY1), sep),
              Parameter(p(Detail::SourceX2), sep),
              Parameter(p(Detail::SourceY2), sep),
              Parameter(p(Detail::SourceWidth), sep),
-             Text("—"),
-             Text("—"),
-             Text("—")};
+             Plain(1),
+             kDash,
+             kDash,
+             kDash,
+             kDash,
+             kDash};
     } else {
-      row.resize(14);
+      row.resize(19);
     }
-    row.insert(row.end(), {Text(code), Text(kSummary[r].name), Result(e.gramsPerSecond),
-                           Result(e.tonnesPerYear), r == 0 ? Result(sourceTonnes) : WorkbookCell{},
-                           Remark(e.typedOver)});
+    // One mode: the year's tonnes of the mode are the source's tonnes of the substance.
+    row.insert(row.end(), {Text(code), Text(kSummary[r].name), kDash, Result(e.gramsPerSecond),
+                           Result(e.tonnesPerYear), Result(e.tonnesPerYear), Remark(e.typedOver)});
     writer_.AppendRow(sources_, row);
 
     const auto rate = payment_.rates.RateOf(code);
@@ -176,73 +268,210 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
   feeRows_ += static_cast<int>(kSummaryRows);
   totals_.Add(source);
   payments_.Add(source, payment_);
+  if (totals_.sources <= kChartedSources) {
+    charted_.push_back(source.sourceNumber);
+    for (const EmissionRow& e : source.rows) Chart(e.tonnesPerYear);
+  }
+}
+
+void InventoryWorkbook::Chart(Real tonnes) {
+  if (!(tonnes > 0)) return;
+  if (smallest_ == 0 || tonnes < smallest_) smallest_ = tonnes;
+  if (tonnes > largest_) largest_ = tonnes;
+}
+
+void InventoryWorkbook::AirForm() {
+  std::array<Real, 10> byLine{};  // 100 + k
+  for (std::size_t r = 0; r < kSummaryRows; ++r)
+    byLine[static_cast<std::size_t>(AirFormLineOf(r) - 100)] += totals_.tonnesPerYear[r];
+  byLine[3] = byLine[4] + byLine[5] + byLine[6] + byLine[7] + byLine[8] + byLine[9];
+  byLine[1] = byLine[2] + byLine[3];
+
+  writer_.AppendRow(airForm_,
+                    Row{Bold("Раздел 1. Выбросы загрязняющих веществ в атмосферный воздух, их "
+                             "очистка и утилизация, т")});
+  writer_.AppendRow(
+      airForm_,
+      Headings({"Наименование показателя", "№ строки", "Код ЗВ", "Выброшено без очистки, всего",
+                "в том числе от организованных источников", "Поступило на очистку",
+                "Уловлено и обезврежено", "из них утилизировано", "Всего выброшено в атмосферу"}));
+  writer_.AppendRow(airForm_, Headings({"А", "Б", "В", "2", "3", "4", "5", "6", "7"}));
+  const int first = kTitleRows + 3;  // line 101
+  const auto rowOf = [&](int line) { return first + line - 101; };
+  // Section 2 follows section 1, its note rows and its own headings.
+  const int notes = 4;
+  std::vector<std::size_t> listed;
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    const int line = AirFormLineOf(r);
+    if (line == 102 || line >= 107) listed.push_back(r);
+  }
+  const int section2 = rowOf(109) + 1 + notes + 1 + 2;
+  const int section2Last = section2 + static_cast<int>(listed.size()) - 1;
+  for (const AirFormLine& l : kAirFormLines) {
+    const int row = rowOf(l.line);
+    const Real t = byLine[static_cast<std::size_t>(l.line - 100)];
+    WorkbookCell column2;
+    if (l.line == 101) {
+      column2 = WorkbookCell::Calculated(CellName(rowOf(102), 3) + "+" + CellName(rowOf(103), 3), t,
+                                         NumberStyle::Tonnes);
+    } else if (l.line == 103) {
+      column2 = WorkbookCell::Calculated(
+          "SUM(" + CellName(rowOf(104), 3) + ":" + CellName(rowOf(109), 3) + ")", t,
+          NumberStyle::Tonnes);
+    } else if (l.line == 102 || l.line >= 107) {
+      // The sum of section 2's pollutants of this line.
+      column2 = WorkbookCell::Calculated(
+          SumOfKey(1, 3, section2, section2Last, std::to_string(l.line)), t, NumberStyle::Tonnes);
+    } else {
+      column2 = Tonnes(t);
+    }
+    // 7 = 2 + 4 - 5.
+    const WorkbookCell column7 = WorkbookCell::Calculated(
+        CellName(row, 3) + "+" + CellName(row, 5) + "-" + CellName(row, 6), t, NumberStyle::Tonnes);
+    writer_.AppendRow(airForm_, Row{Text(l.name), Text(std::to_string(l.line)), Text(l.code),
+                                    column2, Tonnes(0), Tonnes(0), Tonnes(0), Tonnes(0), column7});
+  }
+  for (const std::string_view note : {
+           "Автотранспортное предприятие выбрасывает без очистки и от неорганизованных "
+           "источников: графа 2 равна графе 7, графы 3–6 равны 0.",
+           "Код 2754 отнесён к строке 107 (углеводороды без ЛОС); по указаниям по заполнению "
+           "формы не сверено.",
+           "Тонны показаны с тремя знаками после запятой, как их принимает форма; в ячейках — "
+           "неокруглённые значения.",
+           "Форма представляется при разрешённых выбросах более 10 т/год (от 5 до 10 т/год — "
+           "при выбросах веществ I и II классов опасности).",
+       })
+    writer_.AppendRow(airForm_, Row{Text(note)});
+  writer_.AppendRow(airForm_, Row{});
+  writer_.AppendRow(airForm_, Row{Bold("Раздел 2. Выбросы отдельных загрязняющих веществ "
+                                       "(строки 102, 107, 108 и 109 раздела 1), т")});
+  writer_.AppendRow(airForm_,
+                    Headings({"Наименование ЗВ", "Строка раздела 1", "Код ЗВ", "Выброшено, т"}));
+  Real section2Sum = 0;
+  for (const std::size_t r : listed) {
+    const Real t = totals_.tonnesPerYear[r];
+    writer_.AppendRow(airForm_, Row{Text(kSummary[r].name), Text(std::to_string(AirFormLineOf(r))),
+                                    Text(OfficialCode(kSummary[r].code)), Tonnes(t)});
+    section2Sum += t;
+  }
+  writer_.AppendRow(
+      airForm_, Row{Bold("Итого по разделу 2"),
+                    {},
+                    {},
+                    WorkbookCell::Sum(section2, section2Last, section2Sum, NumberStyle::Tonnes)});
+  // The check the form asks for: section 2 against column 7 of the lines it lists.
+  const Real lines = byLine[2] + byLine[7] + byLine[8] + byLine[9];
+  const char sep = ',';
+  const bool agree = FormatNumber(section2Sum, {NumberForm::Fixed, 18, 3, sep}) ==
+                     FormatNumber(lines, {NumberForm::Fixed, 18, 3, sep});
+  writer_.AppendRow(
+      airForm_,
+      Row{Text("Проверка: итог раздела 2 равен графе 7 строк 102, 107, 108 и 109"),
+          {},
+          {},
+          WorkbookCell::Calculated(CellName(rowOf(102), 8) + "+" + CellName(rowOf(107), 8) + "+" +
+                                       CellName(rowOf(108), 8) + "+" + CellName(rowOf(109), 8),
+                                   lines, NumberStyle::Tonnes),
+          Text(agree ? "сходится" : "не сходится")});
 }
 
 void InventoryWorkbook::Finish() {
+  if (!begun_) Begin({});
   const Real coefficient = PaymentCoefficient(payment_.terms);
+  const int last = emissionsRows_ - 1;
   writer_.AppendRow(emissions_, Row{});
-  for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    writer_.AppendRow(
-        emissions_, Row{Bold("Итого"), Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name),
-                        Result(totals_.gramsPerSecond[r]), Result(totals_.tonnesPerYear[r])});
-  }
-
-  // Section 2 lists each pollutant; section 1 groups them, and the two must agree.
-  writer_.AppendRow(airForm_, Row{Bold("Раздел 2. Выбросы отдельных загрязняющих веществ")});
-  writer_.AppendRow(airForm_, Header({"Код", "Наименование", "Выброшено, т"}));
-  Real section2 = 0;
-  std::array<Real, 5> groups{};
-  Real gaseous = 0;
-  for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    const Real t = totals_.tonnesPerYear[r];
-    writer_.AppendRow(airForm_,
-                      Row{Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name), Result(t)});
-    section2 += t;
-    const AirFormGroup g = AirFormGroupOf(r);
-    groups[static_cast<std::size_t>(g)] += t;
-    if (g != AirFormGroup::Solid) gaseous += t;
-  }
-  const int first = 2, last = first + static_cast<int>(kSummaryRows) - 1;
-  writer_.AppendRow(airForm_, Row{Bold("Итого по разделу 2"),
-                                  {},
-                                  WorkbookCell::Sum(first, last, section2, NumberStyle::Result)});
-  writer_.AppendRow(airForm_, Row{});
-  const Real solid = groups[static_cast<std::size_t>(AirFormGroup::Solid)];
-  const Real section1 = solid + gaseous;
-  const auto group = [&](AirFormGroup g) { return Result(groups[static_cast<std::size_t>(g)]); };
-  const std::vector<Row> section1Rows{
-      {Bold("Раздел 1. Выбросы по группам веществ")},
-      Header({"Показатель", "", "Выброшено, т"}),
-      {Text("Всего"), {}, Result(section1)},
-      {Text("в том числе: твёрдые"), {}, Result(solid)},
-      {Text("газообразные и жидкие"), {}, Result(gaseous)},
-      {Text("из них: диоксид серы"), {}, group(AirFormGroup::SulphurDioxide)},
-      {Text("оксид углерода"), {}, group(AirFormGroup::CarbonMonoxide)},
-      {Text("оксиды азота (в пересчёте на NO2)"), {}, group(AirFormGroup::NitrogenOxides)},
-      {Text("углеводороды"), {}, group(AirFormGroup::Hydrocarbons)},
-      {},
-  };
-  for (const Row& row : section1Rows) writer_.AppendRow(airForm_, row);
-  // The form takes tonnes to three decimals: the sums must agree as written.
-  const char sep = ',';
-  const bool agree = ResultText(section1, sep) == ResultText(section2, sep);
-  writer_.AppendRow(airForm_, Row{Text("Проверка: раздел 2 в сумме равен строке «Всего» раздела 1"),
-                                  {},
-                                  Text(agree ? "сходится" : "не сходится")});
-
-  writer_.AppendRow(fee_, Row{});
+  const int firstTotal = emissionsRows_ + 1;
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
     const std::string code = OfficialCode(kSummary[r].code);
-    Row row{Bold("Итого"), Text(code), Text(kSummary[r].name), Result(totals_.tonnesPerYear[r])};
+    writer_.AppendRow(emissions_,
+                      Row{Bold("Итого"), Text(code), Text(kSummary[r].name),
+                          WorkbookCell::Calculated(SumOfKey(1, 3, firstEmissionRow_, last, code),
+                                                   totals_.gramsPerSecond[r], NumberStyle::Result),
+                          WorkbookCell::Calculated(SumOfKey(1, 4, firstEmissionRow_, last, code),
+                                                   totals_.tonnesPerYear[r], NumberStyle::Result),
+                          Text(MethodologyOf(r))});
+  }
+  // t/year per pollutant: a series per source while the legend can name them, else the totals.
+  BarChart chart;
+  chart.title = "Выбросы, т/год";
+  chart.valueAxis = "т/год (логарифмическая шкала)";
+  chart.row = kTitleRows + 1;
+  chart.column = 8;
+  chart.categoryColumn = 1;
+  if (totals_.sources <= kChartedSources) {
+    chart.firstRow = firstEmissionRow_;
+    chart.lastRow = firstEmissionRow_ + static_cast<int>(kSummaryRows) - 1;
+    for (std::size_t k = 0; k < totals_.sources; ++k) {
+      const int first = firstEmissionRow_ + static_cast<int>(k * kSummaryRows);
+      chart.series.push_back(
+          {"Источник " + charted_[k], 4, first, first + static_cast<int>(kSummaryRows) - 1});
+    }
+  } else {
+    chart.firstRow = firstTotal;
+    chart.lastRow = firstTotal + static_cast<int>(kSummaryRows) - 1;
+    chart.series.push_back({"Итого", 4, chart.firstRow, chart.lastRow});
+  }
+  for (const Real t : totals_.tonnesPerYear) Chart(t);
+  // Whole powers of ten around every bar; zeros are not drawn on a logarithmic axis.
+  if (smallest_ > 0) {
+    chart.minimum = std::pow(10.0, std::floor(std::log10(static_cast<double>(smallest_))));
+    chart.maximum = std::pow(10.0, std::ceil(std::log10(static_cast<double>(largest_)) + 1e-9));
+  }
+  if (totals_.sources > 0) writer_.AddChart(emissions_, chart);
+
+  // Table 3.7: nothing is cleaned at a depot, so all that leaves the sources is emitted.
+  const int firstSubstance = kTitleRows + 2;
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    const int row = firstSubstance + static_cast<int>(r);
+    const Real t = totals_.tonnesPerYear[r];
+    writer_.AppendRow(substances_,
+                      Row{Text(OfficialCode(kSummary[r].code)), Text(kSummary[r].name), Result(t),
+                          Result(t), Result(0), Result(0), Result(0),
+                          WorkbookCell::Calculated(CellName(row, 2) + "-" + CellName(row, 5), t,
+                                                   NumberStyle::Result)});
+  }
+  Row all{Bold("Всего"), {}};
+  const int lastSubstance = firstSubstance + static_cast<int>(kSummaryRows) - 1;
+  Real sum = 0;
+  for (const Real t : totals_.tonnesPerYear) sum += t;
+  for (int c = 2; c < 8; ++c) {
+    const bool moved = c == 2 || c == 3 || c == 7;
+    all.push_back(
+        WorkbookCell::Sum(firstSubstance, lastSubstance, moved ? sum : 0, NumberStyle::Result));
+  }
+  writer_.AppendRow(substances_, all);
+  writer_.AppendRow(substances_,
+                    Row{Text("Очистки выбросов на автотранспортном предприятии нет: "
+                             "уловлено 0, выброшено всё, что отходит от источников.")});
+
+  AirForm();
+
+  const int lastFee = feeRows_ - 1;
+  writer_.AppendRow(fee_, Row{});
+  const int firstFeeTotal = feeRows_ + 1;
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    const std::string code = OfficialCode(kSummary[r].code);
+    Row row{Bold("Итого"), Text(code), Text(kSummary[r].name),
+            WorkbookCell::Calculated(SumOfKey(1, 3, firstFeeRow_, lastFee, code),
+                                     totals_.tonnesPerYear[r], NumberStyle::Result)};
     if (const auto rate = payment_.rates.RateOf(code)) {
-      row.insert(row.end(), {Money(*rate), Plain(coefficient), Money(payments_.payment[r])});
+      row.insert(row.end(), {Money(*rate), Plain(coefficient),
+                             WorkbookCell::Calculated(SumOfKey(1, 6, firstFeeRow_, lastFee, code),
+                                                      payments_.payment[r], NumberStyle::Money)});
     } else {
       row.push_back(Text(kNoRate));
     }
     writer_.AppendRow(fee_, row);
   }
   writer_.AppendRow(
-      fee_, Row{Bold("Всего по предприятию"), {}, {}, {}, {}, {}, Money(payments_.Total())});
+      fee_, Row{Bold("Всего по предприятию"),
+                {},
+                {},
+                {},
+                {},
+                {},
+                WorkbookCell::Sum(firstFeeTotal, firstFeeTotal + static_cast<int>(kSummaryRows) - 1,
+                                  payments_.Total(), NumberStyle::Money)});
   writer_.Finish();
 }
 

@@ -1,9 +1,13 @@
-// The enterprise's inventory workbook: "Выбросы", "Источники", "2-ТП (воздух)" and "Плата",
-// filled one source at a time; only the enterprise's totals are kept between sources.
+// The enterprise's inventory workbook: "Выбросы", "Источники", "Итоги по веществам",
+// "2-ТП (воздух)" and "Плата", filled one source at a time; only the enterprise's totals are
+// kept between sources. Every sheet opens with the enterprise, its ИНН, the year and the
+// methodologies the figures follow.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "paperwork/emissions.h"
 #include "paperwork/paperwork_output.h"
@@ -12,24 +16,37 @@
 
 namespace karbex {
 
-// The pollutants of section 1 of the 2-ТП (воздух) form: each code's group.
-enum class AirFormGroup { Solid, SulphurDioxide, CarbonMonoxide, NitrogenOxides, Hydrocarbons };
-AirFormGroup AirFormGroupOf(std::size_t summaryRow);
+// The lines of section 1 of the 2-ТП (воздух) form (приказ Росстата от 08.11.2018 № 661) that a
+// pollutant of the summary goes to: 102 solids, 104 sulphur dioxide, 105 carbon monoxide, 106
+// nitrogen oxides, 107 hydrocarbons without volatile organic compounds.
+int AirFormLineOf(std::size_t summaryRow);
 
 class InventoryWorkbook : public PaperworkOutput {
  public:
   InventoryWorkbook(SheetWriter& writer, PaymentSetup payment);
+  // The rows of its longest sheet ("Плата") for `sources` sources: a workbook beyond kSheetRows
+  // is refused before any depot runs.
+  static std::uint64_t LongestSheetRows(std::uint64_t sources);
   void Add(const SourceEmissions& source) override;
   // The totals, the 2-ТП figures and the payment's sums; then the file is written.
   void Finish() override;
 
  private:
+  // The title rows and headings of every sheet, once the first source names the enterprise.
+  void Begin(const DepotDetails& enterprise);
+  void AirForm();
+  void Chart(Real tonnes);  // the value axis's range
+
   SheetWriter& writer_;
   PaymentSetup payment_;
   EmissionTotals totals_;
   PaymentTotals payments_;
-  int emissions_ = 0, sources_ = 0, airForm_ = 0, fee_ = 0;
+  bool begun_ = false;
+  std::vector<std::string> charted_;  // the chart's sources' numbers
+  Real smallest_ = 0, largest_ = 0;   // of the t/year charted
+  int emissions_ = 0, sources_ = 0, substances_ = 0, airForm_ = 0, fee_ = 0;
   int emissionsRows_ = 0, sourcesRows_ = 0, feeRows_ = 0;
+  int firstEmissionRow_ = 0, firstFeeRow_ = 0;
 };
 
 }  // namespace karbex

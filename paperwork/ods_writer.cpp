@@ -1,9 +1,12 @@
 // The .ods workbook: an OpenDocument spreadsheet package written by hand. Each sheet's rows are
 // kept in a temporary file of their own until the end, then streamed into content.xml.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "base/system_cause.h"
 #include "paperwork/output_file.h"
 #include "paperwork/sheet_writer.h"
 #include "paperwork/zip_writer.h"
@@ -68,7 +71,10 @@ constexpr const char* kContentHead =
     R"(<style:map style:condition="value()&lt;0.001" style:apply-style-name="NExp"/>)"
     R"(</number:number-style>)"
     R"(<number:number-style style:name="NMoney"><number:number number:decimal-places="2")"
-    R"( number:min-decimal-places="2" number:min-integer-digits="1"/></number:number-style>)"
+    R"( number:min-decimal-places="2" number:min-integer-digits="1" number:grouping="true"/>)"
+    R"(</number:number-style>)"
+    R"(<number:number-style style:name="NTonnes"><number:number number:decimal-places="3")"
+    R"( number:min-decimal-places="3" number:min-integer-digits="1"/></number:number-style>)"
     // Printed on landscape A4, every column on the page: the table of sources is wide.
     R"(<style:style style:name="tLandscape" style:family="table")"
     R"( style:master-page-name="Landscape"><style:table-properties table:display="true"/>)"
@@ -78,7 +84,13 @@ constexpr const char* kContentHead =
     R"(<style:style style:name="cResult" style:family="table-cell")"
     R"( style:data-style-name="NResult"/>)"
     R"(<style:style style:name="cMoney" style:family="table-cell")"
-    R"( style:data-style-name="NMoney"/>)";
+    R"( style:data-style-name="NMoney"/>)"
+    R"(<style:style style:name="cTonnes" style:family="table-cell")"
+    R"( style:data-style-name="NTonnes"/>)"
+    R"(<style:style style:name="cHeader" style:family="table-cell">)"
+    R"(<style:table-cell-properties fo:wrap-option="wrap" style:vertical-align="middle")"
+    R"( fo:border="0.5pt solid #000000"/><style:paragraph-properties fo:text-align="center"/>)"
+    R"(<style:text-properties fo:font-weight="bold"/></style:style>)";
 
 constexpr const char* kManifest =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
@@ -88,6 +100,7 @@ constexpr const char* kManifest =
     R"( manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
     R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
     R"(<manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>)"
+    R"(<manifest:file-entry manifest:full-path="settings.xml" manifest:media-type="text/xml"/>)"
     R"(</manifest:manifest>)";
 
 constexpr const char* kStyles =
@@ -103,36 +116,44 @@ constexpr const char* kStyles =
     R"(<style:master-page style:name="Landscape" style:page-layout-name="pLandscape"/>)"
     R"(</office:master-styles></office:document-styles>)";
 
+// Chosen by bench/ods_level: see bench/README.md.
+constexpr int kDeflateLevel = 6;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 class Ods : public SheetWriter {
  public:
-  Ods(const std::string& path, char separator) : file_(path), separator_(separator) {}
+  Ods(const std::string& path, char separator) : file_(path), path_(path), separator_(separator) {}
 
-  int AddSheet(std::string_view name, std::span<const double> widths) override {
+  int AddSheet(std::string_view name, const SheetLayout& layout) override {
     Sheet s;
     s.name = name;
-    s.widths.assign(widths.begin(), widths.end());
+    s.widths = layout.widths;
+    s.frozenRows = layout.frozenRows;
+    s.frozenColumns = layout.frozenColumns;
     s.rows.reset(std::tmpfile());
-    if (!s.rows) throw WorkbookError("не удалось создать временный файл листа «" + s.name + "»");
+    if (!s.rows) SheetFileFailed(s, "создать");
     sheets_.push_back(std::move(s));
     return static_cast<int>(sheets_.size() - 1);
   }
 
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
+    // Calc drops the rows past its last without a word, the totals among them.
+    if (s.count >= kSheetRows) throw SheetFullError(path_, s.name);
+    ++s.count;
     row_.clear();
     row_ += "<table:table-row>";
     for (std::size_t c = 0; c < cells.size(); ++c) AppendCell(cells[c], static_cast<int>(c));
     row_ += "</table:table-row>";
     if (std::fwrite(row_.data(), 1, row_.size(), s.rows.get()) != row_.size())
-      throw WorkbookError("не удалось записать временный файл листа «" + s.name + "»");
+      SheetFileFailed(s, "записать");
   }
 
   void Finish() override {
-    ZipWriter zip(file_.Stream());
+    ZipWriter zip(file_.Stream(), path_, kDeflateLevel);
     const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
     zip.Begin("mimetype", false);
     zip.Write(mimetype);
@@ -142,6 +163,9 @@ class Ods : public SheetWriter {
     zip.End();
     zip.Begin("styles.xml", true);
     zip.Write(kStyles);
+    zip.End();
+    zip.Begin("settings.xml", true);
+    zip.Write(Settings());
     zip.End();
     zip.Begin("content.xml", true);
     std::string head = kContentHead;
@@ -168,12 +192,11 @@ class Ods : public SheetWriter {
                 std::to_string(c) + "\"/>";
       zip.Write(open);
       if (std::fflush(s.rows.get()) != 0 || std::fseek(s.rows.get(), 0, SEEK_SET) != 0)
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+        SheetFileFailed(s, "записать");
       std::size_t n = 0;
       while ((n = std::fread(buffer.data(), 1, buffer.size(), s.rows.get())) > 0)
         zip.Write(std::string_view(buffer.data(), n));
-      if (std::ferror(s.rows.get()))
-        throw WorkbookError("не удалось прочитать временный файл листа «" + s.name + "»");
+      if (std::ferror(s.rows.get())) SheetFileFailed(s, "прочитать");
       zip.Write("</table:table>");
       s.rows.reset();
     }
@@ -187,8 +210,127 @@ class Ods : public SheetWriter {
   struct Sheet {
     std::string name;
     std::vector<double> widths;
+    int frozenRows = 0, frozenColumns = 0;
     std::unique_ptr<std::FILE, FileCloser> rows;
+    std::uint64_t count = 0;  // rows so far
   };
+
+  // The view: each sheet's frozen rows and columns.
+  std::string Settings() const {
+    std::string x =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-settings xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+        R"( xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0")"
+        R"( xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:ooo="http://openoffice.org/2004/office")"
+        R"( office:version="1.3">)"
+        R"(<office:settings><config:config-item-set config:name="ooo:view-settings">)"
+        R"(<config:config-item-map-indexed config:name="Views"><config:config-item-map-entry>)"
+        R"(<config:config-item config:name="ViewId" config:type="string">view1</config:config-item>)"
+        R"(<config:config-item-map-named config:name="Tables">)";
+    const auto item = [&](const char* name, const char* type, const std::string& value) {
+      x += std::string("<config:config-item config:name=\"") + name + "\" config:type=\"" + type +
+           "\">" + value + "</config:config-item>";
+    };
+    const auto number = [&](const char* name, const char* type, int value) {
+      item(name, type, std::to_string(value));
+    };
+    // Calc takes a sheet's split only with the view's zoom and grid beside it.
+    const auto view = [&] {
+      number("ZoomType", "short", 0);
+      number("ZoomValue", "int", 100);
+      number("PageViewZoomValue", "int", 60);
+      item("ShowGrid", "boolean", "true");
+    };
+    for (const Sheet& s : sheets_) {
+      x += "<config:config-item-map-entry config:name=\"" + Escaped(s.name) + "\">";
+      number("CursorPositionX", "int", 0);
+      number("CursorPositionY", "int", s.frozenRows);
+      number("HorizontalSplitMode", "short", s.frozenColumns > 0 ? 2 : 0);
+      number("VerticalSplitMode", "short", s.frozenRows > 0 ? 2 : 0);
+      number("HorizontalSplitPosition", "int", s.frozenColumns);
+      number("VerticalSplitPosition", "int", s.frozenRows);
+      number("ActiveSplitRange", "short", s.frozenColumns > 0 ? 3 : 2);
+      number("PositionLeft", "int", 0);
+      number("PositionRight", "int", s.frozenColumns);
+      number("PositionTop", "int", 0);
+      number("PositionBottom", "int", s.frozenRows);
+      view();
+      x += "</config:config-item-map-entry>";
+    }
+    x += "</config:config-item-map-named>";
+    if (!sheets_.empty()) item("ActiveTable", "string", Escaped(sheets_.front().name));
+    view();
+    item("HasColumnRowHeaders", "boolean", "true");
+    item("ShowZeroValues", "boolean", "true");
+    x += "</config:config-item-map-entry>"
+         "</config:config-item-map-indexed></config:config-item-set></office:settings>"
+         "</office:document-settings>";
+    return x;
+  }
+
+  // A formula of the .xlsx syntax in OpenFormula's: "SUM(E2:E9)" as "of:=SUM([.E2:.E9])", ';'
+  // between arguments. Texts in quotes are kept.
+  static std::string OpenFormula(std::string_view f) {
+    std::string out = "of:=";
+    for (std::size_t i = 0; i < f.size();) {
+      const char c = f[i];
+      if (c == '"') {
+        const std::size_t end = f.find('"', i + 1);
+        const std::size_t stop = end == std::string_view::npos ? f.size() : end + 1;
+        out += f.substr(i, stop - i);
+        i = stop;
+      } else if (c == ',') {
+        out += ';';
+        ++i;
+      } else if (c >= 'A' && c <= 'Z') {
+        std::size_t j = i;
+        while (j < f.size() && f[j] >= 'A' && f[j] <= 'Z') ++j;
+        std::size_t k = j;
+        while (k < f.size() && f[k] >= '0' && f[k] <= '9') ++k;
+        if (k > j && (k == f.size() || f[k] != '(')) {
+          // A reference, or the first of a range.
+          const std::string first(f.substr(i, k - i));
+          if (k < f.size() && f[k] == ':') {
+            std::size_t m = k + 1;
+            while (m < f.size() && ((f[m] >= 'A' && f[m] <= 'Z') || (f[m] >= '0' && f[m] <= '9')))
+              ++m;
+            out += "[." + first + ":." + std::string(f.substr(k + 1, m - k - 1)) + "]";
+            i = m;
+          } else {
+            out += "[." + first + "]";
+            i = k;
+          }
+        } else {
+          out += f.substr(i, j - i);
+          i = j;
+        }
+      } else {
+        out += c;
+        ++i;
+      }
+    }
+    return out;
+  }
+
+  // "1 234,56": grouped as the number style asks, with the run's separator.
+  std::string MoneyShown(Real x) const {
+    std::string text = FormatNumber(x, {NumberForm::Fixed, 18, 2, separator_});
+    const std::size_t point = text.find(separator_);
+    const std::size_t start = text.front() == '-' ? 1 : 0;
+    for (std::size_t at = point == std::string::npos ? text.size() : point; at > start + 3;) {
+      at -= 3;
+      text.insert(at, "\xC2\xA0");
+    }
+    return text;
+  }
+
+  // A sheet's rows wait in a temporary file (in TMPDIR): `what` failed there.
+  [[noreturn]] void SheetFileFailed(const Sheet& s, const char* what) const {
+    const int error = errno;
+    throw WorkbookError("книга «" + path_ + "»: не удалось " + what + " временный файл листа «" +
+                        s.name + "»" +
+                        (error != 0 ? ": " + SystemCause(error, FileAccess::Write) : ""));
+  }
 
   std::string Shown(const WorkbookCell& cell) const {
     std::string s;
@@ -197,7 +339,10 @@ class Ods : public SheetWriter {
         s = ResultText(cell.number, separator_);
         break;
       case NumberStyle::Money:
-        s = FormatNumber(cell.number, {NumberForm::Fixed, 18, 2, separator_});
+        s = MoneyShown(cell.number);
+        break;
+      case NumberStyle::Tonnes:
+        s = FormatNumber(cell.number, {NumberForm::Fixed, 18, 3, separator_});
         break;
       case NumberStyle::Plain:
         s = GeneralText(cell.number, separator_);
@@ -207,15 +352,18 @@ class Ods : public SheetWriter {
   }
 
   void AppendCell(const WorkbookCell& cell, int column) {
-    const char* style = cell.style == NumberStyle::Result  ? " table:style-name=\"cResult\""
-                        : cell.style == NumberStyle::Money ? " table:style-name=\"cMoney\""
-                                                           : "";
+    const char* style = cell.style == NumberStyle::Result   ? " table:style-name=\"cResult\""
+                        : cell.style == NumberStyle::Money  ? " table:style-name=\"cMoney\""
+                        : cell.style == NumberStyle::Tonnes ? " table:style-name=\"cTonnes\""
+                                                            : "";
     switch (cell.kind) {
       case WorkbookCell::Kind::Empty:
         row_ += "<table:table-cell/>";
         break;
       case WorkbookCell::Kind::Text:
-        row_ += cell.bold ? "<table:table-cell table:style-name=\"cBold\"" : "<table:table-cell";
+        row_ += cell.header ? "<table:table-cell table:style-name=\"cHeader\""
+                : cell.bold ? "<table:table-cell table:style-name=\"cBold\""
+                            : "<table:table-cell";
         row_ += " office:value-type=\"string\"><text:p>" + Escaped(cell.text) +
                 "</text:p></table:table-cell>";
         break;
@@ -232,10 +380,16 @@ class Ods : public SheetWriter {
                 "\"><text:p>" + Shown(cell) + "</text:p></table:table-cell>";
         break;
       }
+      case WorkbookCell::Kind::Formula:
+        row_ += std::string("<table:table-cell") + style + " table:formula=\"" +
+                Escaped(OpenFormula(cell.text)) + "\" office:value-type=\"float\" office:value=\"" +
+                Value(cell.number) + "\"><text:p>" + Shown(cell) + "</text:p></table:table-cell>";
+        break;
     }
   }
 
   OutputFile file_;
+  std::string path_;
   char separator_;
   std::vector<Sheet> sheets_;
   std::string row_;

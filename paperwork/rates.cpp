@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -13,8 +12,10 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "flow/depot_input.h"
 #include "paperwork/emissions.h"
 #include "worksheet/summary_rows.h"
+#include "worksheet/text_limits.h"
 
 namespace karbex {
 
@@ -63,13 +64,18 @@ std::optional<Real> RateTable::RateOf(std::string_view officialCode) const {
 }
 
 RateTable ParseRates(std::string_view json) {
+  // The parser would stop at a NUL byte and take the object before it for the whole file.
+  if (const std::size_t nul = json.find('\0'); nul != std::string_view::npos)
+    throw RatesError("это не JSON: нулевой байт (позиция " + std::to_string(nul + 1) + ")");
   nlohmann::json doc;
   // The parser keeps the last of two equal keys; a rate given twice must not be chosen so.
   std::vector<std::set<std::string>> keys;
   std::optional<std::string> twice;
+  std::string lastKey;  // the key of a number too large to parse
   const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     if (event == nlohmann::json::parse_event_t::object_start) keys.emplace_back();
     if (event == nlohmann::json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+    if (event == nlohmann::json::parse_event_t::key) lastKey = parsed.get<std::string>();
     if (event == nlohmann::json::parse_event_t::key && !keys.empty() && !twice) {
       std::string key = parsed.get<std::string>();
       if (IsDigits(key)) key = OfficialCode(key);
@@ -81,6 +87,9 @@ RateTable ParseRates(std::string_view json) {
     doc = nlohmann::json::parse(json, watch);
   } catch (const nlohmann::json::parse_error& e) {
     throw RatesError("это не JSON (позиция " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number beyond the range of double ("1e400"): the parser names no place.
+    throw RatesError("число у ключа «" + lastKey + "» вне допустимых пределов");
   }
   if (twice) throw RatesError("код «" + *twice + "» указан дважды");
   if (!doc.is_object()) throw RatesError("ожидался объект JSON");
@@ -101,6 +110,9 @@ RateTable ParseRates(std::string_view json) {
       if (!value.is_string() || value.get<std::string>().empty())
         throw RatesError("«Regulation» должен называть документ, устанавливающий ставки");
       table.regulation = value.get<std::string>();
+      // It is printed in every fee table and workbook.
+      if (const auto problem = TextProblem(table.regulation, kFreeTextLimit))
+        throw RatesError("«Regulation» " + *problem);
     } else if (key == "Rates") {
       if (!value.is_object()) throw RatesError("«Rates» должен быть объектом «код: ставка»");
       for (const auto& [written, rate] : value.items()) {
@@ -124,17 +136,14 @@ RateTable ParseRates(std::string_view json) {
 
 RateTable LoadRates(const std::filesystem::path& path) {
   const std::string lead = "файл ставок «" + path.string() + "»: ";
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw RatesError(lead + "это папка");
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kRatesFileCap) throw RatesError(lead + "слишком большой для файла ставок");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RatesError(lead + "не удалось открыть (" + std::strerror(errno) + ")");
-  // Read only as far as the cap: a device or a pipe has no size to check beforehand.
-  std::string text(kRatesFileCap + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw RatesError(lead + "не удалось прочитать");
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  try {
+    // As a depot file is read: without blocking, a regular file only (a FIFO would wait for
+    // ever), its size checked before and while it is read.
+    text = ReadDepotText(path.string());
+  } catch (const DepotInputError& e) {
+    throw RatesError(lead + e.what());
+  }
   if (text.size() > kRatesFileCap) throw RatesError(lead + "слишком большой для файла ставок");
   try {
     return ParseRates(text);

@@ -1,8 +1,10 @@
 #include "paperwork/zip_writer.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
 
+#include "base/system_cause.h"
 #include "paperwork/sheet_writer.h"
 
 namespace karbex {
@@ -28,24 +30,29 @@ constexpr std::uint32_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr std::uint32_t kDataDescriptorFlag = 1 << 3;
 constexpr std::uint32_t kUtf8NameFlag = 1 << 11;
 
-[[noreturn]] void Failed() { throw WorkbookError("не удалось записать архив документа"); }
-
-std::uint32_t Fits32(std::uint64_t v) {
-  if (v > std::numeric_limits<std::uint32_t>::max())
-    throw WorkbookError("документ больше 4 ГиБ: так много данных в одну книгу не помещается");
-  return static_cast<std::uint32_t>(v);
-}
-
 }  // namespace
 
-ZipWriter::ZipWriter(std::FILE* file) : file_(file) {}
+ZipWriter::ZipWriter(std::FILE* file, std::string target, int level)
+    : file_(file), target_(std::move(target)), level_(level) {}
+
+void ZipWriter::Failed(const std::string& cause) const {
+  throw WorkbookError("не удалось записать «" + target_ + "»: " + cause);
+}
+
+void ZipWriter::FailedWrite() const { Failed(SystemCause(errno, FileAccess::Write)); }
+
+std::uint32_t ZipWriter::Fits32(std::uint64_t v) const {
+  if (v > std::numeric_limits<std::uint32_t>::max())
+    Failed("документ больше 4 ГиБ: так много данных в одну книгу не помещается");
+  return static_cast<std::uint32_t>(v);
+}
 
 ZipWriter::~ZipWriter() {
   if (zInit_) deflateEnd(&z_);
 }
 
 void ZipWriter::Put(const void* data, std::size_t n) {
-  if (n != 0 && std::fwrite(data, 1, n, file_) != n) Failed();
+  if (n != 0 && std::fwrite(data, 1, n, file_) != n) FailedWrite();
   written_ += n;
 }
 
@@ -73,7 +80,9 @@ void ZipWriter::Begin(std::string_view name, bool deflate) {
   open_ = true;
   if (deflate) {
     z_ = {};
-    if (deflateInit2(&z_, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) Failed();
+    if (const int rc = deflateInit2(&z_, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        rc != Z_OK)
+      Failed(std::string("сжатие не начато (zlib: ") + zError(rc) + ")");
     zInit_ = true;
   }
 }
@@ -86,7 +95,7 @@ void ZipWriter::Deflate(std::string_view data, int flush) {
     z_.next_out = out.data();
     z_.avail_out = static_cast<uInt>(out.size());
     const int rc = deflate(&z_, flush);
-    if (rc == Z_STREAM_ERROR) Failed();
+    if (rc == Z_STREAM_ERROR) Failed(std::string("ошибка сжатия (zlib: ") + zError(rc) + ")");
     const std::size_t n = out.size() - z_.avail_out;
     Put(out.data(), n);
     entries_.back().compressed += n;
@@ -126,9 +135,9 @@ void ZipWriter::End() {
     d.U32(Fits32(e.compressed));
     d.U32(Fits32(e.size));
     if (std::fflush(file_) != 0 || std::fseek(file_, static_cast<long>(e.offset + 14), SEEK_SET))
-      Failed();
-    if (std::fwrite(d.s.data(), 1, d.s.size(), file_) != d.s.size()) Failed();
-    if (std::fseek(file_, 0, SEEK_END) != 0) Failed();
+      FailedWrite();
+    if (std::fwrite(d.s.data(), 1, d.s.size(), file_) != d.s.size()) FailedWrite();
+    if (std::fseek(file_, 0, SEEK_END) != 0) FailedWrite();
   }
   open_ = false;
 }

@@ -14,8 +14,9 @@ namespace karbex {
 
 class ZipWriter {
  public:
-  // Writes into `file` (opened for writing, not owned). Throws WorkbookError on failures.
-  explicit ZipWriter(std::FILE* file);
+  // Writes into `file` (opened for writing, not owned), deflating at `level` (zlib's 1 to 9).
+  // Throws WorkbookError on failures, naming `target`, the file the archive becomes, and why.
+  ZipWriter(std::FILE* file, std::string target, int level);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -35,8 +36,13 @@ class ZipWriter {
   };
   void Put(const void* data, std::size_t n);
   void Deflate(std::string_view data, int flush);
+  [[noreturn]] void Failed(const std::string& cause) const;
+  [[noreturn]] void FailedWrite() const;  // errno says why
+  std::uint32_t Fits32(std::uint64_t v) const;
 
   std::FILE* file_;
+  std::string target_;
+  int level_;
   std::uint64_t written_ = 0;
   std::vector<Entry> entries_;
   bool open_ = false;

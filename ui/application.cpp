@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QPalette>
 #include <QStyleFactory>
@@ -37,6 +38,20 @@ std::future<void>& FontConfigStart() {
   static std::future<void> start;
   return start;
 }
+
+// Texts Qt's file dialog shows that its Russian catalogue (6.4) does not translate: the kind of a
+// folder or a drive.
+class QtTextGaps : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+    if (qstrcmp(source, "Folder") == 0) return QStringLiteral("Папка");
+    if (qstrcmp(source, "Drive") == 0) return QStringLiteral("Диск");
+    return QString();
+  }
+};
 
 }  // namespace
 
@@ -69,7 +84,12 @@ void ConfigureApplication(QApplication& app) {
   LoadWindowFont();
   QApplication::setFont(WindowFont());
   // The window speaks Russian whatever the locale: so do Qt's own dialogs (the file dialog),
-  // where the translations are installed.
+  // where the translations are installed; asked last, the gaps of Qt's own catalogue.
+  // Qt's own texts in Russian, the kinds of files (their MIME comments) too; numbers keep the
+  // program's own separator, which never asks QLocale.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  static QtTextGaps gaps;
+  QCoreApplication::installTranslator(&gaps);
   static QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&qtTexts);

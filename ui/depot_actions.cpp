@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
 #include <QWidget>
@@ -21,6 +22,7 @@
 #include "ui/error_boundary.h"
 #include "ui/qt_messenger.h"
 #include "ui/tform1.h"
+#include "ui/title_bar.h"
 
 namespace karbex::ui {
 
@@ -75,9 +77,23 @@ QString AskForFile(QWidget* window, DepotDialog kind, const QString& folder,
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // Without a window manager the focus would stay with the closed dialog's root window.
+  window->activateWindow();
+  return chosen ? dialog.selectedFiles().front() : QString();
 }
+
+// Before anything was saved or opened: the program's own folder where the user made one, else
+// the documents folder; never the folder the program happened to be started from.
+QString FirstFolder() {
+  const QString own = QDir::home().filePath(QStringLiteral("Karbex"));
+  if (QFileInfo(own).isDir()) return own;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+}  // namespace
 
 Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), question,
@@ -103,8 +119,6 @@ Answer AskQuestion(QWidget* window, const QString& question, bool cancel) {
   }
 }
 
-}  // namespace
-
 DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     : QObject(parent), wb_(wb), window_(window) {
   chooser_ = [this](DepotDialog dialog, const QString& folder, const QStringList& recent) {
@@ -114,8 +128,7 @@ DepotActions::DepotActions(Workbench& wb, QWidget& window, QObject* parent)
     return AskQuestion(&window_, question, cancel);
   };
   const QString remembered = Settings().value(QString::fromLatin1(kLastFolderKey)).toString();
-  lastFolder_ =
-      !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::currentPath();
+  lastFolder_ = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : FirstFolder();
 
   saved_ = Current();
   titleTimer_.setSingleShot(true);
@@ -174,6 +187,10 @@ void DepotActions::UpdateTitle() {
   window_.setWindowTitle(currentFile_.isEmpty() ? program + mark
                                                 : QFileInfo(currentFile_).fileName() + mark +
                                                       QStringLiteral(" — ") + program);
+  // The window's own title bar too: the frameless window shows no title of the desktop's.
+  if (auto* form = qobject_cast<TForm1*>(&window_))
+    form->titleBar()->ShowFile(
+        currentFile_.isEmpty() ? QString() : QFileInfo(currentFile_).fileName(), !mark.isEmpty());
 }
 
 void DepotActions::OnCellChanged(FieldId) { titleTimer_.start(); }
@@ -228,6 +245,7 @@ void DepotActions::SaveAs() {
 }
 
 void DepotActions::Open() {
+  if (!ConfirmDiscard()) return;
   if (const QString path = Choose(DepotDialog::Open); !path.isEmpty()) OpenFrom(path);
 }
 
@@ -246,6 +264,7 @@ bool DepotActions::SaveTo(const QString& path) {
   currentFile_ = QFileInfo(path).absoluteFilePath();
   Remember(path);
   MarkSaved();
+  emit saved(currentFile_);
   return true;
 }
 
@@ -271,7 +290,7 @@ bool DepotActions::OpenFrom(const QString& path) {
   return true;
 }
 
-bool DepotActions::ConfirmClose() {
+bool DepotActions::ConfirmDiscard() {
   if (!modified()) return true;
   const QString question =
       currentFile_.isEmpty()

@@ -23,6 +23,9 @@ namespace karbex::ui {
 enum class DepotDialog { Save, Open };
 enum class Answer { Yes, No, Cancel };
 
+// The program's question box with Да and Нет (and Отмена when `cancel`), centred on `window`.
+Answer AskQuestion(QWidget* window, const QString& question, bool cancel);
+
 class DepotActions : public QObject, private CellObserver, private WorkbenchObserver {
   Q_OBJECT
  public:
@@ -42,7 +45,7 @@ class DepotActions : public QObject, private CellObserver, private WorkbenchObse
   void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
   void SetAsker(Asker asker) { asker_ = std::move(asker); }
   // Where the next dialog starts: the folder of the last file saved or opened, also in an
-  // earlier run.
+  // earlier run; before any, ~/Karbex when it exists, else the user's documents folder.
   const QString& lastFolder() const { return lastFolder_; }
   // The depot files saved or opened last, newest first, also in earlier runs.
   QStringList recentFiles() const;
@@ -53,18 +56,22 @@ class DepotActions : public QObject, private CellObserver, private WorkbenchObse
 
   void Save();    // to the current file; asks for one when there is none
   void SaveAs();  // asks for a file, then SaveTo
-  void Open();    // asks for a file, then OpenFrom
+  void Open();    // asks about unsaved changes and for a file, then OpenFrom
   // Writes the window's inputs; a failure is shown and leaves any old file as it was.
   bool SaveTo(const QString& path);
   // Replays the file into a Workbench of its own and, when that succeeds, makes it the
   // window's; then shows each message the replay raised, once. A file that cannot be read
   // shows one error box and leaves the window as it was.
   bool OpenFrom(const QString& path);
-  // Before the window closes: with changed inputs, asks whether to save them. False when the
-  // user cancels or the save failed: the window stays.
-  bool ConfirmClose();
+  // Before the window closes or another file replaces its inputs: with changed inputs, asks
+  // whether to save them. False when the user cancels or the save failed: the inputs stay.
+  bool ConfirmDiscard();
   // The details are no cells: their dialog tells when one was typed.
   void DetailsEdited() { titleTimer_.start(); }
+
+ signals:
+  // A depot file was written (its absolute path).
+  void saved(const QString& path);
 
  private:
   // What a depot file keeps and the window shows of it: every cell, the stage boxes, the export

@@ -13,10 +13,15 @@ Program::Program(Messenger& messenger, char decimalSeparator,
       form1_(std::make_unique<TForm1>(workbench_)),
       form2_(std::make_unique<TForm2>()),
       form3_(std::make_unique<TForm3>(workbench_)),
-      form4_(std::make_unique<TForm4>(workbench_)) {
+      form4_(std::make_unique<TForm4>(workbench_)),
+      form5_(std::make_unique<TForm5>(messenger, decimalSeparator)) {
   form1_->SetMethodsDialog(form2_.get());
   form1_->AddForm(form3_.get());
   form1_->AddForm(form4_.get());
+  form1_->ReturnFocusFrom(form4_.get());
+  form1_->AddForm(form5_.get());
+  QObject::connect(form1_->titleBar()->enterpriseButton(), &QToolButton::clicked, form5_.get(),
+                   &TForm5::ShowEnterprise);
   QObject::connect(form1_->titleBar()->detailsButton(), &QToolButton::clicked, form4_.get(),
                    &TForm4::ShowDetails);
   depotActions_ = new DepotActions(workbench_, *form1_, form1_.get());
@@ -27,7 +32,17 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   QObject::connect(form1_.get(), &TForm1::saveAsRequested, depotActions_, &DepotActions::SaveAs);
   QObject::connect(form4_.get(), &TForm4::detailsEdited, depotActions_,
                    &DepotActions::DetailsEdited);
-  form1_->SetCloseGuard([this] { return depotActions_->ConfirmClose(); });
+  QObject::connect(depotActions_, &DepotActions::saved, form5_.get(), &TForm5::DepotSaved);
+  QObject::connect(form5_.get(), &TForm5::openDepotRequested, depotActions_,
+                   [this](const QString& path) {
+                     if (!depotActions_->ConfirmDiscard()) return;
+                     if (depotActions_->OpenFrom(path)) {
+                       form1_->raise();
+                       form1_->activateWindow();
+                     }
+                   });
+  form1_->SetCloseGuard(
+      [this] { return depotActions_->ConfirmDiscard() && form5_->ConfirmClose(); });
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
@@ -40,6 +55,16 @@ Program::Program(Messenger& messenger, char decimalSeparator,
 
 void Program::OpenAtStart(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (IsEnterprisePath(absolute.toStdString())) {
+    QObject::connect(
+        form1_.get(), &TForm1::activated, form5_.get(),
+        [this, absolute] {
+          form5_->ShowEnterprise();
+          form5_->OpenFrom(absolute);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
   QObject::connect(
       form1_.get(), &TForm1::activated, depotActions_,
       [this, absolute] { depotActions_->OpenFrom(absolute); },

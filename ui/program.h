@@ -1,5 +1,6 @@
-// The program's Workbench and its four windows, created in start-up order: the main window,
-// then the methods dialog, the export dialog and the depot-details dialog. The dialogs are
+// The program's Workbench and its five windows, created in start-up order: the main window,
+// then the methods dialog, the export dialog, the depot-details dialog and the enterprise
+// dialog. The dialogs are
 // windows of their own (the window manager may put any window in front) and stay hidden until
 // opened; they close with the main window. The Workbench is declared first, so every window that
 // binds to it goes first.
@@ -13,6 +14,7 @@
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
+#include "ui/tform5.h"
 
 namespace karbex::ui {
 
@@ -29,10 +31,12 @@ class Program {
   TForm2& form2() { return *form2_; }
   TForm3& form3() { return *form3_; }
   TForm4& form4() { return *form4_; }
+  TForm5& form5() { return *form5_; }
   DepotActions& depotActions() { return *depotActions_; }
 
   // Opens a depot file once the main window is up: after its first activation, which would
-  // otherwise put back the compressed-gas density the file holds.
+  // otherwise put back the compressed-gas density the file holds. An enterprise file opens in
+  // the enterprise dialog.
   void OpenAtStart(const QString& path);
 
  private:
@@ -42,6 +46,7 @@ class Program {
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
   std::unique_ptr<TForm4> form4_;
+  std::unique_ptr<TForm5> form5_;
   DepotActions* depotActions_;  // a child of the main window
 };
 

@@ -26,6 +26,8 @@ namespace {
 constexpr int kWidth = 702;
 constexpr int kHeight = 505;
 constexpr QRect kPageArea(2, 30, 698, 474);
+// Every stage box puts its Дальше and Возврат at its right edge, from x 597 on every page.
+constexpr int kStageButtonsLeft = 590;
 
 }  // namespace
 
@@ -54,7 +56,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   connect(titleBar_->forwardButton(), &QToolButton::clicked, this,
           [this] { Guard([this] { wb_.Forward(); }); });
   connect(titleBar_->methodsButton(), &QToolButton::clicked, this, [this] {
-    if (methodsDialog_) methodsDialog_->ShowMethods();
+    if (methodsDialog_) methodsDialog_->ShowMethods(StageButtonColumn());
   });
   connect(titleBar_->minimiseButton(), &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(titleBar_->closeButton(), &QToolButton::clicked, this, &TForm1::StartClosing);
@@ -70,6 +72,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
     if (!closing_ && titleBar_->saveButton()->isEnabled()) emit saveAsRequested();
   });
   AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), titleBar_->detailsButton());
+  AddShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), titleBar_->enterpriseButton());
 
   titleRevealTimer_ = AddTimer("TitleRevealTimer", 500);
   autoAdvanceTimer_ = AddTimer("AutoAdvanceTimer", 10000);
@@ -114,9 +117,22 @@ TForm1::~TForm1() { wb_.RemoveObserver(this); }
 void TForm1::SetMethodsDialog(TForm2* dialog) {
   methodsDialog_ = dialog;
   AddForm(dialog);
+  ReturnFocusFrom(dialog);
 }
 
 void TForm1::AddForm(QWidget* form) { forms_.emplace_back(form); }
+
+QRect TForm1::StageButtonColumn() const {
+  return QRect(mapToGlobal(QPoint(kStageButtonsLeft, 0)),
+               QSize(width() - kStageButtonsLeft, height()));
+}
+
+void TForm1::ReturnFocusFrom(QDialog* dialog) {
+  // Without a window manager nobody gives the focus back: the keys would go nowhere.
+  connect(dialog, &QDialog::finished, this, [this] {
+    if (isVisible() && !closing_) activateWindow();
+  });
+}
 
 QTimer* TForm1::AddTimer(const char* name, int intervalMs) {
   auto* timer = new QTimer(this);
@@ -261,6 +277,8 @@ void TForm1::PlaceFocus() {
     // As after a Tab: the style then draws the focus frame of a button.
     setAttribute(Qt::WA_KeyboardFocusChange);
     first->setFocus(Qt::OtherFocusReason);
+    // Typing replaces the text, as in a field entered with Tab ("20" and 15 typed give 15).
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
   } else if (QWidget* focus = focusWidget(); focus && IsStageButton(focus)) {
     setFocus(Qt::OtherFocusReason);
   }

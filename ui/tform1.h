@@ -18,6 +18,7 @@
 #include "flow/workbench.h"
 #include "ui/pages/pages.h"
 
+class QDialog;
 class TForm2;
 
 namespace karbex::ui {
@@ -47,6 +48,10 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   // Another window of the program (a form): coming back from it is an activation of this window,
   // and it closes with this window.
   void AddForm(QWidget* form);
+  // When `dialog` closes (Escape, its button, its close box), this window takes the focus back.
+  void ReturnFocusFrom(QDialog* dialog);
+  // On the desktop: the band of this window that holds the stage boxes' buttons.
+  QRect StageButtonColumn() const;
 
   // After the whole state changed at once (a depot file opened): the focus goes where a step
   // would put it, the export box when it is shown, else the open box of the page.

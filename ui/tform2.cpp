@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -50,13 +51,22 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, karbex::ui::kOwnWindowFlags) {
     line->move(8, top);
     line->adjustSize();
   }
+  // Without a window manager there is no close box: the dialog's own way out.
+  close_ = new QPushButton(QStringLiteral("Закрыть"), this);
+  close_->setObjectName(QStringLiteral("CloseButton"));
+  close_->setAutoDefault(false);
+  close_->setGeometry(width() - 8 - 80, height() - 6 - 24, 80, 24);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm2::ShowMethods() {
+void TForm2::ShowMethods(const QRect& keepClear) {
   if (!isVisible()) {
     const QScreen* shown = screen();
+    const QRect desktop = shown->availableGeometry();
     QRect client(QPoint(), size());
-    client.moveCenter(shown->availableGeometry().center());
+    client.moveCenter(desktop.center());
+    if (client.intersects(keepClear))
+      client.moveRight(std::max(keepClear.left() - 8, desktop.left() + client.width() - 1));
     setGeometry(client);
     show();
   }

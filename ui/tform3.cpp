@@ -49,6 +49,13 @@ TForm3::TForm3(karbex::Workbench& wb, QWidget* parent)
   }
 }
 
+// The number field the dialog opens in has its text selected: typing replaces the "1".
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QWidget* focus = focusWidget() ? focusWidget() : applicationNumber_;
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->selectAll();
+}
+
 // Enter presses the button that has the focus, as Space does. The buttons are no default
 // buttons, so Enter in a number field exports nothing.
 void TForm3::keyPressEvent(QKeyEvent* event) {

@@ -25,6 +25,7 @@ class TForm3 : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   karbex::ui::CellBinder cells_;

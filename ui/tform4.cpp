@@ -2,10 +2,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <vector>
 
 #include "ui/application.h"
+#include "worksheet/text_limits.h"
 
 namespace {
 
@@ -74,9 +76,16 @@ TForm4::TForm4(karbex::Workbench& wb, QWidget* parent)
                 {Detail::SourceX1, Detail::SourceY1},
                 {Detail::SourceX2, Detail::SourceY2},
                 {Detail::SourceWidth}});
-  setFixedSize(kBoxWidth + 24, top + 4);
+  // Without a window manager there is no close box: the dialog's own way out.
+  close_ = new QPushButton(QStringLiteral("Закрыть"), this);
+  close_->setObjectName(QStringLiteral("CloseButton"));
+  close_->setAutoDefault(false);
+  close_->setGeometry(12 + kBoxWidth - 80, top, 80, 24);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(kBoxWidth + 24, top + 24 + 10);
   // Tab follows the lines, each pair left to right.
   for (std::size_t i = 1; i < edits_.size(); ++i) setTabOrder(edits_[i - 1], edits_[i]);
+  setTabOrder(edits_.back(), close_);
 
   ShowTexts();
   wb_.AddObserver(this);
@@ -92,6 +101,7 @@ void TForm4::ShowDetails() {
     setGeometry(client);
     show();
     edit(Detail::EnterpriseName)->setFocus();
+    edit(Detail::EnterpriseName)->selectAll();
   }
   raise();
   activateWindow();
@@ -110,8 +120,17 @@ void TForm4::ShowTexts() {
 }
 
 void TForm4::Commit(Detail d, const QString& text) {
+  std::string typed = text.toStdString();
+  // What a depot file may not hold is not taken here either: the file saved must open again.
+  if (const auto problem = karbex::TextProblem(typed, karbex::LimitOf(d))) {
+    ShowTexts();
+    wb_.Messages().Show(karbex::MessageKind::Error,
+                        karbex::WithFullStop("«" + std::string(karbex::DetailCaption(d)) + "» " +
+                                             *problem + "; текст не принят"));
+    return;
+  }
   karbex::DepotDetails details = wb_.Sheet().Details();
-  details.Set(d, text.toStdString());
+  details.Set(d, std::move(typed));
   wb_.Sheet().SetDetails(std::move(details));
   emit detailsEdited();
 }

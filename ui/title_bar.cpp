@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWindow>
+#include <algorithm>
 
 #include "ui/pictures.h"
 
@@ -22,6 +23,8 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
 
   organisation_ =
       AddWhiteLabel(QString::fromUtf8(kOrganisation), {81, 8}, QStringLiteral("OrganisationLabel"));
+  file_ = AddWhiteLabel(QString(), {organisation_->geometry().right() + 1, 8},
+                        QStringLiteral("FileLabel"));
   save_ = AddButton(
       QStringLiteral("save"),
       QStringLiteral("Сохранить исходные данные (Ctrl+S; под другим именем: Ctrl+Shift+S)"),
@@ -33,6 +36,9 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   details_ = AddButton(QStringLiteral("details"), QStringLiteral("Сведения о гараже (Ctrl+I)"),
                        {455, 4, 22, 20});
   details_->setObjectName(QStringLiteral("DetailsButton"));
+  enterprise_ = AddButton(QStringLiteral("enterprise"), QStringLiteral("Предприятие (Ctrl+E)"),
+                          {431, 4, 22, 20});
+  enterprise_->setObjectName(QStringLiteral("EnterpriseButton"));
   back_ =
       AddButton(QStringLiteral("arrow_left"), QStringLiteral("Назад (Alt+←)"), {529, 4, 22, 20});
   back_->setObjectName(QStringLiteral("BackButton"));
@@ -52,6 +58,7 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
 
   band_->installEventFilter(this);
   organisation_->installEventFilter(this);
+  file_->installEventFilter(this);
 }
 
 QToolButton* TitleBar::AddButton(const QString& picture, const QString& hint, QRect geometry) {
@@ -76,6 +83,26 @@ QLabel* TitleBar::AddWhiteLabel(const QString& text, QPoint at, const QString& o
   return label;
 }
 
+void TitleBar::ShowFile(const QString& name, bool modified) {
+  const QString mark = modified ? QStringLiteral("*") : QString();
+  QString shown = name.isEmpty() ? (modified ? QStringLiteral("Без имени") : QString()) : name;
+  if (shown.isEmpty()) {
+    file_->clear();
+    return;
+  }
+  // Up to the leftmost button, whichever that is.
+  int room = width();
+  for (const QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    room = std::min(room, button->x());
+  const QString lead = QStringLiteral(" — ");
+  const QFontMetrics metrics = file_->fontMetrics();
+  const int fits = room - 8 - file_->x() - metrics.horizontalAdvance(lead + mark);
+  shown = metrics.elidedText(shown, Qt::ElideMiddle, std::max(fits, 0));
+  file_->setText(lead + shown + mark);
+  file_->setToolTip(name);
+  file_->adjustSize();
+}
+
 void TitleBar::ShowPictures() {
   const qreal ratio = devicePixelRatioF();
   if (!band_->pixmap().isNull() && band_->pixmap().devicePixelRatio() == ratio) return;
@@ -89,7 +116,8 @@ void TitleBar::SetNavigationVisible(bool visible) {
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != band_ && watched != organisation_) return QWidget::eventFilter(watched, event);
+  if (watched != band_ && watched != organisation_ && watched != file_)
+    return QWidget::eventFilter(watched, event);
   QWidget* top = window();
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -1,6 +1,6 @@
-// The main window's own title bar: the band, the organisation, saving and opening depot files,
-// the depot's details, navigation, methods, minimise and close. A press of any mouse button on the
-// band or the organisation label drags the window.
+// The main window's own title bar: the band, the organisation and the depot file held, saving and
+// opening depot files, the enterprise, the depot's details, navigation, methods, minimise and
+// close. A press of any mouse button on the band or its labels drags the window.
 #pragma once
 
 #include <QLabel>
@@ -19,9 +19,15 @@ class TitleBar : public QWidget {
 
   QLabel* band() const { return band_; }
   QLabel* organisationLabel() const { return organisation_; }
+  // The depot file the window holds and its change mark, after the organisation.
+  QLabel* fileLabel() const { return file_; }
+  // "garage.karbex" and whether the inputs differ from it; an empty name: no file yet. A name
+  // too long for the room left of the buttons is shortened in its middle.
+  void ShowFile(const QString& name, bool modified);
   QToolButton* saveButton() const { return save_; }
   QToolButton* openButton() const { return open_; }
   QToolButton* detailsButton() const { return details_; }
+  QToolButton* enterpriseButton() const { return enterprise_; }
   QToolButton* backButton() const { return back_; }
   QLabel* pageNumberLabel() const { return pageNumber_; }
   QLabel* pageWord() const { return pageWord_; }
@@ -45,9 +51,11 @@ class TitleBar : public QWidget {
 
   QLabel* band_;
   QLabel* organisation_;
+  QLabel* file_;
   QToolButton* save_;
   QToolButton* open_;
   QToolButton* details_;
+  QToolButton* enterprise_;
   QToolButton* back_;
   QLabel* pageNumber_;
   QLabel* pageWord_;

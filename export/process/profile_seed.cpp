@@ -103,7 +103,13 @@ bool SeedProfile(const fs::path& profileFolder, const fs::path& soffice) {
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
       "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
       "oor:op=\"fuse\"><value>" +
-      installed->version + "</value></prop></item>\n</oor:items>\n";
+      installed->version +
+      "</value></prop></item>\n"
+      // No preview picture in the saved reports: it costs some 60 ms a save, and no form of
+      // the program shows one.
+      "<item oor:path=\"/org.openoffice.Office.Common/Save/Document\"><prop "
+      "oor:name=\"GenerateThumbnail\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
+      "</oor:items>\n";
   // Each file is written whole beside and renamed: a start never sees half a file.
   return !ReplaceFile(user / "registrymodifications.xcu", registry);
 }

@@ -19,7 +19,8 @@ struct InstalledVersion {
 std::optional<InstalledVersion> ReadInstalledVersion(const std::filesystem::path& soffice);
 
 // Writes the version into `profileFolder` (the folder of -env:UserInstallation) when it holds no
-// profile yet. Returns whether it did; a profile it cannot seed just starts the slow way.
+// profile yet, with saving of preview pictures (thumbnails) switched off. Returns whether it did; a
+// profile it cannot seed just starts the slow way.
 bool SeedProfile(const std::filesystem::path& profileFolder, const std::filesystem::path& soffice);
 
 }  // namespace karbex

@@ -3,6 +3,8 @@ REM EditFind and Insert, without a round trip over the pipe for each. Returns
 REM Array(steps done, whether the search of the next step was done, selection, whether the
 REM selection is the text last inserted). At a call the document refuses, it stops and says
 REM where, so the bridge repeats that call and reports the refusal as it always does.
+REM The document's views are locked for the length of this call and unlocked before it returns,
+REM on every path: a caller that gave up waiting leaves no frozen document behind.
 Option Explicit
 
 Function FillAll(oDoc As Object, oBody As Object, oSel As Object, bInsert As Boolean, _
@@ -11,7 +13,12 @@ Function FillAll(oDoc As Object, oBody As Object, oSel As Object, bInsert As Boo
 	Dim oHit As Variant
 	Dim i As Long
 	Dim nPart As Integer
+	Dim bLocked As Boolean
+	Dim bFound As Boolean
 	On Error GoTo Refused
+	nPart = 0
+	oDoc.lockControllers()
+	bLocked = True
 	oSearch = oDoc.createSearchDescriptor()
 	For i = 0 To UBound(aFind)
 		nPart = 1
@@ -35,9 +42,17 @@ Insert:
 		oSel.setString(aText(i))
 		bInsert = True
 	Next i
-	FillAll = Array(i, False, oSel, bInsert)
-	Exit Function
+	bFound = False
+	GoTo Finish
 Refused:
-	If nPart = 2 And InStr(Error$, "com.sun.star.lang.IllegalArgumentException") > 0 Then Resume Insert
-	FillAll = Array(i, nPart = 3, oSel, bInsert)
+	REM Basic hands a handler the error's number and text, never the exception itself: every UNO
+	REM exception is error 1, and its text begins with the exception's type. The comparison
+	REM raises no other type for a range outside the main text.
+	If nPart = 2 And Err = 1 And InStr(Error$, "com.sun.star.lang.IllegalArgumentException") > 0 Then Resume Insert
+	bFound = nPart = 3
+	Resume Finish
+Finish:
+	On Error Resume Next
+	If bLocked Then oDoc.unlockControllers()
+	FillAll = Array(i, bFound, oSel, bInsert)
 End Function

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -28,7 +32,42 @@ using css::uno::UNO_QUERY_THROW;
 
 std::atomic<unsigned> walksLent{0};
 
+// "Very high": only macros from trusted file locations run; a lent library is in none.
+constexpr sal_Int32 kVeryHighMacroSecurity = 3;
+
 constexpr std::string_view kLentPrefix = "KarbexWalk";
+constexpr std::string_view kModule = "Walk";
+// The first line of every module this program lends: no library of a user's starts with it, so a
+// library is known as lent by it, not by its name alone.
+constexpr std::string_view kLentMark =
+    "REM Lent by Karbex 2004 for one walk and taken back after it: 3f6c1a2e-9b7d-4e58-a0c4-"
+    "d21b8e5f7a93\n";
+
+// KarbexWalk<process>_<walk>, as LentLibrary names it.
+bool IsLentName(std::string_view name) {
+  if (!name.starts_with(kLentPrefix)) return false;
+  name.remove_prefix(kLentPrefix.size());
+  const auto gap = name.find('_');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.size() <= 20 &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return gap != std::string_view::npos && digits(name.substr(0, gap)) &&
+         digits(name.substr(gap + 1));
+}
+
+// One module, ours, whose source opens with the mark.
+bool CarriesMark(const Reference<css::script::XLibraryContainer>& libraries,
+                 const rtl::OUString& name) {
+  if (!libraries->isLibraryLoaded(name)) libraries->loadLibrary(name);
+  Reference<css::container::XNameAccess> modules(libraries->getByName(name), UNO_QUERY);
+  if (!modules.is()) return false;
+  const auto names = modules->getElementNames();
+  if (names.getLength() != 1 || names[0] != ToOUString(kModule)) return false;
+  rtl::OUString source;
+  modules->getByName(names[0]) >>= source;
+  return source.startsWith(ToOUString(kLentMark));
+}
 
 Reference<css::script::XLibraryContainer> ApplicationBasic(
     const Reference<css::uno::XComponentContext>& remote) {
@@ -48,7 +87,7 @@ class LentLibrary {
         libraries_(ApplicationBasic(remote)) {
     const auto library = libraries_->createLibrary(name_);
     created_ = true;
-    library->insertByName("Walk", Any(ToOUString(kOfficeWalkBasic)));
+    library->insertByName(ToOUString(kModule), Any(ToOUString(LentModuleSource())));
   }
   ~LentLibrary() {
     if (!created_) return;
@@ -133,10 +172,42 @@ std::optional<OfficeWalkEnd> RunOfficeWalk(
   return OfficeWalkEnd{static_cast<std::size_t>(done), found && done < count};
 }
 
+std::string LentModuleSource() { return std::string(kLentMark) + std::string(kOfficeWalkBasic); }
+
 void RemoveLentLibraries(const Reference<css::uno::XComponentContext>& remote) {
   const auto libraries = ApplicationBasic(remote);
   for (const auto& name : libraries->getElementNames()) {
-    if (name.startsWith(ToOUString(kLentPrefix))) libraries->removeLibrary(name);
+    if (!IsLentName(ToUtf8(name))) continue;
+    try {
+      if (CarriesMark(libraries, name)) libraries->removeLibrary(name);
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      // A library that will not open (a password, a broken file) is none of ours.
+    }
+  }
+}
+
+bool LentMacrosAllowed(const Reference<css::uno::XComponentContext>& remote) {
+  try {
+    css::beans::PropertyValue path;
+    path.Name = "nodepath";
+    path.Value <<= rtl::OUString("/org.openoffice.Office.Common/Security/Scripting");
+    const Any argument(path);
+    const Reference<css::container::XNameAccess> scripting(
+        css::configuration::theDefaultProvider::get(remote)->createInstanceWithArguments(
+            "com.sun.star.configuration.ConfigurationAccess", Sequence<Any>(&argument, 1)),
+        UNO_QUERY_THROW);
+    bool disabled = true;
+    sal_Int32 level = kVeryHighMacroSecurity;
+    if (!(scripting->getByName("DisableMacrosExecution") >>= disabled)) return false;
+    if (!(scripting->getByName("MacroSecurityLevel") >>= level)) return false;
+    return !disabled && level < kVeryHighMacroSecurity;
+  } catch (const css::lang::DisposedException&) {
+    throw;
+  } catch (const css::uno::Exception&) {
+    // A policy that cannot be read is honoured as the strictest.
+    return false;
   }
 }
 

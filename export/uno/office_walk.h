@@ -35,7 +35,16 @@ std::optional<OfficeWalkEnd> RunOfficeWalk(
     const std::vector<std::pair<std::string, std::string>>& steps);
 
 // Removes the libraries that walks lent to the instance's application Basic and could not take
-// back. Only while no walk into the instance runs.
+// back, each known by its name and by the mark its module opens with; a user's library, whatever
+// its name, stays. Only while no walk into the instance runs.
 void RemoveLentLibraries(const css::uno::Reference<css::uno::XComponentContext>& remote);
+
+// What the one module of a lent library holds: the mark, then the routine.
+std::string LentModuleSource();
+
+// Whether the user's macro policy, as the instance has loaded it, lets a lent routine run: not
+// with macro execution disabled, nor at the "very high" security level, which runs macros only
+// from trusted locations. A policy that cannot be read forbids.
+bool LentMacrosAllowed(const css::uno::Reference<css::uno::XComponentContext>& remote);
 
 }  // namespace karbex::uno

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -10,6 +12,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -23,6 +26,8 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
 #include <com/sun/star/script/XStorageBasedLibraryContainer.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
@@ -303,6 +308,7 @@ void WriterSession::EditFind(const std::string& text) {
   state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
     search_->setSearchString(ToOUString(text));
     // The search starts at the end of the selection, so an inserted value is never searched.
     Reference<css::text::XTextCursor> hit(searchable_->findNext(selection_, search_), UNO_QUERY);
@@ -323,10 +329,58 @@ bool WriterSession::Contains(const std::string& text) {
   });
 }
 
+std::optional<std::vector<WordSession::CellRows>> WriterSession::TablesHolding(
+    const std::string& text, const std::string& range) {
+  return state_->Bounded("чтение таблиц документа", state_->Limits().call, [&] {
+    PrepareSearch();
+    // One search finds the tables; each gives its range in one call.
+    const auto descriptor = searchable_->createSearchDescriptor();
+    descriptor->setSearchString(ToOUString(text));
+    const Reference<css::container::XIndexAccess> found = searchable_->findAll(descriptor);
+    std::vector<CellRows> tables;
+    std::vector<Reference<css::text::XTextTable>> seen;
+    for (sal_Int32 i = 0; found.is() && i < found->getCount(); ++i) {
+      Reference<css::beans::XPropertySet> hit(found->getByIndex(i), UNO_QUERY);
+      if (!hit.is()) continue;
+      Reference<css::text::XTextTable> table;
+      try {
+        hit->getPropertyValue("TextTable") >>= table;
+      } catch (const css::beans::UnknownPropertyException&) {
+        continue;
+      }
+      if (!table.is() || std::find(seen.begin(), seen.end(), table) != seen.end()) continue;
+      seen.push_back(table);
+      Reference<css::table::XCellRange> cells(table, UNO_QUERY);
+      if (!cells.is()) continue;
+      Reference<css::sheet::XCellRangeData> data;
+      try {
+        data.set(cells->getCellRangeByName(ToOUString(range)), UNO_QUERY);
+      } catch (const css::lang::DisposedException&) {
+        throw;
+      } catch (const css::uno::RuntimeException&) {
+        continue;  // a smaller table
+      }
+      if (!data.is()) continue;
+      CellRows rows;
+      for (const auto& row : data->getDataArray()) {
+        auto& out = rows.emplace_back();
+        for (const auto& value : row) {
+          rtl::OUString cell;
+          value >>= cell;
+          out.push_back(ToUtf8(cell));
+        }
+      }
+      tables.push_back(std::move(rows));
+    }
+    return std::optional<std::vector<CellRows>>(std::move(tables));
+  });
+}
+
 void WriterSession::Insert(const std::string& text) {
   state_->Bounded("вставка текста", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
+    LockViews();
     // After an insert the insertion point stands behind the text, not around it.
     if (selectionIsInsert_) selection_->collapseToEnd();
     if (walk_.open) ++walk_.sent;
@@ -337,7 +391,7 @@ void WriterSession::Insert(const std::string& text) {
 }
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
-  if (!state_->Config().walkInOffice) return WordSession::FillAll(steps);
+  if (!fillsInOneCall_) return WordSession::FillAll(steps);
   std::vector<std::pair<std::string, std::string>> sent;
   sent.reserve(steps.size());
   for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
@@ -364,21 +418,29 @@ void WriterSession::BeginWalk(std::size_t steps) {
   }
   try {
     state_->Bounded("начало экспорта", state_->Limits().call, [&] {
-      if (locked_.is()) return;
+      if (walk_.open || locked_.is()) return;
       const auto document = ActiveDocument();
       Reference<css::frame::XModel> model(document, UNO_QUERY);
       if (!model.is()) return;  // the first command reports the missing document
       const auto key = KeyOf(document);
       if (const auto* broken = state_->BrokenWalkInto(key))
         throw WordError(InterruptedWalkMessage(broken->step, broken->total));
-      model->lockControllers();
-      locked_ = model;
+      fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
       walk_ = WalkRecord{true, key, steps, 0, 0};
+      if (!fillsInOneCall_) LockViews();
     });
   } catch (...) {
     walkLock_.reset();
     throw;
   }
+}
+
+void WriterSession::LockViews() {
+  if (!walk_.open || locked_.is()) return;
+  Reference<css::frame::XModel> model(document_, UNO_QUERY);
+  if (!model.is()) return;
+  model->lockControllers();
+  locked_ = model;
 }
 
 void WriterSession::CloseWalkRecord() {

@@ -134,12 +134,16 @@ class WriterSession : public WordSession {
   void EditFind(const std::string& text) override;
   void Insert(const std::string& text) override;
   bool Contains(const std::string& text) override;
-  // The document's views are locked for the walk: no repaint after each change. A walk of
-  // another session into the same instance meanwhile fails at its BeginWalk, having sent nothing;
-  // so does a walk into a document that a walk of this run left half filled.
+  std::optional<std::vector<CellRows>> TablesHolding(const std::string& text,
+                                                     const std::string& range) override;
+  // The document's views are locked for the walk's calls over the pipe: no repaint after each
+  // change; a walk inside the instance locks and unlocks them in its one call. A walk of another
+  // session into the same instance meanwhile fails at its BeginWalk, having sent nothing; so
+  // does a walk into a document that a walk of this run left half filled. Whether the walk runs
+  // inside the instance is decided here, by the user's macro policy as the instance has it.
   void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
-  bool FillsInOneCall() const override { return state_->Config().walkInOffice; }
+  bool FillsInOneCall() const override { return fillsInOneCall_; }
   void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
 
   void SaveDocument(const std::filesystem::path& file);
@@ -163,6 +167,8 @@ class WriterSession : public WordSession {
   css::uno::Reference<css::text::XTextDocument> OpenedDocument();
   // Notes a walk that ends before its last insert as broken.
   void CloseWalkRecord();
+  // Locks the views for a walk over the pipe, once.
+  void LockViews();
 
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
@@ -177,6 +183,7 @@ class WriterSession : public WordSession {
   // The selection spans the text just inserted; the insertion point is at its end.
   bool selectionIsInsert_ = false;
   css::uno::Reference<css::frame::XModel> locked_;
+  bool fillsInOneCall_ = false;           // for the walk begun last
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
   // The walk under way: its document, its steps, the inserts sent and those that returned.
   struct WalkRecord {

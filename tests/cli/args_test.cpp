@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "tests/support/error_of.h"
 
 namespace karbex::cli {
@@ -91,6 +92,20 @@ TEST(CommandHelp, ListsEveryOptionOfItsCommand) {
     }
     EXPECT_NE(Usage().find("karbex-cli " + std::string(c.name) + " "), std::string::npos);
   }
+}
+
+// What goes to a terminal: its commands shown, the rest as it was.
+TEST(TerminalSafe, EscapesWhatCouldDriveATerminal) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Итого\t6001\n", "Итого\t6001\n"},
+      {"\x1b]52;c;SGk=\x07\x1b[2J", "\\u001B]52;c;SGk=\\u0007\\u001B[2J"},
+      {"a\rb\x7f", "a\\u000Db\\u007F"},
+      {"\xc2\x9b"
+       "2J \xc2\xa0",
+       "\\u009B2J \xc2\xa0"},  // C1's CSI; a no-break space stays
+      {"\xff\xe2\x82", "\\xFF\\xE2\\x82"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalSafe(text), shown) << shown;
 }
 
 }  // namespace

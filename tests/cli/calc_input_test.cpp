@@ -54,6 +54,27 @@ const InputFault kInputFaults[] = {
     {"GasQuantityWithoutVehiclesEvenIfUnchanged",
      R"({"VehicleCount[Truck][Diesel]": "2", "FuelQuantity[LiquefiedGas]": "0"})",
      "FuelQuantity[LiquefiedGas]"},
+    // Texts no output could carry whole: refused where the file is read, the field named.
+    {"NonCharacterInSourceNumber", R"({"SourceNumber": "6\uFFFE"})",
+     "значение \"SourceNumber\" содержит U+FFFE, это не символ Юникода (знак 2)"},
+    {"NonCharacterInDetail", R"({"DepotAddress": "\uFDD0"})",
+     "значение \"DepotAddress\" содержит U+FDD0, это не символ Юникода (знак 1)"},
+    {"TerminalCommandInSourceNumber", R"({"SourceNumber": "\u001b]52;c;SGk=\u0007\u001b[2J"})",
+     "значение \"SourceNumber\" содержит управляющий знак U+001B (знак 1)"},
+    {"LineFeedInSourceNumber", R"({"SourceNumber": "60\n01"})",
+     "значение \"SourceNumber\" содержит управляющий знак U+000A (знак 3)"},
+    {"ControlCharactersInACell", R"({"FuelUnit[Diesel]": "\u0001\u001b[31m\r\n"})",
+     "значение \"FuelUnit[Diesel]\" содержит управляющий знак U+0001 (знак 1)"},
+    {"CarriageReturnInDetail", R"({"DepotName": "a\rb"})",
+     "значение \"DepotName\" содержит управляющий знак U+000D (знак 2)"},
+    {"SourceNumberOf33Characters", R"({"SourceNumber": "№123456789012345678901234567890ab"})",
+     "значение \"SourceNumber\" длиннее 32 знаков (33)"},
+    {"DetailLongerThanACell", R"({"EnterpriseName": ")" + std::string(32768, 'x') + R"("})",
+     "значение \"EnterpriseName\" длиннее 32767 знаков (32768)"},
+    {"MegabyteOfDigitsInACount",
+     R"({"VehicleCount[Truck][Petrol]": ")" + std::string(1 << 20, '7') + R"("})",
+     "значение \"VehicleCount[Truck][Petrol]\" длиннее 32767 знаков (1048576)"},
+    {"LoneSurrogate", R"({"SourceNumber": "\uD800"})", "текст не является JSON: строка 1"},
 };
 
 void PrintTo(const InputFault& c, std::ostream* os) { *os << c.name; }
@@ -148,8 +169,8 @@ TEST_P(UsageFaultTest, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(Arguments, UsageFaultTest, ::testing::ValuesIn(kUsageFaults),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// Texts a user could paste into any cell; the run must end in a message, never in a crash, and
-// the JSON must stay valid UTF-8.
+// Texts a user could paste into any cell, as long as a cell holds; the run must end in a message,
+// never in a crash, and the JSON must stay valid UTF-8.
 struct HostileText {
   const char* name;
   std::string field;
@@ -157,11 +178,11 @@ struct HostileText {
 };
 
 std::vector<HostileText> HostileTexts() {
-  const std::string longDigits(1 << 20, '7');
+  const std::string longDigits(32767, '7');
   return {
-      {"MegabyteOfDigitsInACount", "VehicleCount[Truck][Petrol]", longDigits},
-      {"MegabyteOfDigitsInATimeInput", "DailyDrivingMinutes", longDigits},
-      {"MegabyteOfDigitsInGroupFuel", "GroupFuel[Truck][Diesel]", longDigits},
+      {"CellOfDigitsInACount", "VehicleCount[Truck][Petrol]", longDigits},
+      {"CellOfDigitsInATimeInput", "DailyDrivingMinutes", longDigits},
+      {"CellOfDigitsInGroupFuel", "GroupFuel[Truck][Diesel]", longDigits},
       {"HugeExponent", "FuelQuantity[Diesel]", "1E99999"},
       {"HugeNegativeExponent", "FuelDensity[Diesel]", "1E-99999"},
       {"ExponentBeyondRange", "WorkDaysPerYear", "-9E4940"},
@@ -169,7 +190,6 @@ std::vector<HostileText> HostileTexts() {
       {"LargestCount", "VehicleCount[Truck][Petrol]", "2147483647"},
       {"CountBeyondInt32", "VehicleCount[Truck][Petrol]", "2147483648"},
       {"HexCount", "VehicleCount[Truck][Petrol]", "$7FFFFFFF"},
-      {"ControlCharacters", "FuelUnit[Diesel]", "\x01\x1b[31m\r\n"},
       {"Cyrillic", "DepotSharePercent[Diesel]", "один"},
       {"HugeGroupFuel", "GroupFuel[Bus][Diesel]", "1E4931"},
       {"HugeFuelTotal", "PetrolDieselFuelTotal", "1E4931"},

@@ -2,8 +2,10 @@
 // pass for a result, and writes that fail loudly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,47 @@ TEST(Conventions, AFailedWriteOfTheOutputFails) {
         std::string::npos)
         << closed.err;
   }
-  const CliResult out = RunCli({"inventory", depot, "--out", "/dev/full"});
-  EXPECT_EQ(out.exitCode, 1);
-  EXPECT_NE(out.err.find("не удалось записать «/dev/full»: нет места на диске"), std::string::npos)
-      << out.err;
+  // Standard output by its name is standard output.
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  const CliResult named = RunCliWithStdout({"inventory", depot, "--out", "/dev/stdout"}, full);
+  ::close(full);
+  EXPECT_EQ(named.exitCode, 1);
+  EXPECT_NE(named.err.find("не удалось записать стандартный вывод: нет места на диске"),
+            std::string::npos)
+      << named.err;
+}
+
+// A device or a FIFO as --out is refused before any depot runs: a FIFO nobody reads would hold
+// the command for ever.
+TEST(Conventions, AnOutputThatIsNoRegularFileIsRefused) {
+  const std::string depot = Example("diesel-only.json");
+  const std::string fifo = TempPath("inventory-out.csv");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& out : {std::string("/dev/full"), fifo}) {
+    SCOPED_TRACE(out);
+    const CliResult r = RunCli({"inventory", depot, "--out", out});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(
+        r.err.find("--out «" + out +
+                   "»: это не обычный файл (канал, устройство или сокет); ничего не записано"),
+        std::string::npos)
+        << r.err;
+  }
+  std::remove(fifo.c_str());
+}
+
+// A file name holding a terminal's commands is shown escaped in every message.
+TEST(Conventions, MessagesCannotDriveTheTerminal) {
+  const std::string depot = WriteTempFile("clear\x1b[2J\x1b]52;c;SGk=\x07.json", "{}");
+  const CliResult r = RunCli({"inventory", depot});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("clear\\u001B[2J\\u001B]52;c;SGk=\\u0007.json: Расчёт не завершён"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ TEST(EnterpriseExport, TheCoverCarriesEachDepotsDetails) {
   EXPECT_EQ(words.count("pr"), 0u);
   EXPECT_EQ(words.count("ist"), 0u);
   EXPECT_NE(text.find("Источник выброса № 0003"), std::string::npos);
+  // Each part is titled with its depot's name and opens with its source, in the parts' order.
+  const std::size_t part1 = text.find("Гараж № 1 «Центральный гараж»");
+  const std::size_t part2 = text.find("Гараж № 2 «PROFI-Distance»");
+  const std::size_t part3 = text.find("Гараж № 3 «Гараж легкового транспорта»");
+  ASSERT_NE(part1, std::string::npos) << text.substr(0, 3000);
+  ASSERT_NE(part2, std::string::npos);
+  ASSERT_NE(part3, std::string::npos);
+  EXPECT_LT(part1, part2);
+  EXPECT_LT(part2, part3);
+  const std::string source = text.substr(part1, text.find("1. Количество", part1) - part1);
+  for (const char* cell :
+       {"0001", "неорганизованный площадной", "Открытая стоянка автомобилей", "120", "180"})
+    EXPECT_NE(source.find(cell), std::string::npos) << cell << " in " << source;
 }
 
 TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {

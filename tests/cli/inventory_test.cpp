@@ -82,10 +82,10 @@ TEST(Inventory, TotalsAreNotSumsOfTheRoundedTexts) {
 
 TEST(Inventory, FieldsWithDelimitersAreQuoted) {
   const std::string depot = WriteTempFile(
-      "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\"\n2"})");
+      "quoted.json", R"({"VehicleCount[Bus][Diesel]": "2", "SourceNumber": "7;\"Север\" 2"})");
   const CliResult r = RunCli({"inventory", "--decimal-separator", ",", depot});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\"\n2\";\"0133\";"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\n\"7;\"\"Север\"\" 2\";\"0133\";"), std::string::npos) << r.out;
 }
 
 TEST(Inventory, ADepotThatDoesNotCompleteWritesNothing) {
@@ -122,29 +122,38 @@ TEST(Inventory, OutputOverAnInputDepotIsRefused) {
 
 // A write that fails half-way (here the file-size limit, as a full disk would) keeps the table
 // of the last run and leaves no temporary file beside it.
+// Every format: the old file kept, no temporary left, the failure said in Russian with the file
+// (libxlsxwriter's own English lines and its error texts kept from the user).
 TEST(Inventory, AFailedWriteKeepsTheOldTable) {
-  const std::string folder = TempPath("inventory_failed_write");
-  std::filesystem::create_directory(folder);
-  const std::string out = folder + "/inventory.csv";
-  std::ofstream(out, std::ios::binary) << "the table of the last run\r\n";
+  for (const char* format : {"csv", "xlsx", "ods"}) {
+    SCOPED_TRACE(format);
+    const std::string folder = TempPath(std::string("inventory_failed_write_") + format);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string out = folder + "/inventory." + format;
+    std::ofstream(out, std::ios::binary) << "the table of the last run\r\n";
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 1000;                                  // less than one depot's table
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const CliResult r = RunCli({"inventory", Example("diesel-only.json"), "--out", out});
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;                                  // less than one depot's table
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const CliResult r =
+        RunCli({"inventory", "--year", "2026", Example("diesel-only.json"), "--out", out});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("не удалось записать «" + out + "»: файл слишком велик"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(ReadAll(out), "the table of the last run\r\n");
-  std::size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.exists();
-  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("«" + out + "»"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("файл слишком велик"), std::string::npos) << r.err;
+    for (const char* english : {"ERROR", "error", "Zip", "xlsx file"})
+      EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(out), "the table of the last run\r\n");
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.exists();
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  }
 }
 
 // Checked before any word processor starts: these need no LibreOffice.
@@ -289,6 +298,23 @@ TEST(Fee, TheEnterprisesPaymentPerCategory) {
     EXPECT_NE(r.out.find("\nИтого    0329 Селена двуокись (в пересчете      9,3E-8       65,50"),
               std::string::npos)
         << "selenium dioxide at the rate of the suspended matter not named";
+  }
+}
+
+// More depots than a sheet of a workbook holds: refused before any of them is read, never cut.
+TEST(Inventory, AWorkbookASheetCannotHoldIsRefusedBeforeAnyDepot) {
+  for (const char* format : {"xlsx", "ods"}) {
+    const std::string out = TempPath(std::string("too-long.") + format);
+    std::vector<std::string> args{"inventory", "--out", out};
+    args.insert(args.end(), 87380, "/nonexistent/d");  // 7 + 12 × 87,380 + 14 rows of "Плата"
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("87380 депо не поместятся в книгу: на листе «Плата» было бы 1048581 "
+                         "строк, а лист вмещает 1048576; ничего не записано"),
+              std::string::npos)
+        << r.err.substr(0, 400);
+    args.pop_back();  // one fewer fits: now the first file is read
+    EXPECT_NE(RunCli(args).err.find("/nonexistent/d: файл не найден"), std::string::npos);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -155,6 +156,21 @@ TEST(Refusals, APipeIsNoDepotFile) {
   EXPECT_NE(run.err.find(fifo + ": это не обычный файл (канал, устройство или сокет)"),
             std::string::npos)
       << run.err;
+}
+
+// The same for a rates file: the open of a FIFO without a writer would wait for ever.
+TEST(Refusals, APipeIsNoRatesFile) {
+  const std::string fifo = TempPath("rates.fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const CliResult run = RunCli({"fee", "--rates", fifo, kGarage1});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(
+      run.err.find("файл ставок «" + fifo + "»: это не обычный файл (канал, устройство или сокет)"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+  std::remove(fifo.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/cover.h"
+#include "export/enterprise_totals.h"
 #include "export/results_placeholders.h"
 #include "tests/support/scripted_word_processor.h"
 
@@ -31,6 +32,9 @@ TEST(CoverText, BreaksEveryWordALaterSearchLooksFor) {
       {"Distillery", "Di" + kJoiner + "stillery"},
       {"pprist", "pp" + kJoiner + "ri" + kJoiner + "st"},
       {"KvGaraz 2", "K" + kJoiner + "vGaraz 2"},
+      // Looked for by the next depot's results walk past this depot's part.
+      {"Post01", "Pos" + kJoiner + "t01"},
+      {"kvitogag", "k" + kJoiner + "vitogag"},
       {"p", "p"},
       {"", ""},
   };
@@ -38,14 +42,17 @@ TEST(CoverText, BreaksEveryWordALaterSearchLooksFor) {
 }
 
 TEST(CoverPlaceholders, NoSearchOfTheOtherWalksCanFindOne) {
-  for (const CoverEntry& c : CoverPlaceholders()) {
-    const std::string p(c.placeholder);
+  std::vector<std::string_view> places;
+  for (const CoverEntry& c : CoverPlaceholders()) places.push_back(c.placeholder);
+  for (const std::string_view total : TotalsPlaceholders()) places.push_back(total);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string p(places[i]);
     EXPECT_EQ(p.find("pr"), std::string::npos) << p;
     for (const ResultsEntry& r : ResultsPlaceholders())
       EXPECT_EQ(p.find(r.placeholder), std::string::npos) << p << " holds " << r.placeholder;
-    for (const CoverEntry& other : CoverPlaceholders()) {
-      if (&other != &c) {
-        EXPECT_EQ(p.find(other.placeholder), std::string::npos) << p;
+    for (std::size_t j = 0; j < places.size(); ++j) {
+      if (j != i) {
+        EXPECT_EQ(p.find(places[j]), std::string::npos) << p << " holds " << places[j];
       }
     }
   }
@@ -58,8 +65,25 @@ TEST(ExportCover, FillsThePlacesTheDocumentHoldsInCoverOrder) {
   details.Set(Detail::DepotName, "Гараж на Мира");
   details.Set(Detail::StoragePlaces, "40");
   details.Set(Detail::WorkingMode, "круглосуточно");
-  details.Set(Detail::SourceHeight, "2");  // not on the cover
+  details.Set(Detail::EnterpriseInn, "6901000000");
+  details.Set(Detail::SourceName, "Стоянка");
+  details.Set(Detail::SourceHeight, "2");
   sheet.SetDetails(details);
+  sheet.SetText(field::SourceNumber, "0007");
+  const std::vector<std::pair<std::string, std::string>> part = {{"kvnazvanie", "«Гараж на Мира»"},
+                                                                 {"kvnomer", "0007"},
+                                                                 {"kvtip", ""},
+                                                                 {"kvnaimen", "Стоянка"},
+                                                                 {"kvvysota", "2"},
+                                                                 {"kvxodin", ""},
+                                                                 {"kvyodin", ""},
+                                                                 {"kvxdva", ""},
+                                                                 {"kvydva", ""},
+                                                                 {"kvshirina", ""}};
+  const auto withPart = [&](std::vector<std::pair<std::string, std::string>> fills) {
+    fills.insert(fills.end(), part.begin(), part.end());
+    return fills;
+  };
 
   struct Case {
     const char* name;
@@ -69,19 +93,27 @@ TEST(ExportCover, FillsThePlacesTheDocumentHoldsInCoverOrder) {
   const Case cases[] = {
       {"first depot",
        {},
-       {{"kvfirma", "ООО «Автобаза»"},
-        {"kvgaraz", "Гараж на Мира"},
-        {"kvadres", ""},
-        {"kvmesta", "40"},
-        {"kvrezhim", "круглосуточно"}}},
+       withPart({{"kvfirma", "ООО «Автобаза»"},
+                 {"kvinn", "6901000000"},
+                 {"kvgaraz", "Гараж на Мира"},
+                 {"kvadres", ""},
+                 {"kvmesta", "40"},
+                 {"kvrezhim", "круглосуточно"}})},
       // The enterprise's line was filled by the depot before.
       {"later depot",
-       {"kvfirma"},
+       {"kvfirma", "kvinn"},
+       withPart({{"kvgaraz", "Гараж на Мира"},
+                 {"kvadres", ""},
+                 {"kvmesta", "40"},
+                 {"kvrezhim", "круглосуточно"}})},
+      // A form of the year before: the cover only.
+      {"no part places",
+       {"kvfirma", "kvinn", "kvnazvanie", "kvnomer", "kvtip", "kvnaimen", "kvvysota", "kvxodin",
+        "kvyodin", "kvxdva", "kvydva", "kvshirina"},
        {{"kvgaraz", "Гараж на Мира"},
         {"kvadres", ""},
         {"kvmesta", "40"},
         {"kvrezhim", "круглосуточно"}}},
-      {"a form of the user's own", {"kvfirma", "kvgaraz", "kvadres", "kvmesta", "kvrezhim"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,13 +135,25 @@ TEST(ExportCover, FillsThePlacesTheDocumentHoldsInCoverOrder) {
   }
 }
 
-TEST(ExportCover, AnEnterpriseWithoutANameKeepsTheBlankLineOfTheForm) {
+TEST(ExportCover, AnEnterpriseWithoutANameKeepsTheBlankLinesOfTheForm) {
   Worksheet sheet;
   test::ScriptedWordProcessor word;
   ExportCover(word, sheet);
   const auto fills = Fills(word.Commands());
-  ASSERT_FALSE(fills.empty());
-  EXPECT_EQ(fills.front(), std::make_pair(std::string("kvfirma"), std::string(kNoEnterpriseName)));
+  ASSERT_GE(fills.size(), 7u);
+  EXPECT_EQ(fills[0], std::make_pair(std::string("kvfirma"), std::string(kNoEnterpriseName)));
+  EXPECT_EQ(fills[1], std::make_pair(std::string("kvinn"), std::string(kNoInn)));
+  // A part's title without a name gets no empty quotes.
+  EXPECT_EQ(fills[6], std::make_pair(std::string("kvnazvanie"), std::string(" ")));
+}
+
+TEST(ExportCover, AFormWithoutAnyPlaceGetsNothing) {
+  Worksheet sheet;
+  test::ScriptedWordProcessor word;
+  for (const CoverEntry& e : CoverPlaceholders()) word.LackText(std::string(e.placeholder));
+  ASSERT_NO_THROW(ExportCover(word, sheet));
+  EXPECT_TRUE(word.Commands().empty()) << "not even AppShow";
+  EXPECT_EQ(word.WalksBegun(), 0);
 }
 
 TEST(ExportCover, AFailureOfTheWordProcessorReachesTheCaller) {

@@ -35,7 +35,7 @@ std::string InsertedAt(const std::vector<std::string>& lines, std::size_t prSear
 void ExpectTwoWalks(const std::vector<std::string>& lines, std::size_t prSearches,
                     const std::string& applicationNumber) {
   const std::size_t first = 2 * prSearches + 3;
-  ASSERT_EQ(lines.size(), first + 1213 + 13);
+  ASSERT_EQ(lines.size(), first + 1213 + 35);
   EXPECT_EQ(lines[0], "AppShow");
   EXPECT_EQ(lines[1], "StartOfDocument");
   for (std::size_t i = 0; i < prSearches; ++i) {
@@ -49,7 +49,7 @@ void ExpectTwoWalks(const std::vector<std::string>& lines, std::size_t prSearche
   EXPECT_EQ(lines[first + 1213 - 3], "EditFind\th0007");
   EXPECT_EQ(lines[first + 1213 - 1], "StartOfDocument");
   EXPECT_EQ(lines[first + 1213 + 2], "EditFind\tkvfirma");
-  EXPECT_EQ(lines[lines.size() - 3], "EditFind\tkvrezhim");
+  EXPECT_EQ(lines[lines.size() - 3], "EditFind\tkvshirina");
   EXPECT_EQ(lines.back(), "StartOfDocument");
 }
 

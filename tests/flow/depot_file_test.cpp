@@ -66,9 +66,12 @@ struct DepotCase {
   bool typedTextsOnly = false;
 };
 
+// Before the fuel is confirmed again the results on the pages are an earlier run's, not typed.
 void ExpectSameTypedTexts(const Workbench& got, const Workbench& want) {
+  const bool resultsCount = PressedStages(want) > static_cast<std::size_t>(Stage::Fuel);
   for (FieldId id = 0; id < kCount; ++id) {
-    if (IsTypableField(id)) {
+    if (IsTypableField(id) &&
+        (resultsCount || want.Sheet().At(id).kind != CellKind::EditableResult)) {
       EXPECT_EQ(got.Sheet().Text(id), want.Sheet().Text(id)) << FieldName(id);
     }
   }
@@ -207,6 +210,36 @@ TEST(DepotFile, NamesItsFormatAndKeepsOnlyWhatTheReplayNeeds) {
   EXPECT_FALSE(back.Given(AnnualDrivingHours)) << "results are the replay's";
   EXPECT_FALSE(back.Given(GroupFuel(VehicleGroup::Truck, FuelKind::PetrolUnleaded)))
       << "group fuel the allocation gives is not typed over";
+}
+
+// Reopened after the summary and changed: the results of the earlier run are still on the pages
+// but no longer the file's; those of stages still confirmed stay typed over.
+TEST(DepotFile, AReopenedStageSavesNoResultsOfTheEarlierRun) {
+  const FieldId sheetCell = Emission(Pollutant::CO, VehicleGroup::Truck, FuelKind::PetrolUnleaded);
+  const FieldId groupFuel = GroupFuel(VehicleGroup::Truck, FuelKind::PetrolUnleaded);
+  struct Row {
+    Stage reopened;
+    bool keepsGroupFuel;
+  };
+  for (const Row& row :
+       {Row{Stage::Counts, false}, Row{Stage::DrivingTime, false}, Row{Stage::Fuel, true}}) {
+    SCOPED_TRACE(static_cast<int>(row.reopened));
+    Scenario window(',');
+    ASSERT_EQ(window.Run(ParseDepotInput(Depot(R"("GroupFuel[Truck][PetrolUnleaded]": "7,5")"))),
+              RunStatus::Completed);
+    window.Bench().Reopen(row.reopened);
+    if (row.reopened == Stage::Counts)
+      window.Bench().Sheet().SetText(VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "11");
+    const DepotInput back = ParseDepotInput(DepotJson(window.Bench()));
+    for (FieldId id = 0; id < kCount; ++id) {
+      if (window.Bench().Sheet().At(id).kind != CellKind::EditableResult || id == groupFuel)
+        continue;
+      EXPECT_FALSE(back.Given(id)) << FieldName(id);
+    }
+    EXPECT_FALSE(back.Given(sheetCell));
+    EXPECT_EQ(back.Given(groupFuel).has_value(), row.keepsGroupFuel);
+    EXPECT_EQ(back.Given(VehicleCount(VehicleGroup::Bus, CountFuel::Diesel)), "5");
+  }
 }
 
 TEST(DepotFile, OpensNumberTextsTypedWithAnotherSeparator) {

@@ -116,9 +116,11 @@ TEST(EnterpriseFile, RefusesWhatIsNotAnEnterpriseOfThisProgram) {
       {head + R"("Depots": [""]})", "пустое имя файла депо"},
       // Outside text that would drive a terminal or split a line.
       {head + R"("Depots": [], "EnterpriseName": "\u001b[2J"})",
-       "значение \"EnterpriseName\" содержит управляющий символ"},
-      {head + R"("Depots": ["a\nb.karbex"]})", "значение \"Depots\" содержит управляющий символ"},
-      {head + R"("Depots": [], "EnterpriseInn": "\u009b1m"})", "содержит управляющий символ"},
+       "значение \"EnterpriseName\" содержит управляющий знак"},
+      {head + R"("Depots": ["a\nb.karbex"]})",
+       "значение \"Depots\" содержит управляющий знак U+000A (знак 2)"},
+      {head + R"("Depots": [], "EnterpriseInn": "\u009b1m"})",
+       "содержит управляющий знак U+009B (знак 1)"},
       {head + R"("Depots": [], "EnterpriseName": ")" + std::string(5000, 'x') + "\"}",
        "длиннее 4096 байт"},
   };

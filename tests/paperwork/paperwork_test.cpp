@@ -1,6 +1,10 @@
 // The rows, the rates, the payment and the CSV of the enterprise's paperwork.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -13,6 +17,7 @@
 #include "paperwork/inventory_workbook.h"
 #include "paperwork/payment.h"
 #include "paperwork/rates.h"
+#include "paperwork/text_width.h"
 #include "paperwork_fixture.h"
 #include "tests/support/error_of.h"
 #include "tests/support/private_folder.h"
@@ -99,6 +104,10 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
       {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r",
            "Rates": {"301": "219", "0301": "300"}})",
        "код «0301» указан дважды"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {"0301": 1e400}})",
+       "число у ключа «0301» вне допустимых пределов"},
+      {R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r\u001b[2J", "Rates": {}})",
+       "«Regulation» содержит управляющий знак U+001B (знак 2)"},
   };
   for (const auto& c : cases) {
     const std::string error = test::ErrorOf<RatesError>([&] { ParseRates(c.text); });
@@ -108,9 +117,24 @@ TEST(Rates, ABadFileIsRefusedSayingWhy) {
               LoadRates("/nonexistent/rates.json");
             }).find("/nonexistent/rates.json"),
             std::string::npos);
-  // A device has no size to check beforehand: it is read only as far as a rates file can go.
-  EXPECT_NE(test::ErrorOf<RatesError>([] { LoadRates("/dev/zero"); }).find("слишком большой"),
+  // A NUL and anything after the object are no rates file.
+  const std::string valid =
+      R"({"Format": "karbex-rates", "Year": 2026, "Regulation": "r", "Rates": {}})";
+  EXPECT_NE(test::ErrorOf<RatesError>([&] {
+              ParseRates(valid + std::string("\0junk", 5));
+            }).find("это не JSON: нулевой байт (позиция 73)"),
             std::string::npos);
+  EXPECT_NE(test::ErrorOf<RatesError>([&] { ParseRates(valid + "junk"); }).find("это не JSON"),
+            std::string::npos);
+  // Only a regular file is read: a device never ends, a FIFO without a writer never begins.
+  const std::string fifo = test::ProcessFolder().Str("rates.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    EXPECT_NE(test::ErrorOf<RatesError>([&] {
+                LoadRates(path);
+              }).find("файл ставок «" + path + "»: это не обычный файл"),
+              std::string::npos);
+  }
 }
 
 TEST(Rates, EveryShippedFileIsValidAndNamesItsYear) {
@@ -261,15 +285,19 @@ TEST(FeeTable, RatesAreTheGivenFilesOrTheShippedOnesOfTheYear) {
 class SheetRecorder : public SheetWriter {
  public:
   explicit SheetRecorder(std::string_view sheet) : wanted_(sheet) {}
-  int AddSheet(std::string_view name, std::span<const double>) override {
+  int AddSheet(std::string_view name, const SheetLayout& layout) override {
+    layouts.emplace_back(std::string(name), layout);
     if (name == wanted_) index_ = count_;
     return count_++;
   }
+  void AddChart(int sheet, const BarChart& chart) override { charts.emplace_back(sheet, chart); }
   void AppendRow(int sheet, std::span<const WorkbookCell> cells) override {
     if (sheet == index_) rows.emplace_back(cells.begin(), cells.end());
   }
   void Finish() override {}
   std::vector<std::vector<WorkbookCell>> rows;
+  std::vector<std::pair<std::string, SheetLayout>> layouts;
+  std::vector<std::pair<int, BarChart>> charts;
 
  private:
   std::string wanted_;
@@ -285,15 +313,20 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
     std::optional<double> number;  // else the text as typed
   };
   const std::vector<Case> cases{{Detail::SourceHeight, "3,5", 4, 3.5},
-                                {Detail::SourceX1, "1e400", 6, std::nullopt},
-                                {Detail::SourceX2, "12 м", 8, std::nullopt}};
+                                {Detail::SourceX1, "1e400", 8, std::nullopt},
+                                {Detail::SourceX2, "12 м", 10, std::nullopt}};
   for (const Case& c : cases) source.details.Set(c.detail, c.typed);
   SheetRecorder sheet("Источники");
   InventoryWorkbook book(sheet, {});
   book.Add(source);
-  ASSERT_GE(sheet.rows.size(), 2u);
+  // Below the title rows and the headings with their numbers.
+  const auto first = std::find_if(sheet.rows.begin(), sheet.rows.end(), [](const auto& row) {
+    return !row.empty() && row[0].kind == WorkbookCell::Kind::Text && row[0].text == "1";
+  });
+  ASSERT_NE(first, sheet.rows.end());
+  ASSERT_NE(first + 1, sheet.rows.end());
   for (const Case& c : cases) {
-    const WorkbookCell& cell = sheet.rows[1].at(c.column);
+    const WorkbookCell& cell = (first + 1)->at(c.column);
     if (c.number) {
       ASSERT_EQ(cell.kind, WorkbookCell::Kind::Number) << c.typed;
       EXPECT_DOUBLE_EQ(static_cast<double>(cell.number), *c.number);
@@ -301,6 +334,119 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
       ASSERT_EQ(cell.kind, WorkbookCell::Kind::Text) << c.typed;
       EXPECT_EQ(cell.text, c.typed);
     }
+  }
+}
+
+// Each sheet opens with its title rows and headings frozen above the rows that scroll, every
+// heading wrapped; "Выбросы" carries a chart of each source's t/year.
+TEST(InventoryWorkbook, SheetsKeepTheirHeadingsInViewAndEmissionsHaveAChart) {
+  const auto sources = Enterprise();
+  for (const char* name :
+       {"Выбросы", "Источники", "Итоги по веществам", "2-ТП (воздух)", "Плата"}) {
+    SCOPED_TRACE(name);
+    SheetRecorder sheet(name);
+    InventoryWorkbook book(sheet, {});
+    for (const auto& s : sources) book.Add(s);
+    book.Finish();
+    ASSERT_EQ(sheet.layouts.size(), 5u);
+    const auto layout = std::find_if(sheet.layouts.begin(), sheet.layouts.end(),
+                                     [&](const auto& l) { return l.first == name; });
+    ASSERT_NE(layout, sheet.layouts.end());
+    const int frozen = layout->second.frozenRows;
+    ASSERT_GT(frozen, 0);
+    ASSERT_LE(static_cast<std::size_t>(frozen), sheet.rows.size());
+    // The last frozen row is headings, the first that scrolls is not.
+    const auto headings = [](const std::vector<WorkbookCell>& row) {
+      return !row.empty() &&
+             std::all_of(row.begin(), row.end(), [](const WorkbookCell& c) { return c.header; });
+    };
+    EXPECT_TRUE(headings(sheet.rows[static_cast<std::size_t>(frozen) - 1]));
+    EXPECT_FALSE(headings(sheet.rows[static_cast<std::size_t>(frozen)]));
+    for (std::size_t r = 0; r < static_cast<std::size_t>(frozen); ++r) {
+      for (const WorkbookCell& c : sheet.rows[r]) {
+        if (c.kind == WorkbookCell::Kind::Text && !c.header) continue;
+        if (c.kind == WorkbookCell::Kind::Empty) continue;
+        EXPECT_TRUE(c.header) << c.text;
+      }
+    }
+    ASSERT_EQ(sheet.charts.size(), 1u);
+    const BarChart& chart = sheet.charts[0].second;
+    EXPECT_EQ(sheet.charts[0].first, 0) << "on «Выбросы»";
+    ASSERT_EQ(chart.series.size(), sources.size());
+    EXPECT_EQ(chart.series[1].name, "Источник 0002");
+    EXPECT_EQ(chart.series[1].firstRow - chart.series[0].firstRow, static_cast<int>(kSummaryRows));
+    EXPECT_LE(chart.minimum, 5e-9);
+    EXPECT_GE(chart.maximum, 0.837);
+  }
+}
+
+// Section 1 of 2-ТП (воздух): the form's lines and codes in its order; section 2 lists only the
+// pollutants of lines 102 and 107 (the codes have no ЛОС and none of line 109).
+TEST(InventoryWorkbook, TheAirFormIsInTheFormsLinesAndCodes) {
+  SheetRecorder sheet("2-ТП (воздух)");
+  InventoryWorkbook book(sheet, {});
+  for (const auto& s : Enterprise()) book.Add(s);
+  book.Finish();
+  std::vector<std::string> lines, section2;
+  bool second = false;
+  for (const auto& row : sheet.rows) {
+    if (!row.empty() && row[0].text.rfind("Раздел 2.", 0) == 0) second = true;
+    if (row.size() < 3 || row[1].kind != WorkbookCell::Kind::Text || row[1].header) continue;
+    (second ? section2 : lines).push_back(row[1].text + " " + row[2].text);
+  }
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"101 0001", "102 0002", "103 0004", "104 0330", "105 0337",
+                                      "106 0012", "107 0401", "108 0006", "109 0005"}));
+  EXPECT_EQ(section2,
+            (std::vector<std::string>{"102 0133", "102 0146", "102 0163", "102 0184", "102 0203",
+                                      "102 0207", "102 0328", "102 0329", "107 2754"}));
+}
+
+// Counts the rows of every sheet as the workbook sends them.
+class RowCounter : public SheetWriter {
+ public:
+  int AddSheet(std::string_view, const SheetLayout&) override {
+    rows.push_back(0);
+    return static_cast<int>(rows.size() - 1);
+  }
+  void AppendRow(int sheet, std::span<const WorkbookCell>) override {
+    ++rows.at(static_cast<std::size_t>(sheet));
+  }
+  void Finish() override {}
+  std::vector<std::uint64_t> rows;
+};
+
+// The count a workbook is refused by before any depot runs is the count it writes.
+TEST(InventoryWorkbook, ItsLongestSheetIsAsLongAsForetold) {
+  for (const std::size_t sources : {0u, 1u, 3u}) {
+    RowCounter counter;
+    InventoryWorkbook book(counter, {});
+    for (std::size_t i = 0; i < sources; ++i) book.Add(Enterprise()[i % Enterprise().size()]);
+    book.Finish();
+    EXPECT_EQ(*std::max_element(counter.rows.begin(), counter.rows.end()),
+              InventoryWorkbook::LongestSheetRows(sources))
+        << sources;
+  }
+}
+
+// A row past what a sheet holds is refused, never cut, and leaves no file behind.
+TEST(SheetWriters, RefuseARowPastTheLastOfASheet) {
+  const test::PrivateFolder folder;
+  for (const char* name : {"full.xlsx", "full.ods"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.Str(name);
+    {
+      const auto writer =
+          std::string(name).ends_with(".xlsx") ? XlsxWriter(path) : OdsWriter(path, ',');
+      const int sheet = writer->AddSheet("Плата", {{10}, 0, 0});
+      for (std::uint64_t r = 0; r < kSheetRows; ++r) writer->AppendRow(sheet, {});
+      const std::string error = test::ErrorOf<WorkbookError>([&] { writer->AppendRow(sheet, {}); });
+      EXPECT_EQ(error,
+                "книга «" + path +
+                    "»: на листе «Плата» больше строк, чем вмещает лист (1048576); ничего не "
+                    "записано");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "no file, no temporary";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "paperwork/fee_table.h"
 #include "paperwork/inventory_csv.h"
 #include "paperwork/inventory_workbook.h"
 #include "paperwork/sheet_writer.h"
@@ -140,6 +141,8 @@ Workbook Example() {
                                                     {Detail::SourceY2, "40"},
                                                     {Detail::SourceWidth, "8"}};
   for (const auto& [d, text] : details) w.sources[0].details.Set(d, text);
+  w.sources[0].details.Set(Detail::EnterpriseName, "ООО «Тест»");
+  w.sources[0].details.Set(Detail::EnterpriseInn, "7700000000");
   // A text a spreadsheet would run, were it written as a formula.
   w.sources[2].sourceNumber = "=HYPERLINK(\"http://example.invalid\";\"open\")";
   DepotInput typed = LoadDepotInput(KARBEX_EXAMPLES_DIR "/depot.json");
@@ -148,15 +151,23 @@ Workbook Example() {
   w.sources.push_back(test::RunDepot(typed));
   w.payment.rates.year = 2026;
   w.payment.rates.regulation = "тестовые ставки";
-  w.payment.rates.rates = {{"0301", 219}, {"0337", 1.6L}, {"0330", 45.4L}};
+  w.payment.rates.rates = {{"0301", 219}, {"0337", 1.6L}, {"0330", 45.4L}, {"0207", 1234567}};
   w.payment.terms = {EmissionCategory::TemporarilyPermitted, true};
   return w;
+}
+
+// The first row at or after `from` whose column `c` holds `text`.
+std::size_t RowOf(const Table& t, std::size_t c, const std::string& text, std::size_t from = 0) {
+  for (std::size_t r = from; r < t.size(); ++r)
+    if (Cell(t, r, c) == text) return r;
+  ADD_FAILURE() << "no row with " << text;
+  return t.size();
 }
 
 void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
   auto values = calc.Sheets(file, false);
   auto shown = calc.Sheets(file, true);
-  ASSERT_EQ(values.size(), 4u) << "four sheets";
+  ASSERT_EQ(values.size(), 5u) << "five sheets";
   const Real coefficient = PaymentCoefficient(w.payment.terms);
   EmissionTotals totals;
   PaymentTotals payments;
@@ -164,88 +175,150 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
     totals.Add(s);
     payments.Add(s, w.payment);
   }
-
+  for (const auto& [name, v] : values) {
+    // Every sheet names the enterprise, the year and the methodologies.
+    EXPECT_EQ(Cell(v, 1, 0), "Предприятие: ООО «Тест»; ИНН: 7700000000; год: 2026") << name;
+    EXPECT_NE(Cell(v, 2, 0).find("Киев, 2001"), std::string::npos) << name;
+    EXPECT_NE(Cell(v, 3, 0).find("№ 422"), std::string::npos) << name;
+  }
   {
     const Table& v = values["Выбросы"];
     const Table& s = shown["Выбросы"];
-    EXPECT_EQ(Cell(v, 0, 3), "г/с");
-    std::size_t r = 1;
+    std::size_t r = RowOf(v, 0, "Источник");
+    EXPECT_EQ(Cell(v, r, 3), "г/с");
+    ++r;
     for (const auto& src : w.sources) {
       for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
-        EXPECT_EQ(Cell(v, r, 0), src.sourceNumber);
+        EXPECT_EQ(Cell(v, r, 0), src.sourceNumber) << "a text, never a formula";
         EXPECT_EQ(Cell(v, r, 1), OfficialCode(kSummary[k].code));
         EXPECT_EQ(Cell(v, r, 2), kSummary[k].name);
         ExpectValue(v, s, r, 3, src.rows[k].gramsPerSecond, src.rows[k].gramsText);
         ExpectValue(v, s, r, 4, src.rows[k].tonnesPerYear, src.rows[k].tonnesText);
-        EXPECT_EQ(Cell(v, r, 5), src.rows[k].typedOver ? "введено вручную" : "");
+        EXPECT_EQ(Cell(v, r, 6), src.rows[k].typedOver ? "введено вручную" : "");
       }
     }
-    ++r;  // the empty row before the totals
+    ++r;  // the empty row before the totals, which Calc computes
     for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
       EXPECT_EQ(Cell(v, r, 0), "Итого");
+      ExpectValue(v, s, r, 3, totals.gramsPerSecond[k], ResultText(totals.gramsPerSecond[k], ','));
       ExpectValue(v, s, r, 4, totals.tonnesPerYear[k], ResultText(totals.tonnesPerYear[k], ','));
     }
-    EXPECT_EQ(Cell(v, 1 + 3 * kSummaryRows + *SummaryRowOfCode("337"), 5), "введено вручную");
   }
   {
     const Table& v = values["Источники"];
     const Table& s = shown["Источники"];
-    EXPECT_EQ(Cell(v, 0, 0), "Номер источника");
-    EXPECT_EQ(Cell(v, 1, 1), "неорганизованный");
-    EXPECT_EQ(Cell(v, 1, 4), "5") << "the height is a number";
-    EXPECT_EQ(Cell(v, 1, 7), "20.5");
-    EXPECT_EQ(Cell(v, 1, 11), "—") << "an area source has no gas-air mixture";
-    EXPECT_EQ(Cell(v, 2, 1), "") << "the source is listed once";
-    Real sourceTotal = 0;
-    for (const auto& row : w.sources[1].rows) sourceTotal += row.tonnesPerYear;
-    const std::size_t first = 1 + kSummaryRows;
+    const std::size_t h = RowOf(v, 0, "Номер ИЗАВ");
+    EXPECT_EQ(Cell(v, h, 24), "Итого за год выброс ЗВ источником, т/год");
+    EXPECT_EQ(Cell(v, h, 25), "Примечание");
+    EXPECT_EQ(Cell(v, h + 1, 25), "26");
+    const std::size_t r = h + 2;
+    EXPECT_EQ(Cell(v, r, 1), "неорганизованный");
+    EXPECT_EQ(Cell(v, r, 4), "5") << "the height is a number";
+    for (const std::size_t c : {5u, 6u, 7u, 14u, 15u, 16u, 17u, 18u, 21u})
+      EXPECT_EQ(Cell(v, r, c), "—") << "column " << c + 1 << ": no mouth, no gas-air mixture";
+    EXPECT_EQ(Cell(v, r, 9), "20.5");
+    EXPECT_EQ(Cell(v, r, 13), "1") << "one mode";
+    EXPECT_EQ(Cell(v, r + 1, 1), "") << "the source is listed once";
+    const std::size_t first = r + kSummaryRows;
     EXPECT_EQ(Cell(v, first, 0), "0002");
-    EXPECT_EQ(Cell(v, first + 6, 14), "0301");
-    ExpectValue(v, s, first + 6, 17, w.sources[1].rows[6].tonnesPerYear,
+    EXPECT_EQ(Cell(v, first + 6, 19), "0301");
+    // The mode's tonnes and the source's year of the substance, not of all substances.
+    ExpectValue(v, s, first + 6, 23, w.sources[1].rows[6].tonnesPerYear,
                 w.sources[1].rows[6].tonnesText);
-    ExpectValue(v, s, first, 18, sourceTotal, ResultText(sourceTotal, ','));
+    ExpectValue(v, s, first + 6, 24, w.sources[1].rows[6].tonnesPerYear,
+                w.sources[1].rows[6].tonnesText);
+  }
+  {
+    const Table& v = values["Итоги по веществам"];
+    const Table& s = shown["Итоги по веществам"];
+    std::size_t r = RowOf(v, 0, "0133");
+    Real all = 0;
+    for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
+      const Real t = totals.tonnesPerYear[k];
+      all += t;
+      EXPECT_EQ(Cell(v, r, 5), "0") << "nothing caught";
+      ExpectValue(v, s, r, 7, t, ResultText(t, ','));  // emitted = released - caught
+    }
+    EXPECT_EQ(Cell(v, r, 0), "Всего");
+    ExpectValue(v, s, r, 7, all, ResultText(all, ','));
   }
   {
     const Table& v = values["2-ТП (воздух)"];
     const Table& s = shown["2-ТП (воздух)"];
-    Real all = 0;
+    const auto tonnes = [](Real x) { return FormatNumber(x, {NumberForm::Fixed, 18, 3, ','}); };
+    const std::size_t r101 = RowOf(v, 1, "101");
+    EXPECT_LT(r101, RowOf(v, 0,
+                          "Раздел 2. Выбросы отдельных загрязняющих веществ (строки 102, "
+                          "107, 108 и 109 раздела 1), т"))
+        << "section 1 first";
+    Real all = 0, solid = 0;
     for (std::size_t k = 0; k < kSummaryRows; ++k) {
-      EXPECT_EQ(Cell(v, 2 + k, 0), OfficialCode(kSummary[k].code));
-      ExpectValue(v, s, 2 + k, 2, totals.tonnesPerYear[k],
-                  ResultText(totals.tonnesPerYear[k], ','));
       all += totals.tonnesPerYear[k];
+      if (AirFormLineOf(k) == 102) solid += totals.tonnesPerYear[k];
     }
-    // Calc's own sum of section 2 and section 1's total.
-    ExpectValue(v, s, 2 + kSummaryRows, 2, all, ResultText(all, ','));
-    EXPECT_EQ(Cell(v, 4 + kSummaryRows, 0), "Раздел 1. Выбросы по группам веществ");
-    ExpectValue(v, s, 6 + kSummaryRows, 2, all, ResultText(all, ','));
-    const Real so2 = totals.tonnesPerYear[*SummaryRowOfCode("330")];
-    EXPECT_EQ(Cell(v, 9 + kSummaryRows, 0), "из них: диоксид серы");
-    ExpectValue(v, s, 9 + kSummaryRows, 2, so2, ResultText(so2, ','));
-    EXPECT_EQ(Cell(v, 14 + kSummaryRows, 2), "сходится");
+    const Real hydrocarbons = totals.tonnesPerYear[*SummaryRowOfCode("2754")];
+    const struct {
+      const char* line;
+      const char* code;
+      Real t;
+    } lines[] = {{"101", "0001", all},
+                 {"102", "0002", solid},
+                 {"103", "0004", all - solid},
+                 {"104", "0330", totals.tonnesPerYear[*SummaryRowOfCode("330")]},
+                 {"105", "0337", totals.tonnesPerYear[*SummaryRowOfCode("337")]},
+                 {"106", "0012", totals.tonnesPerYear[*SummaryRowOfCode("301")]},
+                 {"107", "0401", hydrocarbons},
+                 {"108", "0006", 0},
+                 {"109", "0005", 0}};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      const std::size_t r = r101 + i;
+      EXPECT_EQ(Cell(v, r, 1), lines[i].line);
+      EXPECT_EQ(Cell(v, r, 2), lines[i].code);
+      ExpectValue(v, s, r, 3, lines[i].t, tonnes(lines[i].t));  // column 2
+      ExpectValue(v, s, r, 8, lines[i].t, tonnes(lines[i].t));  // column 7 = 2 + 4 - 5
+      for (std::size_t c = 4; c < 8; ++c) EXPECT_EQ(Cell(v, r, c), "0");
+    }
+    // Section 2: the pollutants of lines 102 and 107, with Calc's sum.
+    const std::size_t first = RowOf(v, 2, "0133", r101 + 9);
+    EXPECT_EQ(Cell(v, first + 8, 2), "2754");
+    EXPECT_EQ(Cell(v, first + 8, 1), "107");
+    EXPECT_EQ(Cell(v, first + 9, 0), "Итого по разделу 2");
+    ExpectValue(v, s, first + 9, 3, solid + hydrocarbons, tonnes(solid + hydrocarbons));
+    ExpectValue(v, s, first + 10, 3, solid + hydrocarbons, tonnes(solid + hydrocarbons));
+    EXPECT_EQ(Cell(v, first + 10, 4), "сходится");
   }
   {
     const Table& v = values["Плата"];
     const Table& s = shown["Плата"];
-    EXPECT_EQ(Cell(v, 1, 1), "2026");
-    EXPECT_EQ(Cell(v, 5, 1), "50") << "25 within temporary permits, doubled when protected";
-    std::size_t r = 8;
+    EXPECT_NE(Cell(v, 5, 2).find("коэффициент 50"), std::string::npos)
+        << "25 within temporary permits, doubled when protected";
+    std::size_t r = RowOf(v, 0, "Источник") + 1;
     const std::size_t no2 = *SummaryRowOfCode("301"), cd = *SummaryRowOfCode("133");
+    // Roubles grouped by thousands, as the instance's locale writes them.
+    const auto money = [](Real x) {
+      std::string text = MoneyText(x, '.', true);
+      for (char& c : text)
+        if (c == ' ') c = ',';
+      return text;
+    };
     for (const auto& src : w.sources) {
       const Real fee = src.rows[no2].tonnesPerYear * 219 * coefficient;
-      ExpectValue(v, s, r + no2, 6, fee, FormatNumber(fee, {NumberForm::Fixed, 18, 2, ','}));
+      EXPECT_NEAR(std::strtod(Cell(v, r + no2, 6).c_str(), nullptr), static_cast<double>(fee),
+                  1e-9);
+      EXPECT_EQ(Cell(s, r + no2, 6), money(fee));
       EXPECT_EQ(Cell(v, r + cd, 4), "ставка не установлена");
       EXPECT_EQ(Cell(v, r + cd, 6), "");
       r += kSummaryRows;
     }
     ++r;
     const Real no2Total = totals.tonnesPerYear[no2] * 219 * coefficient;
-    ExpectValue(v, s, r + no2, 6, no2Total,
-                FormatNumber(no2Total, {NumberForm::Fixed, 18, 2, ','}));
+    EXPECT_NEAR(std::strtod(Cell(v, r + no2, 6).c_str(), nullptr), static_cast<double>(no2Total),
+                1e-9);
     r += kSummaryRows;
     EXPECT_EQ(Cell(v, r, 0), "Всего по предприятию");
-    ExpectValue(v, s, r, 6, payments.Total(),
-                FormatNumber(payments.Total(), {NumberForm::Fixed, 18, 2, ','}));
+    EXPECT_NEAR(std::strtod(Cell(v, r, 6).c_str(), nullptr), static_cast<double>(payments.Total()),
+                1e-9);
+    EXPECT_EQ(Cell(s, r, 6), money(payments.Total()));
   }
 }
 

@@ -37,6 +37,11 @@ class ScriptedWordProcessor::Session : public WordSession {
     owner_.searches_.push_back(text);
     return !owner_.lacking_.contains(text) && inner_->Contains(text);
   }
+  std::optional<std::vector<CellRows>> TablesHolding(const std::string&,
+                                                     const std::string&) override {
+    if (owner_.aborted_) throw WordError("TablesHolding aborted");
+    return owner_.tables_;
+  }
   void BeginWalk(std::size_t steps) override {
     ++owner_.walksBegun_;
     if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;

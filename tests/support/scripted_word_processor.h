@@ -47,6 +47,10 @@ class ScriptedWordProcessor : public RecordingProcessor {
 
   // Contains answers false for this text.
   void LackText(std::string text) { lacking_.insert(std::move(text)); }
+  // What TablesHolding gives, whatever it is asked; nullopt (the default): it cannot read.
+  void SetTables(std::optional<std::vector<WordSession::CellRows>> tables) {
+    tables_ = std::move(tables);
+  }
   // Every text Contains was asked for, in order.
   const std::vector<std::string>& Searches() const { return searches_; }
 
@@ -76,6 +80,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::function<void(const WordCommand&)> hook_;
   std::function<void(const std::string&)> connectHook_;
   std::set<std::string> lacking_;
+  std::optional<std::vector<WordSession::CellRows>> tables_;
   std::vector<std::string> searches_;
   std::atomic<bool> aborted_{false};
   std::atomic<int> aborts_{0};

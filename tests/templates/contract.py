@@ -17,6 +17,9 @@ DEPOTS = sorted(ph.APPLICATION_NUMBER_SEARCHES)
 PR = ph.APPLICATION_NUMBER_PLACEHOLDER
 RESULTS = [placeholder for placeholder, _ in ph.walk()]
 COVER = [placeholder for placeholder, _ in ph.COVER]
+# What the cover walk of a depot after the first finds: the enterprise's line is filled.
+LATER_COVER = COVER[ph.ENTERPRISE_PLACES:]
+TOTALS = list(ph.TOTALS)
 APPLICATION_NUMBER = "12"
 
 
@@ -40,6 +43,10 @@ def cover_walk(depot, places=COVER):
     # Without letters, as the markers of the results walk.
     return fill_commands((placeholder, f"#{depot}:{COVER.index(placeholder)}#")
                          for placeholder in places)
+
+
+def totals_walk():
+    return fill_commands((placeholder, f"#t:{i}#") for i, placeholder in enumerate(TOTALS))
 
 
 def application_number_walk(depots):

@@ -93,19 +93,35 @@ class SourceTemplates(unittest.TestCase):
             for number_first in (False, True):
                 walks = [contract.application_number_walk(depots)] if number_first else []
                 for depot in range(1, depots + 1):
-                    places = contract.COVER if depot == 1 else contract.COVER[1:]
+                    places = contract.COVER if depot == 1 else contract.LATER_COVER
                     walks += [contract.results_walk(depot), contract.cover_walk(depot, places)]
                 if not number_first:
                     walks.append(contract.application_number_walk(depots))
+                walks.append(contract.totals_walk())
                 with self.subTest(template=f"avto{depots}", number_first=number_first):
                     problems, text = contract.played(doc.paragraphs, *walks)
                     self.assertEqual(problems, [])
                     self.assertEqual(contract.leftovers(text), [])
+                    remaining = contract.MainText([text])
+                    self.assertEqual([p for p in contract.COVER + contract.TOTALS
+                                      if remaining.homes(p)], [])
+                    # The enterprise's line, the rows of the cover, then each part's places.
                     cells = re.findall(r"#\d+:\d+#", text)
-                    expected = ["#1:0#"] + [f"#{d}:{i}#" for d in range(1, depots + 1)
-                                            for i in range(1, len(contract.COVER))]
+                    row, part = len(contract.ph.COVER_ROW), len(contract.ph.PART_PLACES)
+                    first = contract.ph.ENTERPRISE_PLACES
+                    expected = ([f"#1:{i}#" for i in range(first)]
+                                + [f"#{d}:{i}#" for d in range(1, depots + 1)
+                                   for i in range(first, first + row)]
+                                + [f"#{d}:{i}#" for d in range(1, depots + 1)
+                                   for i in range(first + row, first + row + part)])
                     self.assertEqual(cells, expected)
-                    self.assertIn("Предприятие: #1:0#", text)
+                    self.assertIn("Предприятие: #1:0#, ИНН: #1:1#", text)
+                    self.assertIn(f"Гараж № {depots} #{depots}:{first + row}#", text)
+                    # The totals after the last part, in their order.
+                    self.assertEqual(re.findall(r"#t:\d+#", text),
+                                     [f"#t:{i}#" for i in range(len(contract.TOTALS))])
+                    self.assertGreater(text.index("#t:0#"),
+                                       text.index(f"#{depots}:{first + row + part - 1}#"))
 
     def test_nothing_stands_where_the_walks_do_not_search(self):
         for depots, doc in self.documents.items():

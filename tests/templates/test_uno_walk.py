@@ -130,7 +130,7 @@ class WalksInTheOffice(unittest.TestCase):
         for depots in (1, 2):
             walks = []
             for d in range(1, depots + 1):
-                places = contract.COVER if d == 1 else contract.COVER[1:]
+                places = contract.COVER if d == 1 else contract.LATER_COVER
                 walks += [contract.results_walk(d), contract.cover_walk(d, places)]
             walks.insert(2, contract.application_number_walk(depots))
             with self.subTest(template=f"avto{depots}"):

@@ -6,7 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -211,6 +214,8 @@ TEST_F(DepotActionsTest, UnusableFileShowsOneErrorAndKeepsTheInputs) {
        {"broken.karbex", "unknown.json", "disabled.karbex", "missing.karbex", "empty.karbex"}) {
     SCOPED_TRACE(name);
     messenger_.shown.clear();
+    questions_.clear();
+    replies_ = {ui::Answer::No};  // the changes are not saved first
     answer_ = Path(name);
     Form1().titleBar()->openButton()->click();
     ProcessEvents();
@@ -275,8 +280,8 @@ TEST_F(DepotActionsTest, DialogsStartInTheLastFolderAndCancelDoesNothing) {
   PressKey(Qt::Key_O, Qt::ControlModifier);
   PressKey(Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(asked_.size(), 2u);
-  EXPECT_EQ(asked_[0].folder, QDir::currentPath());
-  EXPECT_EQ(asked_[1].folder, QDir::currentPath());
+  EXPECT_EQ(asked_[0].folder, asked_[1].folder);
+  EXPECT_NE(asked_[0].folder, QDir::currentPath());
   EXPECT_TRUE(messenger_.shown.empty());
 
   ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
@@ -287,6 +292,33 @@ TEST_F(DepotActionsTest, DialogsStartInTheLastFolderAndCancelDoesNothing) {
   ASSERT_EQ(asked_.size(), 4u);
   EXPECT_EQ(asked_[3].dialog, ui::DepotDialog::Open);
   EXPECT_EQ(asked_[3].folder, Path("sub"));
+}
+
+// The first dialog of a user who has saved nothing: ~/Karbex where it exists, else the documents
+// folder, else the home folder; not the folder the program was started from.
+TEST_F(DepotActionsTest, TheFirstDialogStartsInTheUsersFolders) {
+  const QByteArray home = qgetenv("HOME");
+  ASSERT_TRUE(qputenv("HOME", QFile::encodeName(dir_.path())));
+  const QDir homeDir(dir_.path());
+  const struct {
+    const char* make;  // a folder made before the run
+    const char* start;
+  } rows[] = {{nullptr, ""}, {"Documents", "Documents"}, {"Karbex", "Karbex"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start);
+    if (row.make) {
+      ASSERT_TRUE(homeDir.mkpath(QString::fromLatin1(row.make)));
+    }
+    RecordingMessenger messages;
+    ui::Program run(messages, ',');
+    std::vector<Asked> asked;
+    UseChooser(run, asked, [] { return QString(); });
+    run.depotActions().Open();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(QDir(asked[0].folder).absolutePath(),
+              QDir::cleanPath(homeDir.filePath(QString::fromLatin1(row.start))));
+  }
+  qputenv("HOME", home);
 }
 
 // A failed save says why and leaves what was there: here the name is taken by a folder.
@@ -436,6 +468,53 @@ TEST_F(DepotActionsTest, TitleNamesTheFileAndCtrlSSavesToIt) {
   EXPECT_TRUE(questions_.empty());
 }
 
+// The frameless window shows its file and change mark itself, after the organisation, and the
+// title bar's controls stay where they were; a long name is shortened in its middle.
+TEST_F(DepotActionsTest, TheWindowShowsItsFileAndChangeMarkInItsOwnTitleBar) {
+  ShowMainWindow();
+  ui::TitleBar& bar = *Form1().titleBar();
+  std::vector<QRect> controls;
+  for (auto* button : bar.findChildren<QToolButton*>()) controls.push_back(button->geometry());
+  const QString longName = QStringLiteral("гараж-на-улице-очень-длинного-названия-номер-12.karbex");
+  Write("depot.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  const FieldId trucks = field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol);
+  const struct {
+    std::function<void()> step;
+    const char* shown;  // empty: shortened, checked below
+  } rows[] = {
+      {[] {}, ""},
+      {[&] { Sheet().SetText(trucks, "3"); }, " — Без имени*"},
+      {[&] { program_->depotActions().OpenFrom(Path("depot.karbex")); }, " — depot.karbex"},
+      {[&] { Sheet().SetText(trucks, "4"); }, " — depot.karbex*"},
+      {[&] { program_->depotActions().SaveTo(dir_.filePath(longName)); }, nullptr},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n++);
+    row.step();
+    ProcessEvents();
+    const QString text = bar.fileLabel()->text();
+    if (row.shown) {
+      EXPECT_EQ(text.toStdString(), row.shown);
+    } else {
+      EXPECT_TRUE(text.startsWith(QStringLiteral(" — гараж-"))) << text.toStdString();
+      EXPECT_TRUE(text.endsWith(QStringLiteral("12.karbex"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+      EXPECT_EQ(bar.fileLabel()->toolTip(), longName);
+    }
+    EXPECT_GT(bar.fileLabel()->x(), bar.organisationLabel()->geometry().right());
+    std::vector<QRect> now;
+    for (auto* button : bar.findChildren<QToolButton*>()) {
+      now.push_back(button->geometry());
+      if (button->isVisible()) {
+        EXPECT_LT(bar.fileLabel()->geometry().right(), button->x())
+            << button->objectName().toStdString();
+      }
+    }
+    EXPECT_EQ(now, controls);
+  }
+}
+
 // A detail typed in "Сведения о гараже" marks the title at once, though the main window keeps
 // the background.
 TEST_F(DepotActionsTest, ADetailTypedInItsDialogMarksTheTitle) {
@@ -511,6 +590,50 @@ TEST_F(DepotActionsTest, ClosingWithChangesAsksToSaveThem) {
   EXPECT_TRUE(Form1().isVisible());
 }
 
+// Opening another file over typed changes asks first, by key and by the title bar's button:
+// Отмена keeps the inputs without a dialog, Нет opens, Да saves and then opens.
+TEST_F(DepotActionsTest, OpeningOverChangesAsksToSaveThem) {
+  ShowMainWindow();
+  Write("other.karbex", R"({"VehicleCount[Truck][Petrol]": "5"})");
+  const FieldId trucks = field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol);
+  const struct {
+    ui::Answer reply;
+    bool byKey;
+    const char* opened;  // the truck count afterwards
+    bool saved;
+  } rows[] = {
+      {ui::Answer::Cancel, true, "7", false},
+      {ui::Answer::Cancel, false, "7", false},
+      {ui::Answer::No, true, "5", false},
+      {ui::Answer::Yes, false, "5", true},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n++);
+    Sheet().SetText(trucks, "3");
+    ASSERT_TRUE(program_->depotActions().SaveTo(Path("typed.karbex")));
+    Sheet().SetText(trucks, "7");
+    ProcessEvents();
+    ASSERT_TRUE(program_->depotActions().modified());
+    questions_.clear();
+    asked_.clear();
+    replies_ = {row.reply};
+    answer_ = Path("other.karbex");
+    if (row.byKey)
+      PressKey(Qt::Key_O, Qt::ControlModifier);
+    else
+      Form1().titleBar()->openButton()->click();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, "Сохранить изменения в «typed.karbex»?");
+    EXPECT_TRUE(questions_[0].cancel);
+    EXPECT_EQ(asked_.size(), row.reply == ui::Answer::Cancel ? 0u : 1u);
+    EXPECT_EQ(Sheet().Text(trucks), row.opened);
+    EXPECT_EQ(Read(Path("typed.karbex")).contains(R"("VehicleCount[Truck][Petrol]": "7")"),
+              row.saved);
+    QFile::remove(Path("typed.karbex"));
+  }
+}
+
 // The last folder and the recent files outlive the run: a new window starts there and offers them.
 TEST_F(DepotActionsTest, LastFolderAndRecentFilesAreRememberedBetweenRuns) {
   ShowMainWindow();
@@ -539,6 +662,7 @@ TEST_F(DepotActionsTest, FileDialogColumnsAndTheReplaceQuestionAreNotCut) {
   watchdog_.SetEnabled(false);
   Write("victim.karbex", "kept");
   Write("a-rather-long-name-of-a-depot-file.karbex", "{}");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
   RecordingMessenger messages;
   ui::Program real(messages, ',');
   real.form1().show();
@@ -556,7 +680,7 @@ TEST_F(DepotActionsTest, FileDialogColumnsAndTheReplaceQuestionAreNotCut) {
       EXPECT_NE(view, nullptr);
       if (view) {
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }));
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; }));
         ProcessEvents();
         QHeaderView* header = view->header();
         const QFontMetrics metrics = view->fontMetrics();
@@ -571,6 +695,35 @@ TEST_F(DepotActionsTest, FileDialogColumnsAndTheReplaceQuestionAreNotCut) {
                 << "column " << column << " cuts \"" << text.toStdString() << "\"";
           }
         }
+      }
+      // Qt's own texts in Russian: the captions, the buttons, the headers and a folder's kind.
+      for (auto* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible()) {
+          EXPECT_FALSE(label->text().contains(QRegularExpression("[A-Za-z]")))
+              << label->text().toStdString();
+        }
+      for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible()) {
+          EXPECT_FALSE(button->text().contains(QRegularExpression("[A-Za-z]")))
+              << button->text().toStdString();
+        }
+      if (view) {
+        bool sawFolder = false;
+        for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+          EXPECT_FALSE(view->model()
+                           ->headerData(column, Qt::Horizontal)
+                           .toString()
+                           .contains(QRegularExpression("[A-Za-z]")));
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+          const QString kind = view->model()->index(row, 2, view->rootIndex()).data().toString();
+          EXPECT_FALSE(QString(kind).remove("Karbex").contains(QRegularExpression("[A-Za-z]")))
+              << kind.toStdString();
+          if (view->model()->index(row, 0, view->rootIndex()).data().toString() != "sub") continue;
+          sawFolder = true;
+          EXPECT_EQ(view->model()->index(row, 2, view->rootIndex()).data().toString(),
+                    QStringLiteral("Папка"));
+        }
+        EXPECT_TRUE(sawFolder);
       }
       if (const QByteArray shots = qgetenv("KARBEX_SCREENSHOTS"); !shots.isEmpty())
         dialog->grab().save(QString::fromLocal8Bit(shots) + "/depot_file_dialog.png");

@@ -28,8 +28,8 @@
 namespace karbex::test {
 namespace {
 
-// "Экспорт данных": the results walk (1213 commands), then the cover walk (13).
-constexpr std::size_t kResultsAndCover = 1213 + 13;
+// "Экспорт данных": the results walk (1213 commands), then the cover walk (35).
+constexpr std::size_t kResultsAndCover = 1213 + 35;
 
 QProgressDialog* VisibleProgress() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -260,8 +260,11 @@ TEST_F(ExportActionsTest, WalksSendTheDialogTexts) {
   EXPECT_EQ(commands[67 + 2], (WordCommand{"EditFind", "ist"}));
   EXPECT_EQ(commands[67 + 3], (WordCommand{"Insert", " "}));
   // The depot's row of the cover goes with its results.
-  EXPECT_EQ(commands[67 + 1213 + 4], (WordCommand{"EditFind", "kvgaraz"}));
-  EXPECT_EQ(commands[67 + 1213 + 5], (WordCommand{"Insert", "Гараж № 2"}));
+  EXPECT_EQ(commands[67 + 1213 + 6], (WordCommand{"EditFind", "kvgaraz"}));
+  EXPECT_EQ(commands[67 + 1213 + 7], (WordCommand{"Insert", "Гараж № 2"}));
+  // And the part's title names it.
+  EXPECT_EQ(commands[67 + 1213 + 14], (WordCommand{"EditFind", "kvnazvanie"}));
+  EXPECT_EQ(commands[67 + 1213 + 15], (WordCommand{"Insert", "«Гараж № 2»"}));
 }
 
 TEST_F(ExportActionsTest, FailuresReachTheErrorBoxAndLeaveTheWorksheet) {

@@ -102,6 +102,34 @@ TEST_F(FocusAndLookTest, FocusGoesToTheFirstInputOfWhatWasJustShown) {
   EXPECT_TRUE(FocusInside("SummaryBox")) << FocusName();
 }
 
+// Where a step puts the focus into a field that holds a text, the text is selected, as after a
+// Tab: typing replaces the default "20", the export dialog's "1" and a detail.
+TEST_F(FocusAndLookTest, AFieldAStepFocusesHasItsTextSelected) {
+  Bench().Forward();
+  Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "10");
+  PressWithSpace("ConfirmCounts");
+  ASSERT_EQ(FocusName(), FieldName(field::DailyDrivingMinutes));
+  QTest::keyClicks(Focus(), "15");
+  EXPECT_EQ(Sheet().Text(field::DailyDrivingMinutes), "15");
+
+  Sheet().SetText(field::ApplicationNumber, "1");
+  Form3().show();
+  ASSERT_TRUE(MakeActive(Form3()));
+  ASSERT_EQ(Focus(), Form3().applicationNumberEdit());
+  QTest::keyClicks(Focus(), "17");
+  EXPECT_EQ(Sheet().Text(field::ApplicationNumber), "17");
+  Form3().hide();
+
+  DepotDetails details;
+  details.Set(Detail::EnterpriseName, "ООО «Север»");
+  Sheet().SetDetails(details);
+  Form4().ShowDetails();
+  ASSERT_TRUE(MakeActive(Form4()));
+  ASSERT_EQ(Focus(), Form4().edit(Detail::EnterpriseName));
+  QTest::keyClicks(Focus(), "Sever");
+  EXPECT_EQ(Sheet().Details().Text(Detail::EnterpriseName), "Sever");
+}
+
 TEST_F(FocusAndLookTest, ReopenedBoxGetsTheFocus) {
   Bench().Forward();
   Sheet().SetText(field::VehicleCount(VehicleGroup::Truck, CountFuel::Petrol), "10");

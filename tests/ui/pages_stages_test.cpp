@@ -135,8 +135,9 @@ TEST_F(PagesStagesTest, ReopeningHidesEveryLaterBox) {
   Click("ReopenCounts");
   ExpectOpen("CountsBox", Stage::Counts);
   ExpectHidden({"DrivingTimeBox", "FuelBox"});
+  // The reopened box's first count has the focus, its "10" selected: typing replaces it.
   TypeCount("5");
-  EXPECT_EQ(Find<QLineEdit>("CountTotal")->text(), "105");
+  EXPECT_EQ(Find<QLineEdit>("CountTotal")->text(), "5");
 }
 
 TEST_F(PagesStagesTest, DetailButtonsOpenTheirPagesAndReturnLeadsBack) {

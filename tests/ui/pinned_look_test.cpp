@@ -53,7 +53,7 @@ TEST_F(PinnedLookTest, FusionWithTheProgramsLightPalette) {
 }
 
 // The controls the desktop's theme used to turn dark: buttons, drop-downs and radio buttons of
-// the pages and of both dialogs.
+// the pages and of every dialog.
 TEST_F(PinnedLookTest, ControlsOfEveryWindowKeepTheLightButtonsAndFields) {
   // Shown and polished, with its pages built now; neither its activation nor its first paint
   // matters to the look, and waiting for them would make a slow run fail.
@@ -62,7 +62,7 @@ TEST_F(PinnedLookTest, ControlsOfEveryWindowKeepTheLightButtonsAndFields) {
   ProcessEvents();
   int seen = 0;
   for (QWidget* window : {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(&Form2()),
-                          static_cast<QWidget*>(&Form3())}) {
+                          static_cast<QWidget*>(&Form3()), static_cast<QWidget*>(&Form4())}) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
       auto* button = qobject_cast<QPushButton*>(w);
       if (!(button && !button->isFlat()) && !qobject_cast<QComboBox*>(w)) continue;

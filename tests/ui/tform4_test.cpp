@@ -1,6 +1,8 @@
 // The depot-details dialog: opened from the title bar (button and key), every detail an edit of
 // its own that writes into the Worksheet as typed, refreshed by a depot file opened, laid out
 // whole. With KARBEX_SCREENSHOTS set to a folder, the dialog is grabbed there.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -13,10 +15,7 @@
 namespace karbex::test {
 namespace {
 
-class DetailsDialogTest : public WindowTest {
- protected:
-  TForm4& Form4() { return program_->form4(); }
-};
+using DetailsDialogTest = WindowTest;
 
 TEST_F(DetailsDialogTest, TheTitleBarButtonAndItsKeyOpenAWindowOfItsOwn) {
   ShowMainWindow();
@@ -86,6 +85,35 @@ TEST_F(DetailsDialogTest, TypedTextsAreTheWorksheetsAndAnOpenedFileShowsItsOwn) 
   EXPECT_EQ(Form4().edit(Detail::DepotAddress)->text(), "Mira, 5");
   EXPECT_EQ(Sheet().Details().Text(Detail::DepotAddress), "Mira, 5");
   EXPECT_EQ(Form4().edit(Detail::SourceHeight)->text(), "2,5");
+}
+
+// What a depot file may not hold is refused as typed or pasted, with the box saying why, and the
+// edit shows what the Worksheet kept: every file the window saves opens again.
+TEST_F(DetailsDialogTest, ATextNoFileCouldHoldIsRefusedAsTyped) {
+  ShowMainWindow();
+  Form4().ShowDetails();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form4()));
+  QLineEdit* address = Form4().edit(Detail::DepotAddress);
+  QTest::keyClicks(address, QStringLiteral("Mira"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("\x1b]52;c;SGk=\x07"));
+  QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Sheet().Details().Text(Detail::DepotAddress), "Mira");
+  EXPECT_EQ(address->text(), "Mira");
+  EXPECT_EQ(messenger_.LastText(),
+            "«Адрес» содержит управляющий знак U+001B (знак 5); текст не принят.");
+
+  // The source's number, on the export dialog, holds 32 characters.
+  QLineEdit* number = Form3().sourceNumberEdit();
+  Form3().show();
+  QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);  // over the "0001" it starts with
+  QTest::keyClicks(number, QString(32, QLatin1Char('7')));
+  QTest::keyClick(number, Qt::Key_8);
+  EXPECT_EQ(Sheet().Text(field::SourceNumber), std::string(32, '7'));
+  EXPECT_EQ(number->text().toStdString(), std::string(32, '7'));
+  EXPECT_NE(messenger_.LastText().find("длиннее 32 знаков (33); текст не принят."),
+            std::string::npos)
+      << messenger_.LastText();
+  Form3().hide();
 }
 
 }  // namespace

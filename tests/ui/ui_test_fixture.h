@@ -89,6 +89,7 @@ class WindowTest : public ::testing::Test {
   TForm1& Form1() { return program_->form1(); }
   TForm2& Form2() { return program_->form2(); }
   TForm3& Form3() { return program_->form3(); }
+  TForm4& Form4() { return program_->form4(); }
   Workbench& Bench() { return Form1().workbench(); }
   Worksheet& Sheet() { return Bench().Sheet(); }
 

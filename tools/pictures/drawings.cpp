@@ -309,6 +309,23 @@ QImage DetailsCard(int scale) {
   });
 }
 
+QImage EnterpriseIcon(int scale) {
+  return Drawn(22, 20, scale, [](QPainter& p) {
+    // Three garages in a row, red roofs over grey doors: an enterprise of several depots.
+    for (int i = 0; i < 3; ++i) {
+      const double x = 1 + i * 7;
+      const double y = i == 1 ? 3 : 7;
+      Fill(p, Outline({{x, y + 4}, {x + 3.5, y}, {x + 7, y + 4}}), QPen(QColor(120, 20, 10), 0.8),
+           QColor(210, 50, 30));
+      p.setPen(QPen(QColor(70, 70, 80), 0.8));
+      p.setBrush(QColor(235, 235, 225));
+      p.drawRect(QRectF(x + 0.5, y + 4, 6, 18.5 - y - 4));
+      p.setBrush(QColor(150, 155, 170));
+      p.drawRect(QRectF(x + 2, 13.5, 3, 5));
+    }
+  });
+}
+
 QImage Book(int scale) {
   return Drawn(20, 20, scale, [](QPainter& p) {
     p.setPen(QPen(QColor(70, 30, 10), 1));
@@ -553,6 +570,43 @@ QByteArray DepotFileIconSvg() {
   body += QStringLiteral("</g>\n");
   body += SvgRedLetters(TextPath(QStringLiteral("K"), Bold(52, true), QPointF(64, 58)),
                         QStringLiteral("red"));
+  return SvgDocument(body);
+}
+
+QByteArray EnterpriseFileIconSvg() {
+  const QString sheet = QStringLiteral("M22 6H86L108 28V122H22Z");
+  QString body =
+      QStringLiteral(
+          "<linearGradient id=\"paper\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+          "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
+          "stop-color=\"#dcdcd6\"/></linearGradient>\n"
+          "<path d=\"%1\" fill=\"url(#paper)\" stroke=\"#50504a\" stroke-width=\"3\" "
+          "stroke-linejoin=\"round\"/>\n"
+          "<path d=\"M86 6V28H108\" fill=\"#c8c8c0\" stroke=\"#50504a\" stroke-width=\"3\" "
+          "stroke-linejoin=\"round\"/>\n")
+          .arg(sheet);
+  for (int y = 96; y <= 112; y += 8)
+    body +=
+        QStringLiteral("<path d=\"M32 %1H98\" stroke=\"#2850b4\" stroke-width=\"3\"/>\n").arg(y);
+  for (int i = 0; i < 3; ++i) {
+    const int x = 30 + i * 24;
+    const int y = i == 1 ? 34 : 46;
+    body += QStringLiteral(
+                "<path d=\"M%1 %2L%3 %4L%5 %2Z\" fill=\"#d2321e\" stroke=\"#78140a\" "
+                "stroke-width=\"2\" stroke-linejoin=\"round\"/>\n"
+                "<rect x=\"%6\" y=\"%2\" width=\"20\" height=\"%7\" fill=\"#ebebe1\" "
+                "stroke=\"#464650\" stroke-width=\"2\"/>\n"
+                "<rect x=\"%8\" y=\"70\" width=\"10\" height=\"16\" fill=\"#969baa\" "
+                "stroke=\"#464650\" stroke-width=\"1.5\"/>\n")
+                .arg(x)
+                .arg(y + 12)
+                .arg(x + 11)
+                .arg(y)
+                .arg(x + 22)
+                .arg(x + 1)
+                .arg(86 - y - 12)
+                .arg(x + 6);
+  }
   return SvgDocument(body);
 }
 

@@ -14,6 +14,7 @@ QImage Arrow(bool left, int scale);  // 22 x 20
 QImage SaveDisk(int scale);          // 22 x 20
 QImage OpenFolder(int scale);        // 22 x 20
 QImage DetailsCard(int scale);       // 22 x 20
+QImage EnterpriseIcon(int scale);    // 22 x 20
 QImage Book(int scale);              // 20 x 20
 QImage MinimiseGlyph(int scale);     // 20 x 20
 QImage CloseGlyph(int scale);        // 20 x 20
@@ -25,5 +26,7 @@ QImage AppIcon(int size = 128);                                         // size 
 // The same icon as scalable vector graphics, and the depot file type's icon beside it.
 QByteArray AppIconSvg();
 QByteArray DepotFileIconSvg();
+// The enterprise file type's: the depot file's sheet with three garages instead of the wall.
+QByteArray EnterpriseFileIconSvg();
 
 }  // namespace pictures

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         {"save.png", SaveDisk(scale)},
         {"open.png", OpenFolder(scale)},
         {"details.png", DetailsCard(scale)},
+        {"enterprise.png", EnterpriseIcon(scale)},
         {"book.png", Book(scale)},
         {"minimise.png", MinimiseGlyph(scale)},
         {"close.png", CloseGlyph(scale)},
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, QByteArray> vectors[] = {
         {"karbex.svg", AppIconSvg()},
         {"application-x-karbex-depot.svg", DepotFileIconSvg()},
+        {"application-x-karbex-enterprise.svg", EnterpriseFileIconSvg()},
     };
     ok = icons.mkpath(QStringLiteral("scalable")) && ok;
     for (const auto& [name, svg] : vectors) {

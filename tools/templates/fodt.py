@@ -58,6 +58,8 @@ PARAGRAPH_STYLES = {
     "Cell": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
     "CellLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="9pt"'),
     "CellText": ('fo:text-align="center" fo:margin-bottom="0cm"', 'fo:font-size="10pt"'),
+    # A label beside CellText values, as large as they are.
+    "CellTextLabel": ('fo:text-align="start" fo:margin-bottom="0cm"', 'fo:font-size="10pt"'),
     "CellHead": ('fo:text-align="center" fo:margin-bottom="0cm"',
                  'fo:font-size="9pt" fo:font-weight="bold"'),
     "CellBlock": ('fo:text-align="center" fo:margin-bottom="0cm"',

@@ -75,6 +75,10 @@ COVER_HEAD = ("Гараж", "Наименование гаража", "Адрес
 # five or more such columns stand on pages across.
 VALUE_WIDTH = 3.6
 REGISTER_ROWS = 15
+# The coordinates' letters are Cyrillic: a Latin "Y1" would be found by the search for "y1".
+SOURCE_HEAD = (("Номер",), ("Тип",), ("Наименование",), ("Высота,", "м"), ("Х1, м",),
+               ("У1, м",), ("Х2, м",), ("У2, м",), ("Ширина,", "м"))
+SOURCE_WIDTHS = (1.3, 3.1, 3.2, 1.4, 1.6, 1.6, 1.6, 1.6, 1.6)
 
 # Where the application number stands besides the cover's first line, the header of every
 # continued page and the register's heading, in the order they are taken to reach the count of
@@ -165,7 +169,7 @@ def cover(form):
     doc.paragraph("Title", TITLE.upper())
     doc.paragraph("Subtitle", f"Форма для {form.depots} "
                   f"{'гаража' if form.depots == 1 else 'гаражей'}")
-    doc.paragraph("Standard", "Предприятие: " + ph.COVER[0][0])
+    doc.paragraph("Standard", f"Предприятие: {ph.COVER[0][0]}, ИНН: {ph.COVER[1][0]}")
     doc.paragraph("Standard", form.numbered(
         "cover_count", f"Количество гаражей: {DEPOTS_WORD[form.depots]}",
         f"Количество гаражей в приложении {PR}: {DEPOTS_WORD[form.depots]}"))
@@ -183,18 +187,21 @@ def cover(form):
     doc.paragraph("Caption", form.numbered("cover_caption", "Гаражи предприятия",
                                            f"Гаражи предприятия, рассчитанные в приложении {PR}"))
     doc.table(Table(
-        (1.8, 4.0, 4.6, 1.8, 2.8, 2.0),
+        (2.2, 3.8, 4.4, 1.8, 2.8, 2.0),
         [[cell(head, "CellHead") for head in COVER_HEAD]]
-        + [[label(f"Гараж № {d}")] + [cell(p, "CellText") for p, _ in ph.COVER[1:]]
+        + [[cell(f"Гараж № {d}", "CellTextLabel")] + [cell(p, "CellText") for p, _ in ph.COVER_ROW]
            + [cell("ist", "CellText")] for d in range(1, form.depots + 1)],
         header_rows=1, row_height_cm=0.9))
 
 
 def counts_and_time(form):
     form.new_page()
-    form.doc.paragraph("PartTitle", form.numbered("title", f"Гараж № {form.part}",
-                                                  f"Гараж № {form.part} приложения {PR}"))
+    # The cover walk puts the depot's name, in quotes, after its number.
+    name = ph.PART_PLACES[0][0]
+    form.doc.paragraph("PartTitle", form.numbered("title", f"Гараж № {form.part} {name}",
+                                                  f"Гараж № {form.part} {name} приложения {PR}"))
     form.heading(TITLE)
+    source_table(form)
     form.heading("1. Количество автомобилей, хранящихся в гараже")
     form.source("st0")
     form.table("Количество автомобилей, хранящихся в гараже, шт.", Table(
@@ -218,6 +225,33 @@ def counts_and_time(form):
          [label("Годовое время внутригаражных разъездов для всех автомобилей, час/год"),
           cell("d9")]],
         header_rows=1))
+
+
+def source_table(form):
+    """The depot's emission source as the details dialog describes it."""
+    form.doc.paragraph("Caption", "Источник выброса")
+    form.doc.table(Table(
+        SOURCE_WIDTHS,
+        [heading_cells(SOURCE_HEAD)]
+        + [[cell(p, "CellText") for p, _ in ph.PART_PLACES[1:]]],
+        header_rows=1))
+
+
+def totals(form):
+    """The enterprise's totals per pollutant, after the last part."""
+    form.new_page()
+    form.heading("Выбросы загрязняющих веществ в атмосферу по предприятию")
+    rows = [ph.TOTALS[k:k + 2] for k in range(0, len(ph.TOTALS), 2)]
+    form.doc.paragraph("Caption", "Итого по гаражам предприятия (количество гаражей: "
+                       f"{form.depots})")
+    form.doc.table(Table(
+        (1.6, round(form.width - 1.6 - 2 * VALUE_WIDTH, 2), VALUE_WIDTH, VALUE_WIDTH),
+        [[cell("Загрязняющее вещество", "CellHead", span=2), cell("Выброс", "CellHead", span=2)],
+         heading_cells((("Код",), ("Наименование загрязняющего вещества",), ("г/с",),
+                        ("т/год",)))]
+        + [[cell(code), label(name)] + values(row)
+           for code, name, row in zip(ph.SUMMARY_CODES, SUMMARY_NAMES, rows)],
+        header_rows=2))
 
 
 def fuel(form):
@@ -335,6 +369,7 @@ def build(depots, kinds=(), places=()):
         for number, sheet_data in enumerate(ph.SHEETS, start=6):
             sheet(form, number, sheet_data)
         heavy_metals_and_summary(form)
+    totals(form)
     signature(form)
     register(form)
     return form.doc

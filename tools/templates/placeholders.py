@@ -17,11 +17,25 @@ SUMMARY_CODES = ("133", "146", "163", "184", "203", "207", "301", "328", "329", 
 APPLICATION_NUMBER_SEARCHES = {1: 32, 2: 34, 3: 43, 4: 46, 5: 50}
 APPLICATION_NUMBER_PLACEHOLDER = "pr"
 
-# The cover walk after each results walk, in cover order: the enterprise's line, then the cells
-# of the depot's row. Latin words without digits that hold neither "pr" nor "ist", so that no
-# search of the other walks can take one.
-COVER = (("kvfirma", "EnterpriseName"), ("kvgaraz", "DepotName"), ("kvadres", "DepotAddress"),
-         ("kvmesta", "StoragePlaces"), ("kvrezhim", "WorkingMode"))
+# The cover walk after each results walk, in document order: the enterprise's line (name and
+# ИНН), the cells of the depot's row on the cover, then in the depot's part the name in its
+# title and the table of its emission source ("SourceNumber" is the results' cell, the others
+# are details). Latin words without digits that hold neither "pr" nor "ist", none inside
+# another, so that no search of the other walks can take one.
+COVER = (("kvfirma", "EnterpriseName"), ("kvinn", "EnterpriseInn"), ("kvgaraz", "DepotName"),
+         ("kvadres", "DepotAddress"), ("kvmesta", "StoragePlaces"), ("kvrezhim", "WorkingMode"),
+         ("kvnazvanie", "DepotName"), ("kvnomer", "SourceNumber"), ("kvtip", "SourceType"),
+         ("kvnaimen", "SourceName"), ("kvvysota", "SourceHeight"), ("kvxodin", "SourceX1"),
+         ("kvyodin", "SourceY1"), ("kvxdva", "SourceX2"), ("kvydva", "SourceY2"),
+         ("kvshirina", "SourceWidth"))
+# The enterprise's line stands once: only the first depot's cover walk finds its places.
+ENTERPRISE_PLACES = 2
+COVER_ROW = COVER[ENTERPRISE_PLACES:6]
+PART_PLACES = COVER[6:]
+
+# The enterprise's totals after the last part, filled once every depot is in the document: per
+# summary code (in SUMMARY_CODES order) the g/s and the t/year, row by row.
+TOTALS = tuple(f"kvitog{row}{column}" for row in "abcdefghjklm" for column in "gt")
 
 
 def _matrix(text):

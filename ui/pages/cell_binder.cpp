@@ -3,9 +3,11 @@
 #include <QButtonGroup>
 #include <algorithm>
 
+#include "flow/field_captions.h"
 #include "ui/error_boundary.h"
 #include "ui/pages/captions.h"
 #include "ui/pages/look.h"
+#include "worksheet/text_limits.h"
 
 namespace karbex::ui {
 
@@ -120,7 +122,16 @@ void CellBinder::Show(karbex::FieldId id, const Binding& b) {
 
 void CellBinder::Commit(karbex::FieldId id, const QString& text) {
   if (showing_) return;
-  Guarded(wb_.Messages(), [&] { wb_.Sheet().SetText(id, text.toStdString()); });
+  const std::string typed = text.toStdString();
+  // What a depot file may not hold is not taken here either: the file saved must open again.
+  if (const auto problem = karbex::TextProblem(typed, karbex::LimitOf(id))) {
+    if (const Binding* b = byField_[id].get()) Show(id, *b);
+    wb_.Messages().Show(karbex::MessageKind::Error,
+                        karbex::WithFullStop("«" + karbex::FieldCaption(id) + "» " + *problem +
+                                             "; текст не принят"));
+    return;
+  }
+  Guarded(wb_.Messages(), [&] { wb_.Sheet().SetText(id, typed); });
 }
 
 }  // namespace karbex::ui

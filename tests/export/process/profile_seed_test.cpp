@@ -58,12 +58,16 @@ class ProfileSeed : public ::testing::Test {
   const fs::path folder_ = scratch_.Path();
 };
 
-TEST_F(ProfileSeed, NewProfileNamesTheInstalledBuildAndVersion) {
+TEST_F(ProfileSeed, NewProfileNamesTheInstalledBuildAndVersionAndMakesNoThumbnails) {
   ASSERT_TRUE(SeedProfile(Profile(), Soffice()));
   EXPECT_EQ(Read(Profile() / "user/extensions/buildid"), "40(Build:2)");
   const std::string registry = Read(Profile() / "user/registrymodifications.xcu");
   EXPECT_NE(registry.find("<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
                           "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>7.4</value>"),
+            std::string::npos)
+      << registry;
+  EXPECT_NE(registry.find("<item oor:path=\"/org.openoffice.Office.Common/Save/Document\"><prop "
+                          "oor:name=\"GenerateThumbnail\" oor:op=\"fuse\"><value>false</value>"),
             std::string::npos)
       << registry;
   EXPECT_NE(registry.find("</oor:items>"), std::string::npos);

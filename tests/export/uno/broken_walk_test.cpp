@@ -13,6 +13,7 @@
 #include "export/export_results.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
+#include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_session.h"
 #include "office_fixture.h"
@@ -110,8 +111,12 @@ TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   // Meanwhile, as a program killed in its walk would have left them.
   model->lockControllers();
   model->lockControllers();
-  basic->createLibrary("KarbexWalk1_1")->insertByName("Walk", css::uno::Any(rtl::OUString("")));
+  basic->createLibrary("KarbexWalk1_1")
+      ->insertByName("Walk", css::uno::Any(uno::ToOUString(uno::LentModuleSource())));
   basic->createLibrary("Mine");
+  // Named as lent ones are, but without the mark of one: the user's.
+  basic->createLibrary("KarbexWalk2_2")
+      ->insertByName("Walk", css::uno::Any(rtl::OUString("Sub Main\nEnd Sub\n")));
   SharedOffice().AttachRunning();
   EXPECT_TRUE(model->hasControllersLocked());
   EXPECT_TRUE(basic->hasByName("KarbexWalk1_1"));
@@ -122,7 +127,9 @@ TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   EXPECT_FALSE(model->hasControllersLocked());
   EXPECT_FALSE(basic->hasByName("KarbexWalk1_1"));
   EXPECT_TRUE(basic->hasByName("Mine"));
+  EXPECT_TRUE(basic->hasByName("KarbexWalk2_2"));
   basic->removeLibrary("Mine");
+  basic->removeLibrary("KarbexWalk2_2");
   SharedOffice().CloseActiveDocument();
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "export/application_number.h"
+#include "export/enterprise_totals.h"
 #include "export/export_results.h"
 #include "export/results_placeholders.h"
 #include "export/template_paths.h"
@@ -86,8 +87,11 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 
   // The cover: one row per depot with its source number, in the order of the exports.
-  // The form of three depots names the application number in each part's title.
-  const auto partTitle = [](int k) { return "Гараж № " + std::to_string(k) + " приложения "; };
+  // The form of three depots names the application number in each part's title; the depot's
+  // name there is the cover walk's, which did not run.
+  const auto partTitle = [](int k) {
+    return "Гараж № " + std::to_string(k) + " kvnazvanie приложения ";
+  };
   const std::string cover = Between(text, "Гаражи предприятия", partTitle(1));
   const auto row1 = cover.find("Гараж № 1\n"), row2 = cover.find("Гараж № 2\n"),
              row3 = cover.find("Гараж № 3\n");
@@ -99,7 +103,8 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
   EXPECT_LT(row3, cover.find("0003\n"));
 
   // Each part: its own depot's texts in walk order, and no other depot's source number.
-  const std::string ends[] = {partTitle(2), partTitle(3), "Лист регистрации изменений"};
+  const std::string totalsTitle = "Выбросы загрязняющих веществ в атмосферу по предприятию";
+  const std::string ends[] = {partTitle(2), partTitle(3), totalsTitle};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("part " + std::to_string(k + 1));
     const std::string part = Between(text, partTitle(k + 1), ends[k]);
@@ -123,7 +128,22 @@ TEST_F(ThreeDepots, EachWalkFillsItsOwnPartAndAFourthIsRefused) {
       Steps(static_cast<std::size_t>(searches),
             {std::string(kApplicationNumberPlaceholder), first.Text(field::ApplicationNumber)}),
       &missing);
+  // With every part filled, the application number's export summed the parts' summaries as
+  // the document shows them into the enterprise's totals.
+  Steps totals;
+  for (std::size_t r = 0; r < kSummaryRows; ++r) {
+    Real grams = 0, tonnes = 0;
+    for (const auto& depot : depots) {
+      grams += ParseNumber(depot->Bench().Sheet().Text(field::SummaryGramsPerSecond(r)), ',');
+      tonnes += ParseNumber(depot->Bench().Sheet().Text(field::SummaryTonnesPerYear(r)), ',');
+    }
+    totals.emplace_back(std::string(TotalsPlaceholders()[2 * r]), ResultText(grams, ','));
+    totals.emplace_back(std::string(TotalsPlaceholders()[2 * r + 1]), ResultText(tonnes, ','));
+  }
+  expected = WalkText(expected, totals, &missing);
+  EXPECT_EQ(missing, std::vector<std::string>{});
   EXPECT_EQ(text, expected);
+  for (const auto total : TotalsPlaceholders()) EXPECT_EQ(words.count(std::string(total)), 0u);
 
   if (const char* pdf = std::getenv("KARBEX_REPORT_PDF")) SharedOffice().SaveActiveDocument(pdf);
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -13,11 +16,15 @@
 #include "export/export_results.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
+#include "export/uno/uno_connection.h"
 #include "export/walk.h"
 #include "office_fixture.h"
 
 namespace karbex::test {
 namespace {
+
+namespace css = ::com::sun::star;
+using css::uno::Reference;
 
 // Every field a text of its own, so a value put in the wrong place shows.
 void MarkEveryField(Worksheet& sheet, int choice) {
@@ -158,6 +165,95 @@ TEST(OfficeWalkKilled, TheWalkStopsWithTheLostConnection) {
   EXPECT_THROW(ExportResults(office, sheet), WordError);
   office.ShutDown();
   EXPECT_EQ(office.StartedProcessId(), 0);
+}
+
+Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
+  const auto remote = uno::Connect(office.Options().pipeName);
+  return Reference<css::script::XLibraryContainer>(
+      remote->getServiceManager()->createInstanceWithContext(
+          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
+      css::uno::UNO_QUERY_THROW);
+}
+
+// The user's own libraries, kept in the profile, stay through every attach and walk, also those
+// named as the program names the ones it lends.
+TEST(LentLibraries, TheUsersOwnStayInWriterAndInTheProfile) {
+  const auto options = PrivateOfficeOptions("user-library");
+  {
+    LibreOfficeProcessor office(options);
+    office.StartNew();
+    const auto basic = ApplicationBasic(office);
+    for (const char* name : {"KarbexWalkMine", "KarbexWalk12_3"}) {
+      basic->createLibrary(rtl::OUString::createFromAscii(name))
+          ->insertByName("Walk", css::uno::Any(rtl::OUString("Sub Main\nEnd Sub\n")));
+    }
+    office.ShutDown();  // Writer writes its libraries into the profile as it ends
+  }
+  const auto basicFolder = options.profileFolder / "user" / "basic";
+  ASSERT_TRUE(std::filesystem::exists(basicFolder / "KarbexWalkMine" / "Walk.xba"));
+
+  LibreOfficeProcessor office(options);
+  office.StartNew()->FileNew(std::string(TemplatePath(1)));
+  Worksheet sheet;
+  MarkEveryField(sheet, 1);
+  ExportResults(office, sheet);
+  EXPECT_EQ(office.WalksInOffice(), 1u);
+  office.AttachRunning();  // and the sweep of every attach
+  const auto basic = ApplicationBasic(office);
+  EXPECT_TRUE(basic->hasByName("KarbexWalkMine"));
+  EXPECT_TRUE(basic->hasByName("KarbexWalk12_3"));
+  for (const auto& name : basic->getElementNames())
+    EXPECT_FALSE(uno::ToUtf8(name).starts_with("KarbexWalk") && name != "KarbexWalkMine" &&
+                 name != "KarbexWalk12_3")
+        << uno::ToUtf8(name);
+  office.ShutDown();
+  EXPECT_TRUE(std::filesystem::exists(basicFolder / "KarbexWalkMine" / "Walk.xba"));
+  EXPECT_TRUE(std::filesystem::exists(basicFolder / "KarbexWalk12_3" / "Walk.xba"));
+}
+
+// The user's macro policy, written in the profile as Writer's options dialog writes it.
+void SetMacroPolicy(const std::filesystem::path& profile, int level, bool disabled) {
+  const auto file = profile / "user" / "registrymodifications.xcu";
+  std::string registry = ReadFile(file);
+  const auto end = registry.rfind("</oor:items>");
+  ASSERT_NE(end, std::string::npos);
+  const std::string item = "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">";
+  registry.insert(end, item + "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>" +
+                           std::to_string(level) + "</value></prop></item>\n" + item +
+                           "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>" +
+                           (disabled ? "true" : "false") + "</value></prop></item>\n");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << registry;
+}
+
+// Where the user's policy forbids macros, no routine is lent and every step goes over the pipe;
+// the document is filled all the same.
+TEST(LentLibraries, TheUsersMacroPolicyDecidesWhereTheWalkRuns) {
+  const auto options = PrivateOfficeOptions("macro-policy");
+  {
+    LibreOfficeProcessor first(options);  // makes the profile
+    first.StartNew();
+    first.ShutDown();
+  }
+  struct Case {
+    int level;
+    bool disabled;
+    bool inOffice;
+  };
+  // 2 is Writer's default ("high": signed macros only, which binds a document's macros).
+  for (const Case c : {Case{2, false, true}, Case{3, false, false}, Case{1, true, false},
+                       Case{3, true, false}, Case{0, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.level) + (c.disabled ? " disabled" : ""));
+    SetMacroPolicy(options.profileFolder, c.level, c.disabled);
+    LibreOfficeProcessor office(options);
+    office.StartNew()->FileNew(std::string(TemplatePath(1)));
+    Worksheet sheet;
+    MarkEveryField(sheet, 1);
+    ExportResults(office, sheet);
+    EXPECT_EQ(office.WalksInOffice(), c.inOffice ? 1u : 0u);
+    const std::string text = office.ActiveDocumentText();
+    EXPECT_NE(text.find("Ы" + std::to_string(field::SourceNumber)), std::string::npos);
+    office.ShutDown();
+  }
 }
 
 }  // namespace
