@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -12,8 +13,9 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
-#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -242,34 +244,67 @@ std::vector<std::string> InstanceSocketsOf(pid_t cli) {
   return paths;
 }
 
-// Waits, at most `limit`, until a walk of the command line `cli` runs: a document of its instance
-// has its views locked, as seen over UNO by another program. False when the command line ends
-// first or the instance cannot be asked.
-bool WalkRuns(pid_t cli, std::chrono::seconds limit) {
+// Whether a lock is held on the file with this inode (/proc/locks: "... MAJ:MIN:INODE ...").
+bool LockHeldOn(ino_t inode) {
+  std::istringstream locks(ReadFile("/proc/locks"));
+  const std::string suffix = ":" + std::to_string(inode);
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    for (std::string field; fields >> field;)
+      if (field.size() > suffix.size() && field.ends_with(suffix)) return true;
+  }
+  return false;
+}
+
+// Waits, at most `limit`, until the command line `cli` fills its report: the instance holds a
+// text document (seen over UNO, as another program would) and the walk lock of its pipe, kept
+// in the instance's profile under `scratch`, is taken. False when the command line ends first.
+bool WalkRuns(pid_t cli, const std::filesystem::path& scratch, std::chrono::seconds limit) {
   namespace css = ::com::sun::star;
   const std::string pipe = "karbex-cli-" + std::to_string(cli);
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  bool runs = false;
+  const auto ended = [&] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+  };
+  bool loaded = false;
   try {
-    const auto desktop = css::frame::Desktop::create(uno::Connect(pipe));
-    while (!runs && std::chrono::steady_clock::now() < deadline) {
-      siginfo_t ended{};
-      if (waitid(P_PID, static_cast<id_t>(cli), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-          ended.si_pid != 0)
-        break;
-      const auto documents = desktop->getComponents()->createEnumeration();
-      while (!runs && documents->hasMoreElements()) {
-        css::uno::Reference<css::frame::XModel> model(documents->nextElement(),
-                                                      css::uno::UNO_QUERY);
-        runs = model.is() && model->hasControllersLocked();
+    css::uno::Reference<css::frame::XDesktop2> desktop;
+    while (!loaded && !ended() && std::chrono::steady_clock::now() < deadline) {
+      // The socket is there a moment before the instance answers on it.
+      if (!desktop.is()) {
+        if (const auto remote = uno::Connect(pipe); remote.is())
+          desktop = css::frame::Desktop::create(remote);
+      } else {
+        const auto documents = desktop->getComponents()->createEnumeration();
+        while (!loaded && documents->hasMoreElements())
+          loaded = css::uno::Reference<css::text::XTextDocument>(documents->nextElement(),
+                                                                 css::uno::UNO_QUERY)
+                       .is();
       }
-      if (!runs) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!loaded) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   } catch (const css::uno::Exception&) {
   } catch (const WordError&) {
   }
   uno::Disconnect(pipe);
-  return runs;
+  if (!loaded) return false;
+  // The first attach made the lock file; a walk holds it.
+  std::optional<ino_t> lockFile;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(scratch, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    struct stat info {};
+    if (it->path().filename() == "export-" + pipe + ".lock" && stat(it->path().c_str(), &info) == 0)
+      lockFile = info.st_ino;
+  }
+  if (!lockFile) return false;
+  while (!ended() && std::chrono::steady_clock::now() < deadline) {
+    if (LockHeldOn(*lockFile)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 // Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
@@ -287,7 +322,7 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
   // Once the instance answers on its pipe, the template loads and the walk runs.
   ASSERT_TRUE(
       Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
-  ASSERT_TRUE(WalkRuns(cli, std::chrono::seconds(60)));
+  ASSERT_TRUE(WalkRuns(cli, scratch, std::chrono::seconds(60)));
   ASSERT_GT(InstancesOf(cli), 0);
   const auto instanceSockets = InstanceSocketsOf(cli);
   EXPECT_FALSE(instanceSockets.empty());
