@@ -64,7 +64,7 @@ struct Option {
 
 // The option every command takes, and the one that asks for the help.
 inline constexpr OptionEntry kDecimalSeparatorOption{
-    "--decimal-separator", "C", "десятичный разделитель чисел (по умолчанию — из локали)"};
+    "--decimal-separator", "C", "десятичный разделитель (по умолчанию — из локали)"};
 inline constexpr OptionEntry kHelpOption{"--help", "", "эта справка (также -h)"};
 
 // "--name value" and "--name=value"; "--" ends the options, so that every argument after it is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/output.h"
@@ -29,8 +30,9 @@ std::vector<Option<Options>> WithPaymentOptions(std::vector<Option<Options>> opt
        {{"--rates", "ФАЙЛ", "файл ставок вместо поставляемого на этот год"},
         [](Options& o, const std::string& v) { o.payment.rates = v; }},
        {{"--category", "КАТЕГОРИЯ",
-         "выбросы в пределах нормативов (permitted, по умолчанию), в пределах временно\n"
-         "                          разрешённых (temporary) или сверх них (excess)"},
+         "permitted — в пределах нормативов (по умолчанию),\n"
+         "                          temporary — в пределах временно разрешённых,\n"
+         "                          excess — сверх них"},
         [](Options& o, const std::string& v) {
           o.payment.category = CategoryNamed(v);
           if (!o.payment.category)
@@ -57,9 +59,13 @@ const CommandSpec<CalcOptions>& CalcCommand() {
 }
 
 const CommandSpec<WalkOptions>& WalkCommand() {
-  static const CommandSpec<WalkOptions> spec{
-      "walk", "ДЕПО", "команды экспортов номера приложения, данных и титульного листа",
-      false,  {},     RunWalk};
+  static const CommandSpec<WalkOptions> spec{"walk",
+                                             "ДЕПО",
+                                             "команды, которыми экспорт вписывает в отчёт номер "
+                                             "приложения,\nрезультаты и сведения титульного листа",
+                                             false,
+                                             {},
+                                             RunWalk};
   return spec;
 }
 
@@ -67,23 +73,36 @@ CommandSpec<ExportOptions> ExportCommand(
     std::function<int(const ExportOptions&, const Call&)> body) {
   return {"export",
           "ДЕПО...",
-          "один отчёт по всем депо, сохранённый как .odt, .fodt, .doc, .docx или .pdf:\n"
-          "шаблон TemplateChoice N первого депо (не больше N депо) или --template;\n"
+          "один отчёт по всем депо (.odt, .fodt, .doc, .docx или .pdf): шаблон\n"
+          "TemplateChoice N первого депо (ровно N депо) или --template;\n"
           "результаты каждого депо — в своей части, в порядке перечисления",
           true,
           {{{"--template", "ФАЙЛ", "шаблон отчёта вместо выбранного в первом депо"},
             [](ExportOptions& o, const std::string& v) { o.templatePath = v; }},
            {{"--out", "ФАЙЛ", "отчёт: .odt, .fodt, .doc, .docx или .pdf", true},
-            [](ExportOptions& o, const std::string& v) { o.out = v; }}},
+            [](ExportOptions& o, const std::string& v) { o.out = v; }},
+           {{"--by-five", "",
+             "по отчёту на каждые пять депо: ФАЙЛ-1, ФАЙЛ-2, …\n"
+             "                          (в шаблоне на их число, одним LibreOffice)"},
+            [](ExportOptions& o, const std::string&) { o.byFive = true; }}},
           std::move(body)};
+}
+
+std::string ByFiveName(const std::string& out, std::size_t k) {
+  const std::filesystem::path path(out);
+  std::filesystem::path named = path;
+  named.replace_filename(path.stem().string() + "-" + std::to_string(k) +
+                         path.extension().string());
+  return named.string();
 }
 
 const CommandSpec<InventoryOptions>& InventoryCommand() {
   static const CommandSpec<InventoryOptions> spec{
       "inventory",
       "ДЕПО...",
-      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы «Выбросы»,\n"
-      "«Источники», «2-ТП (воздух)», «Плата») или таблица CSV; без --out — на экран",
+      "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы\n"
+      "«Выбросы», «Источники», «2-ТП (воздух)», «Плата») или таблица CSV;\n"
+      "без --out — на экран",
       true,
       WithPaymentOptions<InventoryOptions>(
           {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
@@ -96,7 +115,7 @@ const CommandSpec<FeeOptions>& FeeCommand() {
   static const CommandSpec<FeeOptions> spec{
       "fee",
       "ДЕПО...",
-      "плата за негативное воздействие на окружающую среду по источникам и кодам",
+      "плата за негативное воздействие на окружающую среду по источникам\nи кодам",
       true,
       WithPaymentOptions<FeeOptions>({}),
       RunFee};
@@ -105,15 +124,37 @@ const CommandSpec<FeeOptions>& FeeCommand() {
 
 namespace {
 
-std::string Synopsis(const CommandEntry& command) {
-  std::string out = "karbex-cli " + std::string(command.name);
+// Characters, not bytes: the value names are Cyrillic.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// Wrapped at 80 columns when it starts at column `start`; its further lines stand under the
+// first option.
+std::string Synopsis(const CommandEntry& command, std::size_t start = 15) {
+  std::vector<std::string> items;
   for (const OptionEntry& o : command.options) {
     std::string option(o.name);
     if (o.TakesValue()) option += " " + std::string(o.value);
-    out += o.required ? " " + option : " [" + option + "]";
+    items.push_back(o.required ? option : "[" + option + "]");
   }
-  out += " [" + std::string(kDecimalSeparatorOption.name) + " " +
-         std::string(kDecimalSeparatorOption.value) + "] " + std::string(command.operands);
+  items.push_back("[" + std::string(kDecimalSeparatorOption.name) + " " +
+                  std::string(kDecimalSeparatorOption.value) + "]");
+  items.emplace_back(command.operands);
+  std::string out = "karbex-cli " + std::string(command.name);
+  const std::size_t indent = start + Columns(out) + 1;
+  std::size_t column = start + Columns(out);
+  for (const std::string& item : items) {
+    if (column + 1 + Columns(item) > 80) {
+      out += '\n' + std::string(indent, ' ') + item;
+      column = indent + Columns(item);
+    } else {
+      out += ' ' + item;
+      column += 1 + Columns(item);
+    }
+  }
   return out;
 }
 
@@ -131,21 +172,20 @@ void AppendOption(std::string& out, const OptionEntry& o) {
   std::string left = "  " + std::string(o.name);
   if (o.TakesValue()) left += " " + std::string(o.value);
   out += left;
-  // Padded by characters: the value names are Cyrillic.
-  const auto columns = static_cast<std::size_t>(std::count_if(left.begin(), left.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  const std::size_t columns = Columns(left);
   out.append(columns < 26 ? 26 - columns : 1, ' ');
   out += o.help;
   out += '\n';
 }
 
 constexpr std::string_view kOperandHelp =
-    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых в них текстов.\n"
+    "ДЕПО — файл депо (.karbex) или любой объект JSON из имён полей и введённых\n"
+    "в них текстов.\n"
     "Вместо ДЕПО... — файл предприятия (.karbex-enterprise) со списком его депо.\n";
 constexpr std::string_view kExitCodes =
-    "Коды выхода: 0 — расчёт завершён, 1 — остановлен сообщением, не удалась запись\n"
-    "или экспорт, 2 — ошибка в параметрах или во входном файле.\n";
+    "Коды выхода: 0 — расчёт завершён; 1 — расчёт прерван сообщением программы,\n"
+    "не удалось записать результат или выполнить экспорт; 2 — ошибка в параметрах\n"
+    "или во входном файле.\n";
 
 }  // namespace
 

@@ -32,7 +32,11 @@ struct ExportOptions {
   DepotFiles depots;
   std::optional<std::string> templatePath;  // --template: instead of the first depot's choice
   std::optional<std::string> out;           // --out: the report (the body refuses none)
+  bool byFive = false;  // --by-five: one report per five depots, FILE-1, FILE-2, … (ByFiveName)
 };
+
+// The k-th (from 1) of the reports --by-five makes of `out`: "report.odt" → "report-2.odt".
+std::string ByFiveName(const std::string& out, std::size_t k);
 
 // The payment of inventory and fee; what is not given is chosen by PaymentOf.
 struct PaymentOptions {

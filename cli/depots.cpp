@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <iostream>
-#include <map>
+#include <optional>
+#include <string_view>
 
 #include "cli/output.h"
 #include "export/template_paths.h"
@@ -14,20 +17,90 @@ namespace karbex::cli {
 
 namespace {
 
-// The same file under two names (a link, "./a" and "a") would be counted twice.
-void RefuseSameFileTwice(const std::vector<std::string>& paths) {
-  std::vector<std::pair<struct stat, const std::string*>> seen;
-  for (const std::string& path : paths) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) continue;  // reported when it is read
-    for (const auto& [other, name] : seen) {
-      if (other.st_dev == info.st_dev && other.st_ino == info.st_ino)
-        throw InputError(Quoted(*name) + " и " + Quoted(path) +
-                         " — один и тот же файл депо; ничего не записано");
+// The first of equal items among many, found by hash. Open addressing, sized once for all of
+// them and at most half full: a slot is 4 bytes, so 100,000 depots cost under a megabyte and a
+// look-up one probe or two, however long the list.
+class FirstSeen {
+ public:
+  explicit FirstSeen(std::size_t count) {
+    std::size_t n = 16;
+    while (n < 2 * count) n *= 2;
+    slots_.assign(n, 0);
+  }
+  // The index of an earlier item `same(earlier)` says is equal (both of hash `hash`), or none,
+  // and then `index` is kept.
+  template <class Same>
+  std::optional<std::uint32_t> Insert(std::uint64_t hash, std::uint32_t index, const Same& same) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == 0) {
+        slots_[i] = index + 1;
+        return std::nullopt;
+      }
+      if (same(slots_[i] - 1)) return slots_[i] - 1;
     }
-    seen.emplace_back(info, &path);
+  }
+
+ private:
+  std::vector<std::uint32_t> slots_;  // an index + 1; 0 is free
+};
+
+std::uint64_t Mixed(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDULL;
+  x ^= x >> 33;
+  return x;
+}
+
+// The same file under two names (a link, "./a" and "a") would be counted twice: each file by
+// its device and inode, as the kernel tells one file from another.
+void RefuseSameFileTwice(const std::vector<std::string>& paths) {
+  struct FileId {
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<FileId> ids(paths.size());
+  FirstSeen seen(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    struct stat info {};
+    if (::stat(paths[i].c_str(), &info) != 0) continue;  // reported when it is read
+    ids[i] = {info.st_dev, info.st_ino};
+    const auto first = seen.Insert(
+        Mixed(static_cast<std::uint64_t>(info.st_dev) * 0x9E3779B97F4A7C15ULL ^ info.st_ino),
+        static_cast<std::uint32_t>(i), [&](std::uint32_t k) {
+          return ids[k].device == info.st_dev && ids[k].inode == info.st_ino;
+        });
+    if (first)
+      throw InputError(Quoted(paths[*first]) + " и " + Quoted(paths[i]) +
+                       " — один и тот же файл депо; ничего не записано");
   }
 }
+
+// The source numbers of the depots so far, in their order (the first repeat ends the command),
+// kept end to end in one text: some 20 bytes a depot.
+class SourceNumbers {
+ public:
+  explicit SourceNumbers(std::size_t count) : seen_(count) { starts_.push_back(0); }
+  // The index of the earlier depot with `number`, or none, and then `number` is kept as the
+  // next depot's.
+  std::optional<std::uint32_t> Insert(std::string_view number) {
+    const auto index = static_cast<std::uint32_t>(starts_.size() - 1);
+    const auto first = seen_.Insert(Mixed(std::hash<std::string_view>()(number)), index,
+                                    [&](std::uint32_t k) { return At(k) == number; });
+    if (first) return first;
+    numbers_ += number;
+    starts_.push_back(static_cast<std::uint32_t>(numbers_.size()));
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view At(std::uint32_t k) const {
+    return std::string_view(numbers_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+  }
+  FirstSeen seen_;
+  std::string numbers_;
+  std::vector<std::uint32_t> starts_;  // where each number begins in numbers_, and the end
+};
 
 }  // namespace
 
@@ -74,8 +147,9 @@ Depot RunDepot(const std::string& path, char decimalSeparator, const Enterprise*
 int ForEachDepot(const DepotFiles& depots, const std::string& prefix,
                  const std::function<void(Depot&&)>& take) {
   RefuseSameFileTwice(depots.paths);
-  std::map<std::string, std::string> sources;  // SourceNumber -> the depot that has it
-  for (const std::string& path : depots.paths) {
+  SourceNumbers sources(depots.paths.size());
+  for (std::size_t i = 0; i < depots.paths.size(); ++i) {
+    const std::string& path = depots.paths[i];
     Depot depot = RunDepot(path, depots.decimalSeparator, depots.enterprise.get());
     WriteStderr(MessageLines(depot.run->Messages(), prefix + path + ": "));
     if (depot.Status() != RunStatus::Completed) {
@@ -86,8 +160,8 @@ int ForEachDepot(const DepotFiles& depots, const std::string& prefix,
     }
     // Each depot is an emission source of its own: one number twice would merge two of them.
     const std::string& number = depot.Sheet().Text(field::SourceNumber);
-    if (const auto [seen, added] = sources.emplace(number, path); !added)
-      throw InputError("у депо " + Quoted(seen->second) + " и " + Quoted(path) +
+    if (const auto seen = sources.Insert(number))
+      throw InputError("у депо " + Quoted(depots.paths[*seen]) + " и " + Quoted(path) +
                        " один номер источника выброса (SourceNumber) " + Quoted(number) +
                        "; ничего не записано");
     take(std::move(depot));
@@ -105,12 +179,22 @@ std::vector<Depot> RunDepots(const DepotFiles& depots, const std::string& prefix
 void CheckOutput(const DepotFiles& depots, const std::string& out,
                  const std::vector<std::filesystem::path>& templates) {
   std::vector<KeptFile> kept;
-  for (const std::string& path : depots.paths) kept.push_back({path, "входной файл депо"});
+  // The depots by their inodes below, not in this list: it would hold a copy of every name.
   if (depots.enterprise) kept.push_back({depots.enterprisePath, "файл предприятия"});
   for (const TemplateFile& t : ProgramTemplateFiles()) kept.push_back({t.path, "шаблон отчёта"});
   for (const auto& path : templates) kept.push_back({path, "шаблон отчёта"});
   if (const auto problem = OutputTargetProblem(out, kept))
     throw InputError("--out " + Quoted(out) + ": " + *problem + "; ничего не записано");
+  struct stat target {};
+  if (::stat(out.c_str(), &target) == 0) {
+    for (const std::string& path : depots.paths) {
+      struct stat depot {};
+      if (::stat(path.c_str(), &depot) == 0 && depot.st_dev == target.st_dev &&
+          depot.st_ino == target.st_ino)
+        throw InputError("--out " + Quoted(out) + ": это входной файл депо «" + path +
+                         "», он не перезаписывается; ничего не записано");
+    }
+  }
   // A FIFO without a reader would hold the command for ever, a device take the table nowhere
   // anyone reads; standard output by its name is written as standard output.
   struct stat info {};

@@ -1,6 +1,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,9 @@
 namespace karbex::cli {
 
 namespace {
+
+// The largest template's.
+constexpr std::size_t kDepotsPerReport = 5;
 
 // The profile of our instance: a fresh folder, gone when the command ends.
 class ScratchFolder {
@@ -50,15 +54,27 @@ int ChoiceOfTemplateFile(const std::string& path, const std::vector<TemplateFile
   return 0;
 }
 
-// The enterprise's totals as the summary writes its values: sums of the unrounded values.
-TotalsTexts TotalsOf(const std::vector<Depot>& depots) {
+int Failed(const std::string& prefix, const std::string& message) {
+  WriteStderr(prefix + "ошибка: " + WithFullStop(message) + '\n');
+  return kExitStopped;
+}
+
+// One report: its depots in order, the template they go into and where it is saved.
+struct Report {
+  std::vector<const Depot*> depots;
+  std::string templatePath;
+  std::filesystem::path out;
+};
+
+// The enterprise's totals of one report's depots.
+TotalsTexts TotalsOf(const std::vector<const Depot*>& depots) {
   TotalsTexts texts;
-  const char separator = depots.front().Sheet().DecimalSeparator();
+  const char separator = depots.front()->Sheet().DecimalSeparator();
   for (std::size_t r = 0; r < kSummaryRows; ++r) {
     Real grams = 0;
     Real tonnes = 0;
-    for (const Depot& depot : depots) {
-      const SummaryValues values = UnroundedSummary(depot.Sheet(), r);
+    for (const Depot* depot : depots) {
+      const SummaryValues values = UnroundedSummary(depot->Sheet(), r);
       grams += values.gramsPerSecond;
       tonnes += values.tonnesPerYear;
     }
@@ -68,47 +84,55 @@ TotalsTexts TotalsOf(const std::vector<Depot>& depots) {
   return texts;
 }
 
-int Failed(const std::string& prefix, const std::string& message) {
-  WriteStderr(prefix + "ошибка: " + WithFullStop(message) + '\n');
-  return kExitStopped;
-}
-
-// A headless instance of our own: made from the template, filled by the results walk of each
-// depot in order, then by one application-number walk of the first, by the cover walk of
-// each depot and by the enterprise's totals, saved, and ended again whatever happened. The results
-// come first: an application number such as "A1" would otherwise be found by the results walk's
-// search for "a1".
-int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Depot>& depots,
-                          const std::string& templatePath, const std::filesystem::path& out,
+// A headless instance of our own, started once for every report: each made from its template,
+// filled by the results walk of each depot in order, then by one application-number walk of the
+// first, by the cover walk of each depot and by the report's totals, saved and closed; the
+// instance is ended again whatever happened. The results come first: an application number
+// such as "A1" would otherwise be found by the results walk's search for "a1".
+int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Report>& reports,
                           const std::string& prefix) {
   const Depot* current = nullptr;
+  std::vector<std::string> saved;
   try {
-    {
-      // Every walk over the one connection: each attach would cost a frame of its own.
-      const auto session = office.StartNew();
-      session->FileNew(templatePath);
-      for (const Depot& depot : depots) {
-        current = &depot;
-        SendResultsWalk(*session, depot.Sheet());
+    for (const Report& report : reports) {
+      {
+        // Every walk of a report over the one connection: each attach would cost a frame of
+        // its own.
+        const auto session = saved.empty() ? office.StartNew() : office.AttachRunning();
+        if (!session) throw WordError("LibreOffice не отвечает.");
+        session->FileNew(report.templatePath);
+        for (const Depot* depot : report.depots) {
+          current = depot;
+          SendResultsWalk(*session, depot->Sheet());
+        }
+        current = report.depots.front();
+        SendApplicationNumberWalk(*session, report.depots.front()->Sheet());
+        // The covers last: no search runs after them that could pass over their texts.
+        for (const Depot* depot : report.depots) {
+          current = depot;
+          SendCoverWalk(*session, depot->Sheet());
+        }
+        current = nullptr;
+        SendTotalsWalk(*session, TotalsOf(report.depots));
       }
-      current = &depots.front();
-      SendApplicationNumberWalk(*session, depots.front().Sheet());
-      // The covers last: no search runs after them that could pass over their texts.
-      for (const Depot& depot : depots) {
-        current = &depot;
-        SendCoverWalk(*session, depot.Sheet());
-      }
-      current = nullptr;
-      SendTotalsWalk(*session, TotalsOf(depots));
+      office.SaveActiveDocument(report.out);
+      saved.push_back(Quoted(report.out.string()));
+      // The next report starts from its own template in the same instance.
+      if (&report != &reports.back()) office.CloseActiveDocument();
     }
-    office.SaveActiveDocument(out);
-    // The report is in its place: the throwaway instance has nothing left worth closing.
+    // The reports are in their places: the throwaway instance has nothing left worth closing.
     office.EndNow();
     return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();
-    return Failed(prefix,
-                  current != nullptr ? current->path + ": " + e.what() : std::string(e.what()));
+    std::string message =
+        current != nullptr ? current->path + ": " + e.what() : std::string(e.what());
+    // Of several reports, the ones already saved stay, and are named.
+    if (!saved.empty()) {
+      message = WithFullStop(message) + " Сохранены только";
+      for (std::size_t i = 0; i < saved.size(); ++i) message += (i ? ", " : " ") + saved[i];
+    }
+    return Failed(prefix, message);
   }
 }
 
@@ -124,24 +148,53 @@ int RunExport(const ExportOptions& parsed, const Call& call) {
     throw UsageError("--out " + Quoted(*out) +
                      ": имя отчёта должно оканчиваться на .odt, .fodt, .doc, .docx или .pdf");
   const std::optional<std::string>& given = parsed.templatePath;
+  if (parsed.byFive && given) throw UsageError("«--by-five» и «--template» вместе не указываются");
   const std::vector<TemplateFile> templates = ProgramTemplateFiles();
-  CheckOutput(
-      parsed.depots, *out,
-      given ? std::vector<std::filesystem::path>{*given} : std::vector<std::filesystem::path>{});
+  // With --by-five and more than five depots, a report per five, each named after --out.
+  const std::size_t count = parsed.depots.paths.size();
+  const std::size_t perReport =
+      parsed.byFive && count > kDepotsPerReport ? kDepotsPerReport : count;
+  const std::size_t reportCount = (count + perReport - 1) / perReport;
+  std::vector<std::filesystem::path> outs;
+  for (std::size_t k = 0; k < reportCount; ++k)
+    outs.emplace_back(reportCount > 1 ? ByFiveName(*out, k + 1) : *out);
+  for (const auto& target : outs)
+    CheckOutput(
+        parsed.depots, target.string(),
+        given ? std::vector<std::filesystem::path>{*given} : std::vector<std::filesystem::path>{});
   int exitCode = kExitCompleted;
   const std::vector<Depot> depots = RunDepots(parsed.depots, call.prefix, exitCode);
   if (exitCode != kExitCompleted) return exitCode;
 
-  const Worksheet& first = depots.front().Sheet();
-  const std::string templatePath = given ? *given : std::string(TemplatePath(first));
-  // The template for N depots holds N parts: fewer depots would leave the placeholders of the
-  // rest in the report, more would find no part. A template of one's own is not counted here:
-  // a results walk that finds no part left is refused by the walk itself.
-  const int parts = given ? ChoiceOfTemplateFile(*given, templates) : first.TemplateChoiceValue();
-  if (parts != 0 && depots.size() != static_cast<std::size_t>(parts)) {
-    const std::string caption(TemplateCaption(parts));
-    throw InputError("Шаблон «" + caption + "» рассчитан на " + caption + ", а файлов " +
-                     std::to_string(depots.size()) + ". Ничего не записано.");
+  std::vector<Report> reports;
+  if (reportCount > 1) {
+    for (std::size_t k = 0; k < reportCount; ++k) {
+      Report report;
+      for (std::size_t i = k * perReport; i < std::min(count, (k + 1) * perReport); ++i)
+        report.depots.push_back(&depots[i]);
+      report.templatePath = std::string(TemplatePath(static_cast<int>(report.depots.size())));
+      report.out = outs[k];
+      reports.push_back(std::move(report));
+    }
+  } else {
+    const Worksheet& first = depots.front().Sheet();
+    Report report;
+    for (const Depot& depot : depots) report.depots.push_back(&depot);
+    report.templatePath = given ? *given : std::string(TemplatePath(first));
+    report.out = *out;
+    // The template for N depots holds N parts: fewer depots would leave the placeholders of the
+    // rest in the report, more would find no part. A template of one's own is not counted here:
+    // a results walk that finds no part left is refused by the walk itself.
+    const int parts = given ? ChoiceOfTemplateFile(*given, templates) : first.TemplateChoiceValue();
+    if (parts != 0 && depots.size() != static_cast<std::size_t>(parts)) {
+      const std::string caption(TemplateCaption(parts));
+      throw InputError("Шаблон «" + caption + "» рассчитан на " + caption + ", а файлов " +
+                       std::to_string(depots.size()) +
+                       (depots.size() > kDepotsPerReport
+                            ? ". По отчёту на каждые пять депо: «--by-five». Ничего не записано."
+                            : ". Ничего не записано."));
+    }
+    reports.push_back(std::move(report));
   }
   try {
     ScratchFolder scratch;
@@ -153,11 +206,11 @@ int RunExport(const ExportOptions& parsed, const Call& call) {
     options.profileFolder = scratch.Path();
     LibreOfficeProcessor office(options);
     try {
-      office.CheckCanOpen(templatePath);
+      for (const Report& report : reports) office.CheckCanOpen(report.templatePath);
     } catch (const WordError& e) {
       throw InputError(WithFullStop(e.what()));
     }
-    return ExportWithOwnInstance(office, depots, templatePath, *out, call.prefix);
+    return ExportWithOwnInstance(office, reports, call.prefix);
   } catch (const WordError& e) {
     return Failed(call.prefix, e.what());
   }

@@ -7,6 +7,7 @@
 #include "export/application_number.h"
 #include "export/enterprise_totals.h"
 #include "export/export_results.h"
+#include "export/results_placeholders.h"
 
 namespace karbex {
 
@@ -73,33 +74,80 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet) {
   SendCoverWalk(*processor.AttachRunning(), worksheet);
 }
 
-void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
+namespace {
+
+// The cells of the depot's row on the cover, beside its source number.
+bool InCoverRow(const CoverEntry& e) {
+  return e.form == CoverForm::Cell &&
+         (e.detail == Detail::DepotName || e.detail == Detail::DepotAddress ||
+          e.detail == Detail::StoragePlaces || e.detail == Detail::WorkingMode);
+}
+
+std::vector<const CoverEntry*> PresentEntries(WordSession& session) {
   std::vector<const CoverEntry*> present;
   for (const CoverEntry& e : kCover)
     if (session.Contains(std::string(e.placeholder))) present.push_back(&e);
+  return present;
+}
+
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet,
+                   const std::vector<const CoverEntry*>& present, const WalkProgress& progress) {
   if (present.empty()) return;
-  SendWalk(session, present.size(),
-           [&](std::size_t i) {
-             const CoverEntry& e = *present[i];
-             const std::string& text = e.detail ? worksheet.Details().Text(*e.detail)
-                                                : worksheet.Text(field::SourceNumber);
-             if (text.empty() && e.form == CoverForm::Line)
-               return WalkStep{
-                   e.placeholder,
-                   std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
-             if (e.form == CoverForm::Title && !text.empty())
-               return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
-             return WalkStep{e.placeholder, CoverText(text)};
-           },
-           {});
+  SendWalk(
+      session, present.size(),
+      [&](std::size_t i) {
+        const CoverEntry& e = *present[i];
+        const std::string& text =
+            e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
+        if (text.empty() && e.form == CoverForm::Line)
+          return WalkStep{
+              e.placeholder,
+              std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
+        if (e.form == CoverForm::Title && !text.empty())
+          return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
+        return WalkStep{e.placeholder, CoverText(text)};
+      },
+      progress);
+}
+
+}  // namespace
+
+void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
+  SendCoverWalk(session, worksheet, PresentEntries(session), {});
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
   const auto session = processor.AttachRunning();
-  SendResultsWalk(*session, worksheet, progress);
-  SendCoverWalk(*session, worksheet);
+  const auto present = PresentEntries(*session);
+  // One count over the walks, the totals one step: the bar is full only once all are done.
+  const std::size_t total = ResultsPlaceholders().size() + present.size() + 1;
+  const auto from = [&](std::size_t before) -> WalkProgress {
+    if (!progress) return {};
+    return [&progress, before, total](std::size_t done, std::size_t) {
+      progress(before + done, total);
+    };
+  };
+  const auto& source = ResultsPlaceholders().front().placeholder;
+  SendResultsWalk(*session, worksheet, from(0), [&] {
+    // Each earlier depot's results went with its cover row: the first empty row of the cover
+    // is the one of the first empty source number. A stall between the two walks leaves them
+    // apart, and this depot's details would land in the row of the one before.
+    for (const CoverEntry* e : present) {
+      if (InCoverRow(*e) && !session->InOneRow(std::string(e->placeholder), std::string(source)))
+        throw WordError(std::string(kPartlyFilled));
+    }
+    // A cover walk that broke off inside the depot's part left its title filled and the rest of
+    // its places there for the next depot.
+    const auto part = std::find_if(present.begin(), present.end(),
+                                   [](const CoverEntry* e) { return e->form == CoverForm::Title; });
+    if (part != present.end() && session->FoundBefore(std::string(present.back()->placeholder),
+                                                      std::string((*part)->placeholder)))
+      throw WordError(std::string(kPartlyFilled));
+  });
+  SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
   SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+  if (progress) progress(total, total);
 }
 
 }  // namespace karbex

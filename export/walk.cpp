@@ -37,9 +37,11 @@ std::string NothingToFillMessage(std::string_view placeholder) {
 }
 
 void SendWalk(WordSession& session, std::size_t steps,
-              const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress) {
+              const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress,
+              const std::function<void()>& check) {
   // The bracket comes first: the session may refuse the document before anything is looked at.
   WalkScope scope(session, steps);
+  if (check) check();
   std::optional<WalkStep> first;
   if (steps > 0) {
     first = stepAt(0);
@@ -58,17 +60,18 @@ void SendWalk(WordSession& session, std::size_t steps,
       all.emplace_back(std::string(step.placeholder), std::move(step.text));
     }
     session.FillAll(all);
-    if (progress && steps > 0) progress(steps, steps);
   } else {
     for (std::size_t i = 0; i < steps; ++i) {
       // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
       const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
       session.FillNext(std::string(step.placeholder), step.text);
-      if (progress) progress(i + 1, steps);
+      if (progress && i + 1 < steps) progress(i + 1, steps);
     }
   }
   session.StartOfDocument();
   scope.Finish();
+  // Not before: a word processor stuck at the end would show a walk done that is not.
+  if (progress && steps > 0) progress(steps, steps);
 }
 
 }  // namespace karbex

@@ -44,12 +44,21 @@ std::unique_ptr<Worksheet> CopyOfTexts(const Worksheet& worksheet);
 // What a walk says when the active document holds not even its first placeholder.
 std::string NothingToFillMessage(std::string_view placeholder);
 
+// What a walk says of a document that an earlier export left half filled: a part whose first
+// places are filled and later ones not, or a depot's results without its cover row.
+inline constexpr std::string_view kPartlyFilled =
+    "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. Откройте "
+    "шаблон заново.";
+
 // Inside one WalkScope: AppShow, StartOfDocument, one FillNext per step, StartOfDocument.
 // stepAt(i) is called just before step i is sent, so each text is read at its moment; a session
 // that fills in one call gets all steps at once, read just before.
 // A document without the first step's placeholder would only get every value piled up at its
 // start: then the walk sends nothing and throws WordError with NothingToFillMessage.
+// `check`, when given, runs first inside the bracket and may refuse the document by throwing.
+// The last step is reported done only once the walk has ended.
 void SendWalk(WordSession& session, std::size_t steps,
-              const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress);
+              const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress,
+              const std::function<void()>& check = {});
 
 }  // namespace karbex

@@ -29,6 +29,28 @@ class WordSession {
   // text. Moves neither the selection nor the insertion point.
   virtual bool Contains(const std::string& text) = 0;
 
+  // What a walk asks of the active document as it stands, so that a report an earlier export
+  // (of this run or of another) left half filled is seen as such. Each looks at the first
+  // occurrence of a text in the main text, found by Contains' rules, and moves nothing.
+  // Whether `first` is there and stands before `second`, or `second` is not there at all.
+  virtual bool FoundBefore(const std::string& first, const std::string& second) {
+    (void)first;
+    (void)second;
+    return false;
+  }
+  // Whether both are there, in one row of one table.
+  virtual bool InOneRow(const std::string& a, const std::string& b) {
+    (void)a;
+    (void)b;
+    return true;
+  }
+  // The texts of the cells above it in its table's column, from the row under the table's
+  // first (the heading) down; empty when it stands in no table.
+  virtual std::vector<std::string> CellsAbove(const std::string& text) {
+    (void)text;
+    return {};
+  }
+
   // Bracket a walk of `steps` FillNext calls, so an implementation may batch the screen updates
   // and tell a walk that broke off from one that ended.
   virtual void BeginWalk(std::size_t steps) { (void)steps; }

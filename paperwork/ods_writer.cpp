@@ -116,16 +116,14 @@ constexpr const char* kStyles =
     R"(<style:master-page style:name="Landscape" style:page-layout-name="pLandscape"/>)"
     R"(</office:master-styles></office:document-styles>)";
 
-// Chosen by bench/ods_level: see bench/README.md.
-constexpr int kDeflateLevel = 6;
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 class Ods : public SheetWriter {
  public:
-  Ods(const std::string& path, char separator) : file_(path), path_(path), separator_(separator) {}
+  Ods(const std::string& path, char separator, int level)
+      : file_(path), path_(path), separator_(separator), level_(level) {}
 
   int AddSheet(std::string_view name, const SheetLayout& layout) override {
     Sheet s;
@@ -153,7 +151,7 @@ class Ods : public SheetWriter {
   }
 
   void Finish() override {
-    ZipWriter zip(file_.Stream(), path_, kDeflateLevel);
+    ZipWriter zip(file_.Stream(), path_, level_);
     const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
     zip.Begin("mimetype", false);
     zip.Write(mimetype);
@@ -391,14 +389,15 @@ class Ods : public SheetWriter {
   OutputFile file_;
   std::string path_;
   char separator_;
+  int level_;
   std::vector<Sheet> sheets_;
   std::string row_;
 };
 
 }  // namespace
 
-std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator) {
-  return std::make_unique<Ods>(path, separator);
+std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator, int level) {
+  return std::make_unique<Ods>(path, separator, level);
 }
 
 }  // namespace karbex

@@ -125,7 +125,11 @@ std::string CellName(int row, int column);
 std::string RangeName(int column, int firstRow, int lastRow);
 
 std::unique_ptr<SheetWriter> XlsxWriter(const std::string& path);
+// The deflate level of the .ods package (zlib's 1 to 9): chosen by bench/ods_level_bench, time
+// against size (bench/README.md).
+inline constexpr int kOdsDeflateLevel = 6;
 // `separator` writes the texts shown until the spreadsheet recomputes them.
-std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator);
+std::unique_ptr<SheetWriter> OdsWriter(const std::string& path, char separator,
+                                       int level = kOdsDeflateLevel);
 
 }  // namespace karbex

@@ -14,12 +14,22 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 // Q_INIT_RESOURCE declares a function of the global namespace, so this cannot sit in one.
-static void RegisterPictures() { Q_INIT_RESOURCE(karbex); }
+static void RegisterPictures() {
+  Q_INIT_RESOURCE(karbex);
+#ifdef KARBEX_FONT_IN_RESOURCES
+  Q_INIT_RESOURCE(font);
+#endif
+}
 
 namespace karbex::ui {
 
@@ -150,11 +160,96 @@ void MoveToSlot(QWidget& window, int slot) {
   if (slot > 0) window.move(window.pos() + QPoint(32, 32) * slot);
 }
 
+namespace {
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+struct HeldMessage {
+  QtMsgType type;
+  QString category;
+  QString text;
+};
+
+std::mutex& HeldMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<HeldMessage>& Held() {
+  static std::vector<HeldMessage> held;
+  return held;
+}
+
+QtMessageHandler& PreviousHandler() {
+  static QtMessageHandler previous = nullptr;
+  return previous;
+}
+
+void HoldUntilDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // Qt found no platform it could start: the display named is unreachable or none is named.
+    std::fprintf(stderr,
+                 "karbex: не удалось подключиться к дисплею (DISPLAY=«%s», WAYLAND_DISPLAY=«%s»):"
+                 " окну нужен работающий графический сеанс этого пользователя. Расчёт без окна:"
+                 " karbex-cli --help\n",
+                 EnvironmentValue("DISPLAY").c_str(), EnvironmentValue("WAYLAND_DISPLAY").c_str());
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
+  const std::lock_guard lock(HeldMutex());
+  Held().push_back({type, QString::fromUtf8(context.category ? context.category : ""), text});
+}
+
+}  // namespace
+
+std::string MissingDisplay(const std::vector<std::string>& args) {
+  for (const std::string& arg : args)
+    if (arg == "-platform" || arg == "--platform" || arg == "-display" || arg == "--display")
+      return {};
+  if (EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") ||
+      EnvironmentSet("WAYLAND_DISPLAY"))
+    return {};
+  return "karbex: нет дисплея для окна: не заданы переменные окружения DISPLAY (X11) и "
+         "WAYLAND_DISPLAY (Wayland). Запустите программу в графическом сеансе; расчёт без окна: "
+         "karbex-cli --help";
+}
+
+DisplayGuard::DisplayGuard() { PreviousHandler() = qInstallMessageHandler(HoldUntilDisplay); }
+
+DisplayGuard::~DisplayGuard() {
+  qInstallMessageHandler(PreviousHandler());
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(HeldMutex());
+    held.swap(Held());
+  }
+  for (const HeldMessage& message : held) {
+    const QByteArray category = message.category.toUtf8();
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    if (PreviousHandler() != nullptr)
+      PreviousHandler()(message.type, context, message.text);
+    else
+      qt_message_output(message.type, context, message.text);
+  }
+}
+
 bool LoadWindowFont() {
-  // The layout and the large-font check are measured in this font; the copy in the resources
-  // means they never depend on the fonts a machine has installed.
-  static const bool loaded =
-      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf")) >= 0;
+  // The layout and the large-font check are measured in this font, added from its file whatever
+  // the font configuration says, so they never depend on the other fonts a machine has.
+#ifdef KARBEX_FONT_IN_RESOURCES
+  const QString file = QStringLiteral(":/fonts/LiberationSans-Regular.ttf");
+#else
+  const QString file = QString::fromUtf8(KARBEX_WINDOW_FONT);
+#endif
+  static const bool loaded = QFontDatabase::addApplicationFont(file) >= 0;
   return loaded;
 }
 

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QString>
 #include <Qt>
+#include <string>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -50,6 +52,21 @@ int TakeWindowSlot(const QString& folder);
 // Moves a window `slot` steps of 32 pixels right and down from where it stands, so that a second
 // program's window does not open exactly over the first.
 void MoveToSlot(QWidget& window, int slot);
+
+// Empty when Qt is given what it needs to find a display (a platform, DISPLAY, WAYLAND_DISPLAY,
+// -platform or -display among `args`); else the reason the window cannot open, in Russian.
+std::string MissingDisplay(const std::vector<std::string>& args);
+
+// While the QApplication is constructed: Qt ends a program whose display it cannot reach with an
+// English hint and an abort; this says in Russian what is missing and exits with 2 instead.
+// Qt's warnings of that time are held back and passed on once the display is reached.
+class DisplayGuard {
+ public:
+  DisplayGuard();
+  ~DisplayGuard();
+  DisplayGuard(const DisplayGuard&) = delete;
+  DisplayGuard& operator=(const DisplayGuard&) = delete;
+};
 
 // Adds the window font from the resources to the application's fonts; false when it cannot.
 bool LoadWindowFont();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Read before the toolkit starts: --help needs no display, and a mistyped option must not
   // open the window only to show a box about a file named like it.
-  const karbex::ui::WindowCommand command = karbex::ui::ParseWindowCommand(
-      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const karbex::ui::WindowCommand command = karbex::ui::ParseWindowCommand(args);
   switch (command.kind) {
     case karbex::ui::WindowCommand::Kind::Help:
       return std::fputs(karbex::ui::WindowUsage().c_str(), stdout) < 0 || std::fflush(stdout) != 0;
@@ -37,8 +38,15 @@ int main(int argc, char** argv) {
     case karbex::ui::WindowCommand::Kind::Run:
       break;
   }
+  // Qt would abort with an English hint: say what is missing first.
+  if (const std::string missing = karbex::ui::MissingDisplay(args); !missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 2;
+  }
   karbex::ui::PrepareApplication();
+  std::optional<karbex::ui::DisplayGuard> displayGuard(std::in_place);
   QApplication app(argc, argv);
+  displayGuard.reset();
   karbex::ui::ConfigureApplication(app);
   std::unique_ptr<karbex::WordProcessor> processor;
 #ifdef KARBEX_HAVE_UNO

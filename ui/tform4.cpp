@@ -16,6 +16,10 @@ using karbex::Detail;
 constexpr int kRow = 26;        // from one line of a box to the next
 constexpr int kEditLeft = 230;  // of the edits that take a whole line
 constexpr int kBoxWidth = 452;
+constexpr int kEditRight = kBoxWidth - 14;  // where every line's last edit ends
+constexpr int kEditHeight = 21;
+constexpr int kPairEditWidth = 84;  // the second of a pair; the first takes what its label leaves
+constexpr int kPairLabelWidth = 34;
 constexpr int kFirstRow = 22;  // below the box's title
 
 // One line of a box: a detail, or a short pair of them (coordinates).
@@ -35,27 +39,30 @@ TForm4::TForm4(karbex::Workbench& wb, QWidget* parent)
     int y = kFirstRow;
     for (const Line& line : lines) {
       const bool pair = line.size() > 1;
+      const int secondLabel = kEditRight - kPairEditWidth - kPairLabelWidth;
       int x = 12;
       for (Detail d : line) {
         auto* label =
             new QLabel(QString::fromUtf8(karbex::DetailCaption(d).data(),
                                          static_cast<qsizetype>(karbex::DetailCaption(d).size())),
                        box);
-        label->move(x, y + 3);
-        label->adjustSize();
+        // As high as its edit and centred in it: the text lines up at any scale.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(x, y, label->sizeHint().width(), kEditHeight);
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QString::fromLatin1(
             karbex::DetailKey(d).data(), static_cast<qsizetype>(karbex::DetailKey(d).size())));
-        // A pair shares the width of one edit: the first under the edits above, the second
-        // with its label behind it.
-        const int left = pair && x > 12 ? x + 34 : kEditLeft;
-        const int width = pair ? 84 : kBoxWidth - kEditLeft - 14;
-        edit->setGeometry(left, y, width, 21);
+        // A pair shares the width of one edit, both ending where the edits above do: the first
+        // under the edits above, the second with its label before it.
+        const bool second = pair && x > 12;
+        const int left = second ? secondLabel + kPairLabelWidth : kEditLeft;
+        const int right = pair && !second ? secondLabel - 8 : kEditRight;
+        edit->setGeometry(left, y, right - left, kEditHeight);
         label->setBuddy(edit);
         connect(edit, &QLineEdit::textEdited, this,
                 [this, d](const QString& text) { Commit(d, text); });
         edits_[static_cast<std::size_t>(d)] = edit;
-        x = kEditLeft + 94;
+        x = secondLabel;
       }
       y += kRow;
     }
@@ -100,8 +107,11 @@ void TForm4::ShowDetails() {
     if (const QScreen* shown = screen()) client.moveCenter(shown->availableGeometry().center());
     setGeometry(client);
     show();
-    edit(Detail::EnterpriseName)->setFocus();
-    edit(Detail::EnterpriseName)->selectAll();
+    QLineEdit* first = edit(Detail::EnterpriseName);
+    first->setFocus();
+    // Selected from its end back to its start, so a long name shows its beginning.
+    first->setSelection(static_cast<int>(first->text().size()),
+                        -static_cast<int>(first->text().size()));
   }
   raise();
   activateWindow();
@@ -115,7 +125,10 @@ void TForm4::ShowTexts() {
     const std::string& text = wb_.Sheet().Details().Text(d);
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // An equal text is left alone, so the cursor stays where the user is typing.
-    if (edit(d)->text() != shown) edit(d)->setText(shown);
+    if (edit(d)->text() != shown) {
+      edit(d)->setText(shown);
+      edit(d)->setCursorPosition(0);  // a long text shows its start, not its end
+    }
   }
 }
 

@@ -925,23 +925,18 @@ void TForm5::MakeReport() {
   const QStringList chosen = Choose(EnterpriseDialog::Report);
   if (chosen.isEmpty()) return;
   const QString out = chosen.front();
+  // One child for every report: with several, karbex-cli makes them in one LibreOffice.
   std::vector<QStringList> runs;
   QStringList outputs;
   if (!karbex::ui::Guarded(messenger_, [&] {
         const std::size_t parts = (e.depots.size() + perReport - 1) / perReport;
-        for (std::size_t k = 0; k < parts; ++k) {
-          Enterprise part = e;
-          part.depots.assign(e.depots.begin() + static_cast<std::ptrdiff_t>(k * perReport),
-                             e.depots.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                    e.depots.size(), (k + 1) * perReport)));
-          if (parts > 1) part.templateChoice = static_cast<int>(part.depots.size());
-          const QString target = parts > 1 ? Numbered(out, static_cast<int>(k + 1)) : out;
-          outputs << target;
-          runs.push_back({QStringLiteral("export"), QStringLiteral("--decimal-separator"),
-                          QString(QLatin1Char(separator_)),
-                          FromLocal(TemporaryEnterprise(part, static_cast<int>(k))),
-                          QStringLiteral("--out"), target});
-        }
+        for (std::size_t k = 0; k < parts; ++k)
+          outputs << (parts > 1 ? Numbered(out, static_cast<int>(k + 1)) : out);
+        QStringList args{QStringLiteral("export"), QStringLiteral("--decimal-separator"),
+                         QString(QLatin1Char(separator_))};
+        if (parts > 1) args << QStringLiteral("--by-five");
+        args << FromLocal(TemporaryEnterprise(e, 0)) << QStringLiteral("--out") << out;
+        runs.push_back(args);
       }))
     return;
   RunChildren(std::move(runs), [this, outputs] {

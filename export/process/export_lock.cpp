@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "base/system_cause.h"
@@ -30,21 +29,15 @@ bool IsPrivateFolder(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && IsOwnFolder(info) && (info.st_mode & 077) == 0;
 }
 
+// The home folder the user database names: $HOME may differ between two programs of one user.
 fs::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') return home;
   std::string buffer(16384, '\0');
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
     return found->pw_dir;
   return {};
-}
-
-fs::path CacheFolder() {
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
-    return cache;
-  const fs::path home = HomeFolder();
-  return home.empty() ? fs::path() : home / ".cache";
 }
 
 // `path` as a folder of this user that nobody else may enter: made when missing, its mode
@@ -63,16 +56,23 @@ void MakePrivateFolder(const fs::path& path) {
 
 }  // namespace
 
-fs::path ExportLockFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-      runtime != nullptr && *runtime != '\0' && IsPrivateFolder(runtime))
-    return runtime;
-  const fs::path cache = CacheFolder();
-  if (cache.empty())
+fs::path ExportLockFolderFrom(const fs::path& runtime, const fs::path& home) {
+  if (!runtime.empty() && IsPrivateFolder(runtime.string())) return runtime;
+  if (home.empty())
     throw WordError(LockFailedMessage("~/.cache/karbex", "не найдена домашняя папка"));
-  const fs::path own = cache / "karbex";
+  const fs::path own = home / ".cache" / "karbex";
   MakePrivateFolder(own);
   return own;
+}
+
+UserFolders FoldersOfUser() {
+  // Where the session manager makes XDG_RUNTIME_DIR; the variable itself is not asked.
+  return {"/run/user/" + std::to_string(geteuid()), HomeFolder()};
+}
+
+fs::path ExportLockFolder() {
+  const auto folders = FoldersOfUser();
+  return ExportLockFolderFrom(folders.runtime, folders.home);
 }
 
 std::unique_ptr<ExportLock> ExportLock::TryTake(std::string_view pipeName, const fs::path& folder) {

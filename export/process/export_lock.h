@@ -9,11 +9,22 @@
 
 namespace karbex {
 
-// $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else
-// karbex/ in the user's cache folder ($XDG_CACHE_HOME, or ~/.cache), made with mode 0700: never
-// a shared folder where another user could plant the name first. Throws WordError when neither
-// can be had safely.
+// The folder of this user's export locks, the same for every program of the user whatever its
+// environment says (two windows, one started with XDG_RUNTIME_DIR and one without, share it):
+// /run/user/<uid> when it is a folder of this user that nobody else may enter, else
+// .cache/karbex/ in the home folder the user database names, made with mode 0700: never a shared
+// folder where another user could plant the name first. Throws WordError when neither can be
+// had safely.
 std::filesystem::path ExportLockFolder();
+// The runtime and home folders of this user, by the user id and the user database alone.
+struct UserFolders {
+  std::filesystem::path runtime;
+  std::filesystem::path home;
+};
+UserFolders FoldersOfUser();
+// The choice of ExportLockFolder between the runtime folder and the home folder given.
+std::filesystem::path ExportLockFolderFrom(const std::filesystem::path& runtime,
+                                           const std::filesystem::path& home);
 
 class ExportLock {
  public:

@@ -78,9 +78,4 @@ std::string WouldOverwriteTemplateMessage(const std::filesystem::path& file) {
   return "Файл " + file.string() + " — это шаблон; шаблон не перезаписывается.";
 }
 
-std::string InterruptedWalkMessage(std::size_t step, std::size_t total) {
-  return "Предыдущий экспорт в этот документ прерван (шаг " + std::to_string(step) + " из " +
-         std::to_string(total) + "): часть отчёта заполнена не до конца. Откройте шаблон заново.";
-}
-
 }  // namespace karbex

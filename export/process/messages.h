@@ -41,7 +41,5 @@ std::string TemplateNotOpenedMessage(std::string_view path, std::string_view det
 std::string SaveFailedMessage(const std::filesystem::path& file, std::string_view cause);
 std::string UnknownFormatMessage(const std::filesystem::path& file);
 std::string WouldOverwriteTemplateMessage(const std::filesystem::path& file);
-// A walk into the document broke off at `step` (counted from 1) of `total`.
-std::string InterruptedWalkMessage(std::size_t step, std::size_t total);
 
 }  // namespace karbex

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindow2.hpp>
@@ -32,6 +33,7 @@
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <optional>
 #include <rtl/ustrbuf.hxx>
 #include <system_error>
 
@@ -116,14 +118,6 @@ void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds 
   throw WordError(NotAnsweringMessage(what, limit, killed));
 }
 
-const BrokenWalk* WriterState::BrokenWalkInto(const DocumentKey& document) const {
-  if (!document.Known()) return nullptr;
-  for (const auto& broken : brokenWalks_) {
-    if (broken.document == document) return &broken;
-  }
-  return nullptr;
-}
-
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
                              std::shared_ptr<WriterState> state)
     : remote_(std::move(remote)), state_(std::move(state)) {
@@ -133,7 +127,6 @@ WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
 }
 
 WriterSession::~WriterSession() {
-  CloseWalkRecord();
   if (!locked_.is()) return;
   try {
     state_->Bounded("конец экспорта", state_->Limits().call, [&] { locked_->unlockControllers(); });
@@ -295,7 +288,7 @@ void WriterSession::StartOfDocument() {
 
 // Writer's search runs on past the main text into headers, footers, notes and frames; a hit
 // there counts as not found. The main text compares only ranges of its own, tables included.
-bool WriterSession::InMainText(const Reference<css::text::XTextCursor>& hit) {
+bool WriterSession::InMainText(const Reference<css::text::XTextRange>& hit) {
   try {
     compare_->compareRegionStarts(hit.get(), hit.get());
     return true;
@@ -312,7 +305,7 @@ void WriterSession::EditFind(const std::string& text) {
     search_->setSearchString(ToOUString(text));
     // The search starts at the end of the selection, so an inserted value is never searched.
     Reference<css::text::XTextCursor> hit(searchable_->findNext(selection_, search_), UNO_QUERY);
-    if (hit.is() && InMainText(hit)) {
+    if (hit.is() && InMainText(Reference<css::text::XTextRange>(hit.get()))) {
       selection_ = hit;
       selectionIsInsert_ = false;
     }
@@ -320,12 +313,85 @@ void WriterSession::EditFind(const std::string& text) {
 }
 
 bool WriterSession::Contains(const std::string& text) {
+  return state_->Bounded("поиск «" + text + "»", state_->Limits().call,
+                         [&] { return FirstInMainText(text).is(); });
+}
+
+Reference<css::text::XTextCursor> WriterSession::FirstInMainText(const std::string& text) {
+  PrepareSearch();
+  search_->setSearchString(ToOUString(text));
+  Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_), UNO_QUERY);
+  if (hit.is() && InMainText(Reference<css::text::XTextRange>(hit.get()))) return hit;
+  return {};
+}
+
+bool WriterSession::FoundBefore(const std::string& first, const std::string& second) {
+  return state_->Bounded("поиск «" + first + "»", state_->Limits().call, [&] {
+    const auto a = FirstInMainText(first);
+    if (!a.is()) return false;
+    const auto b = FirstInMainText(second);
+    return !b.is() || compare_->compareRegionStarts(a.get(), b.get()) > 0;
+  });
+}
+
+namespace {
+
+// The table and cell name of a range inside a table cell.
+struct CellPlace {
+  Reference<css::text::XTextTable> table;
+  std::string column;
+  long row = 0;
+};
+
+// Cells of a plain table are named by column letters and a row number from 1 ("B3"); a cell of
+// a split one ("B3.1.2") counts as no place.
+std::optional<CellPlace> CellOf(const Reference<css::text::XTextCursor>& range) {
+  Reference<css::beans::XPropertySet> properties(range, UNO_QUERY);
+  if (!properties.is()) return std::nullopt;
+  CellPlace place;
+  Reference<css::beans::XPropertySet> cell;
+  properties->getPropertyValue("TextTable") >>= place.table;
+  properties->getPropertyValue("Cell") >>= cell;
+  if (!place.table.is() || !cell.is()) return std::nullopt;
+  rtl::OUString name;
+  cell->getPropertyValue("CellName") >>= name;
+  const std::string text = ToUtf8(name);
+  std::size_t letters = 0;
+  while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters])))
+    ++letters;
+  if (letters == 0 || letters == text.size() || text.size() - letters > 6) return std::nullopt;
+  for (std::size_t i = letters; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  place.column = text.substr(0, letters);
+  place.row = std::stol(text.substr(letters));
+  return place;
+}
+
+}  // namespace
+
+bool WriterSession::InOneRow(const std::string& a, const std::string& b) {
+  return state_->Bounded("поиск «" + a + "»", state_->Limits().call, [&] {
+    const auto first = FirstInMainText(a);
+    const auto second = FirstInMainText(b);
+    if (!first.is() || !second.is()) return false;
+    const auto one = CellOf(first);
+    const auto other = CellOf(second);
+    return one && other && one->table == other->table && one->row == other->row;
+  });
+}
+
+std::vector<std::string> WriterSession::CellsAbove(const std::string& text) {
   return state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
-    PrepareSearch();
-    search_->setSearchString(ToOUString(text));
-    Reference<css::text::XTextCursor> hit(searchable_->findNext(CursorAtStart(), search_),
-                                          UNO_QUERY);
-    return hit.is() && InMainText(hit);
+    std::vector<std::string> cells;
+    const auto hit = FirstInMainText(text);
+    const auto place = hit.is() ? CellOf(hit) : std::nullopt;
+    if (!place) return cells;
+    for (long row = 2; row < place->row; ++row) {
+      Reference<css::text::XText> cell(
+          place->table->getCellByName(ToOUString(place->column + std::to_string(row))), UNO_QUERY);
+      cells.push_back(cell.is() ? ToUtf8(cell->getString()) : std::string());
+    }
+    return cells;
   });
 }
 
@@ -383,11 +449,9 @@ void WriterSession::Insert(const std::string& text) {
     LockViews();
     // After an insert the insertion point stands behind the text, not around it.
     if (selectionIsInsert_) selection_->collapseToEnd();
-    if (walk_.open) ++walk_.sent;
     selection_->setString(ToOUString(text));
     selectionIsInsert_ = true;
   });
-  if (walk_.open) ++walk_.done;
 }
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
@@ -398,11 +462,8 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
-    // Inside the instance any of the steps may have been filled when the call breaks off.
-    if (walk_.open) walk_.sent = walk_.done + sent.size();
     return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
   });
-  if (walk_.open) walk_.sent = walk_.done += end ? end->done : 0;
   // The bridge goes on where the instance stopped: at a refused call it makes the same call and
   // reports the refusal as it always does.
   if (end) state_->NoteWalkInOffice();
@@ -411,22 +472,19 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
   for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
 }
 
-void WriterSession::BeginWalk(std::size_t steps) {
+void WriterSession::BeginWalk(std::size_t /*steps*/) {
   if (!walkLock_) {
     walkLock_ = ExportLock::TryTake(state_->PipeName(), state_->Config().scratchFolder);
     if (!walkLock_) throw WordError(std::string(kExportBusy));
   }
   try {
     state_->Bounded("начало экспорта", state_->Limits().call, [&] {
-      if (walk_.open || locked_.is()) return;
+      if (walkOpen_ || locked_.is()) return;
       const auto document = ActiveDocument();
       Reference<css::frame::XModel> model(document, UNO_QUERY);
       if (!model.is()) return;  // the first command reports the missing document
-      const auto key = KeyOf(document);
-      if (const auto* broken = state_->BrokenWalkInto(key))
-        throw WordError(InterruptedWalkMessage(broken->step, broken->total));
       fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
-      walk_ = WalkRecord{true, key, steps, 0, 0};
+      walkOpen_ = true;
       if (!fillsInOneCall_) LockViews();
     });
   } catch (...) {
@@ -436,23 +494,16 @@ void WriterSession::BeginWalk(std::size_t steps) {
 }
 
 void WriterSession::LockViews() {
-  if (!walk_.open || locked_.is()) return;
+  if (!walkOpen_ || locked_.is()) return;
   Reference<css::frame::XModel> model(document_, UNO_QUERY);
   if (!model.is()) return;
   model->lockControllers();
   locked_ = model;
 }
 
-void WriterSession::CloseWalkRecord() {
-  if (!walk_.open) return;
-  walk_.open = false;
-  if (walk_.sent > 0 && walk_.done < walk_.total && walk_.document.Known())
-    state_->NoteBrokenWalk({walk_.document, walk_.done + 1, walk_.total});
-}
-
 void WriterSession::EndWalk() {
   const auto lock = std::move(walkLock_);  // released whatever the unlock does
-  CloseWalkRecord();
+  walkOpen_ = false;
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();

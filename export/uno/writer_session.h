@@ -42,13 +42,6 @@ struct DocumentKey {
   bool operator==(const DocumentKey&) const = default;
 };
 
-// A walk of this run that broke off part way: its document is half filled.
-struct BrokenWalk {
-  DocumentKey document;
-  std::size_t step = 0;  // the step it broke off at, from 1
-  std::size_t total = 0;
-};
-
 // What a processor and the sessions it hands out share. One thread at a time uses it, except
 // for Abort and the watchdog, which may come from any thread.
 class WriterState {
@@ -93,9 +86,6 @@ class WriterState {
   // The document the last FileNew made, for when the instance names no current one.
   void NoteOpenedDocument(DocumentKey key) { openedDocument_ = std::move(key); }
   const DocumentKey& OpenedDocument() const { return openedDocument_; }
-  // Documents that walks of this run left half filled: never walked into again.
-  void NoteBrokenWalk(BrokenWalk walk) { brokenWalks_.push_back(std::move(walk)); }
-  const BrokenWalk* BrokenWalkInto(const DocumentKey& document) const;
   void NoteWalkInOffice() { ++walksInOffice_; }
   std::size_t WalksInOffice() const { return walksInOffice_; }
 
@@ -108,7 +98,6 @@ class WriterState {
   const OwnInstance instance_;
   std::vector<std::filesystem::path> openedTemplates_;
   DocumentKey openedDocument_;
-  std::vector<BrokenWalk> brokenWalks_;
   std::size_t walksInOffice_ = 0;             // walks that ran there, for the tests and benchmarks
   BoundedCalls calls_{[this] { GiveUp(); }};  // last: stopped before the rest goes
 };
@@ -134,13 +123,16 @@ class WriterSession : public WordSession {
   void EditFind(const std::string& text) override;
   void Insert(const std::string& text) override;
   bool Contains(const std::string& text) override;
+  bool FoundBefore(const std::string& first, const std::string& second) override;
+  bool InOneRow(const std::string& a, const std::string& b) override;
+  std::vector<std::string> CellsAbove(const std::string& text) override;
   std::optional<std::vector<CellRows>> TablesHolding(const std::string& text,
                                                      const std::string& range) override;
   // The document's views are locked for the walk's calls over the pipe: no repaint after each
   // change; a walk inside the instance locks and unlocks them in its one call. A walk of another
-  // session into the same instance meanwhile fails at its BeginWalk, having sent nothing; so
-  // does a walk into a document that a walk of this run left half filled. Whether the walk runs
-  // inside the instance is decided here, by the user's macro policy as the instance has it.
+  // session into the same instance meanwhile fails at its BeginWalk, having sent nothing.
+  // Whether the walk runs inside the instance is decided here, by the user's macro policy as the
+  // instance has it.
   void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
   bool FillsInOneCall() const override { return fillsInOneCall_; }
@@ -162,11 +154,11 @@ class WriterSession : public WordSession {
   void UseDocument(css::uno::Reference<css::text::XTextDocument> document);
   void PrepareSearch();
   css::uno::Reference<css::text::XTextCursor> CursorAtStart();
-  bool InMainText(const css::uno::Reference<css::text::XTextCursor>& hit);
+  bool InMainText(const css::uno::Reference<css::text::XTextRange>& hit);
   DocumentKey KeyOf(const css::uno::Reference<css::text::XTextDocument>& document) const;
   css::uno::Reference<css::text::XTextDocument> OpenedDocument();
-  // Notes a walk that ends before its last insert as broken.
-  void CloseWalkRecord();
+  // The first occurrence of the text in the main text, by Contains' rules, or null.
+  css::uno::Reference<css::text::XTextCursor> FirstInMainText(const std::string& text);
   // Locks the views for a walk over the pipe, once.
   void LockViews();
 
@@ -185,14 +177,7 @@ class WriterSession : public WordSession {
   css::uno::Reference<css::frame::XModel> locked_;
   bool fillsInOneCall_ = false;           // for the walk begun last
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
-  // The walk under way: its document, its steps, the inserts sent and those that returned.
-  struct WalkRecord {
-    bool open = false;
-    DocumentKey document;
-    std::size_t total = 0;
-    std::size_t sent = 0;
-    std::size_t done = 0;
-  } walk_;
+  bool walkOpen_ = false;                 // from BeginWalk to EndWalk
 };
 
 }  // namespace karbex::uno

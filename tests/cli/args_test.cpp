@@ -1,6 +1,7 @@
 // The arguments of every command: both spellings of an option, the end of the options, and
 // the faults a user makes, each said before anything runs.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -92,6 +93,30 @@ TEST(CommandHelp, ListsEveryOptionOfItsCommand) {
     }
     EXPECT_NE(Usage().find("karbex-cli " + std::string(c.name) + " "), std::string::npos);
   }
+}
+
+// Every line of the help fits a terminal of 80 columns (characters: the texts are Cyrillic), the
+// wrapped synopses included, which still name every option.
+TEST(CommandHelp, FitsEightyColumns) {
+  std::vector<std::string> helps{Usage()};
+  for (const CommandEntry& c : Commands()) helps.push_back(CommandHelp(c));
+  for (const std::string& help : helps) {
+    std::size_t start = 0;
+    while (start < help.size()) {
+      const std::size_t end = std::min(help.find('\n', start), help.size());
+      const std::string_view line(help.data() + start, end - start);
+      const auto columns = std::count_if(line.begin(), line.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+      });
+      EXPECT_LE(columns, 80) << line;
+      start = end + 1;
+    }
+  }
+  for (const CommandEntry& c : Commands())
+    for (const OptionEntry& o : c.options)
+      EXPECT_NE(CommandHelp(c).substr(0, CommandHelp(c).find("\n\n")).find(o.name),
+                std::string::npos)
+          << c.name << ": " << o.name;
 }
 
 // What goes to a terminal: its commands shown, the rest as it was.

@@ -175,9 +175,38 @@ TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {
   EXPECT_NE(LatinWords(text).count("23"), 0u) << "the enterprise's application number";
 }
 
+// Seven depots by five: two reports from one instance, each in the template of its depots.
+TEST(EnterpriseExport, SevenDepotsByFiveMakeTwoReports) {
+  std::string list;
+  for (int i = 1; i <= 7; ++i) {
+    std::string text = ReadAll(kDir + "garage-2.karbex");
+    text.replace(text.find("\"0002\""), 6, "\"000" + std::to_string(i) + "\"");
+    list += (i > 1 ? ", \"" : "\"") +
+            WriteTempFile("seven-" + std::to_string(i) + ".karbex", text) + "\"";
+  }
+  const std::string enterprise =
+      WriteTempFile("seven.karbex-enterprise",
+                    R"({"Format": "karbex-enterprise", "Version": 1, "Depots": [)" + list + "]}");
+  const std::string out = TempPath("seven.fodt");
+  const CliResult r =
+      RunCli({"export", "--decimal-separator", ",", "--by-five", enterprise, "--out", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(std::ifstream(out).good()) << "only the numbered reports";
+  const std::string first = BodyText(ReadAll(TempPath("seven-1.fodt")));
+  const std::string second = BodyText(ReadAll(TempPath("seven-2.fodt")));
+  for (int i = 1; i <= 7; ++i) {
+    const std::string mention = "Источник выброса № 000" + std::to_string(i);
+    EXPECT_EQ(first.find(mention) != std::string::npos, i <= 5) << mention;
+    EXPECT_EQ(second.find(mention) != std::string::npos, i > 5) << mention;
+  }
+  const auto words = LatinWords(second);
+  for (const auto& entry : ResultsPlaceholders())
+    EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
+}
+
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
   // The form of three depots as a user may keep it: the cover's places taken out.
-  std::string form = ReadAll(KARBEX_SOURCE_TEMPLATES "/src/avto3.fodt");
+  std::string form = ReadAll(KARBEX_TEMPLATE_SOURCES "/avto3.fodt");
   for (const CoverEntry& entry : CoverPlaceholders())
     form = std::regex_replace(form, std::regex(std::string(entry.placeholder)), "");
   const std::string own = TempPath("own-avto3.fodt");
@@ -195,9 +224,12 @@ TEST(EnterpriseExport, AFourthDepotFindsNoPartAndNothingIsSaved) {
   std::string fourthText = ReadAll(kDir + "garage-1.karbex");
   fourthText.insert(fourthText.find('{') + 1, "\"SourceNumber\": \"0004\",");
   const std::string fourth = WriteTempFile("garage-4.karbex", fourthText);
+  // A copy of the user's own: the program's own template would refuse the count at once.
+  const std::string form =
+      WriteTempFile("form3.dot", ReadAll(KARBEX_SOURCE_TEMPLATES "/avto3.dot"));
   const CliResult r = RunCli({"export", "--decimal-separator", ",", kDir + "garage-1.karbex",
                               kDir + "garage-2.karbex", kDir + "garage-3.karbex", fourth,
-                              "--template", KARBEX_SOURCE_TEMPLATES "/avto3.dot", "--out", out});
+                              "--template", form, "--out", out});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("не найдено место"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(fourth), std::string::npos) << "names the depot: " << r.err;

@@ -88,6 +88,9 @@ TEST(EnterpriseFileCli, RefusesAsForDepotFilesAndNamesTheFile) {
        "файл предприятия"},
       {{"export", EnterpriseFile("six", With(kDepots, kDepots)), "--out", TempPath("six.odt")},
        "один и тот же файл депо"},
+      {{"export", "--by-five", "--template", kDir + "garage-1.karbex", kDepots[0], "--out",
+        TempPath("t.odt")},
+       "«--by-five» и «--template» вместе не указываются"},
   };
   for (const auto& c : cases) {
     const CliResult r = RunCli(c.args);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/results_placeholders.h"
 #include "tests/support/error_of.h"
@@ -119,12 +120,37 @@ TEST(ExportResults, ReportsProgressAfterEveryStep) {
   Worksheet worksheet;
   test::ScriptedWordProcessor word;
   std::vector<std::pair<std::size_t, std::size_t>> reports;
-  ExportResults(word, worksheet,
-                [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); });
+  std::vector<int> ended;
+  ExportResults(word, worksheet, [&](std::size_t done, std::size_t total) {
+    reports.emplace_back(done, total);
+    ended.push_back(word.WalksEnded());
+  });
   ASSERT_EQ(reports.size(), 606u);
   for (std::size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].first, i);
     EXPECT_EQ(reports[i].second, 605u);
+    // A word processor stuck after the last insert never shows the walk done.
+    EXPECT_EQ(ended[i], i + 1 == reports.size() ? 1 : 0) << i;
+  }
+}
+
+// The results, the cover (16 places) and the totals (one step) count as one walk: full once
+// all are in.
+TEST(ExportResultsAndCover, ReportsOneCountOverBothWalks) {
+  Worksheet worksheet;
+  test::ScriptedWordProcessor word;
+  std::vector<std::pair<std::size_t, std::size_t>> reports;
+  ExportResultsAndCover(word, worksheet, [&](std::size_t done, std::size_t total) {
+    reports.emplace_back(done, total);
+    if (done == total) {
+      EXPECT_EQ(word.WalksEnded(), 2);
+    }
+  });
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), (std::pair<std::size_t, std::size_t>{622, 622}));
+  for (std::size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_GE(reports[i].first, reports[i - 1].first);
+    EXPECT_EQ(reports[i].second, 622u);
   }
 }
 

@@ -25,7 +25,7 @@ mkdir -p "$scratch/home"
 jobs=$(nproc)
 
 # debian/control builds with what setup.sh installs: each group of Build-Depends has a package
-# of setup.sh's list (Writer is setup.sh's choice of the two), and each library setup.sh
+# of setup.sh's list (Writer and Calc are setup.sh's choice of the two), and each library setup.sh
 # installs for the programs is a Build-Depends (not those of the benchmarks and fuzz targets,
 # which the package does not build).
 setup=$(sed -n '/^packages="/,/"$/p' "$source/setup.sh" | tr -d '"' | sed 's/^packages=//' | tr -s ' \n' '\n')
@@ -35,7 +35,7 @@ for group in $depends; do
   [ "$group" = debhelper-compat ] && continue
   found=
   for name in $(echo "$group" | tr '|' ' '); do
-    case "$name" in libreoffice-writer*) found=1 ;; esac
+    case "$name" in libreoffice-writer* | libreoffice-calc*) found=1 ;; esac
     echo "$setup" | grep -qx "$name" && found=1
   done
   [ -n "$found" ] || fail "Build-Depends $group is not in setup.sh's packages"
@@ -83,13 +83,28 @@ dpkg-deb -x "$deb" "$root"
 (cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files.txt"
 LC_ALL=C sort "$here/expected-files.txt" | diff -u - "$scratch/files.txt" ||
   fail "the package's files differ from tests/package/expected-files.txt"
+# The templates the package build made from templates/src are the ones this build made.
+for n in 1 2 3 4 5; do
+  cmp -s "$root/usr/share/karbex/templates/avto$n.dot" "$build/share/karbex/templates/avto$n.dot" ||
+    fail "the package's avto$n.dot differs from the build's share/karbex/templates/avto$n.dot"
+done
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version) is not $version"
-for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo libxlsxwriter4; do
+# libxlsxwriter's from its shlibs (a probe program of the build links it), the font package by
+# hand: the window loads Liberation Sans from it.
+for lib in libqt6widgets6 libuno-cppu3 libjpeg62-turbo libxlsxwriter4 fonts-liberation2; do
   case "$(field Depends)" in *"$lib"*) ;; *) fail "Depends lacks $lib: $(field Depends)" ;; esac
 done
 [ "$(field Recommends)" = libreoffice-writer ] || fail "Recommends is '$(field Recommends)'"
 [ "$(field Suggests)" = libreoffice-l10n-ru ] || fail "Suggests is '$(field Suggests)'"
+
+# The window's font is the installed package's file, not a copy inside the program.
+font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+grep -qF "$font" "$root/usr/bin/karbex" || fail "karbex does not load $font"
+python3 -c 'import sys; font = open(sys.argv[1], "rb").read(); program = open(sys.argv[2], "rb").read()
+sys.exit(any(font[at:at + 64] in program for at in range(4096, len(font), len(font) // 8)))' \
+  "$source/ui/resources/fonts/LiberationSans-Regular.ttf" "$root/usr/bin/karbex" ||
+  fail "karbex carries a copy of the font"
 
 # Nothing of the folders it was built in (its source and build folders are both under the
 # scratch folder), in any installed file or its debug symbols.
@@ -102,7 +117,7 @@ programs="$root/usr/bin/karbex $root/usr/bin/karbex-cli $root/usr/libexec/karbex
 # shellcheck disable=SC2086
 hardening-check --quiet --nocfprotection $programs || fail "hardening-check: $(hardening-check $programs)"
 
-for page in man1/karbex.1 man1/karbex-cli.1 man5/karbex-depot.5; do
+for page in man1/karbex.1 man1/karbex-cli.1 man5/karbex-depot.5 man5/karbex-rates.5; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
@@ -124,11 +139,24 @@ for type in $(sed -n 's|.*<mediatype>\(.*\)</mediatype>.*|\1|p' "$r"/metainfo/*.
   [ -f "$r/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "no icon $icon.svg"
 done
 
-# The screenshot the build made of the window is installed at the size the metainfo gives.
-shot="$r/karbex/screenshots/window.png"
-size=$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $3*256+$4 "x" $7*256+$8}')
-said=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*|\1x\2|p' "$r"/metainfo/*.metainfo.xml)
-[ "$size" = "$said" ] || fail "the screenshot is $size, the metainfo says $said"
+# The screenshots the build made of the window are installed at the sizes the metainfo gives,
+# and the package's own catalog names the same pictures as files it carries (AppStream's local
+# media), so a software centre finds them offline.
+catalog="$r/swcatalog/xml/karbex.xml"
+[ -f "$catalog" ] || fail "no AppStream catalog of the package's own"
+base=$(sed -n 's|.*media_baseurl="file://\([^"]*\)".*|\1|p' "$catalog")
+[ "$base" = /usr/share/karbex/screenshots ] || fail "the catalog's media_baseurl is '$base'"
+images() { sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*|\3 \1x\2|p' "$1"; }
+images "$catalog" >"$scratch/catalog-images.txt"
+images "$r"/metainfo/*.metainfo.xml | sed 's|^https://[^ ]*/||' | diff -u - "$scratch/catalog-images.txt" ||
+  fail "the catalog's screenshots are not the metainfo's"
+[ "$(wc -l <"$scratch/catalog-images.txt")" -ge 3 ] || fail "fewer than three screenshots"
+while read -r name said; do
+  shot="$root$base/$name"
+  [ -f "$shot" ] || fail "screenshot $name is not in the package"
+  size=$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$size" = "$said" ] || fail "the screenshot $name is $size, the metainfo says $said"
+done <"$scratch/catalog-images.txt"
 
 # The programs with the bridge search LibreOffice's program folder for the UNO runtime's private
 # libraries, and nothing of the build tree; karbex-cli itself loads none of them.
@@ -153,9 +181,15 @@ if [ -n "$build" ]; then
   cmp -s "$scratch/calc.txt" "$scratch/calc-build.txt" || fail "unpacked karbex-cli calc differs"
 fi
 
-# lintian on both packages: no errors and no warnings, pedantic ones included; what is kept is
-# overridden in the package, with its reason.
+# The source package as a sponsor uploads it.
+copy_source "$scratch/source/karbex"
+(cd "$scratch/source" && dpkg-source -b karbex >"$scratch/source.log" 2>&1) ||
+  { cat "$scratch/source.log" >&2; fail "dpkg-source -b"; }
+
+# lintian on the source and both binary packages: no errors and no warnings, pedantic ones
+# included; what is kept is overridden in the package, with its reason.
 lintian --pedantic --fail-on error,warning,pedantic "$scratch/first/karbex_${version}_amd64.changes" \
+  "$scratch/source/karbex_${version}.dsc" \
   >"$scratch/lintian.txt" 2>&1 || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
 echo "package: $(basename "$deb"), $(wc -l <"$scratch/files.txt") files, two builds identical"

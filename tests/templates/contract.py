@@ -4,6 +4,7 @@ The template for N depots holds N parts; the k-th results walk into one document
 occurrence of each placeholder, so every placeholder stands N times, once per part.
 """
 
+import os
 import pathlib
 import sys
 
@@ -24,7 +25,12 @@ APPLICATION_NUMBER = "12"
 
 
 def template_path(depots, suffix):
-    folder = ROOT / "templates" / ("src" if suffix == "fodt" else "")
+    # The .dot files are the build's (KARBEX_TEMPLATES, set by CMake), made from the sources.
+    if suffix == "fodt":
+        folder = ROOT / "templates" / "src"
+    else:
+        folder = pathlib.Path(os.environ.get("KARBEX_TEMPLATES",
+                                             ROOT / "build" / "share" / "karbex" / "templates"))
     return folder / f"avto{depots}.{suffix}"
 
 

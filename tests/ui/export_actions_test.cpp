@@ -335,8 +335,9 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   });
   Click(Form3().exportResultsButton());
 
-  EXPECT_EQ(seenMaximum, 605);
-  EXPECT_EQ(seenText.toStdString(), "604 из 605");
+  // The cover's steps and the totals count too: the bar is full only once they are done.
+  EXPECT_EQ(seenMaximum, 622);
+  EXPECT_EQ(seenText.toStdString(), "604 из 622");
   EXPECT_EQ(VisibleProgress(), nullptr);
   EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
   EXPECT_EQ(word_->Attaches(), 2);  // the probe of the first click, then the walk

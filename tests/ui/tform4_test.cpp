@@ -3,6 +3,7 @@
 // whole. With KARBEX_SCREENSHOTS set to a folder, the dialog is grabbed there.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -114,6 +115,69 @@ TEST_F(DetailsDialogTest, ATextNoFileCouldHoldIsRefusedAsTyped) {
             std::string::npos)
       << messenger_.LastText();
   Form3().hide();
+}
+
+// The fields line up: every line's last edit ends at one edge (the pairs too), each label is as
+// high as its edit and centred in it; a long text is shown from its start, the focused one
+// selected whole.
+TEST_F(DetailsDialogTest, FieldsLineUpAndALongTextShowsItsStart) {
+  DepotDetails details;
+  const std::string longName =
+      "Общество с ограниченной ответственностью «Автотранспортное предприятие № 3 Северного "
+      "района»";
+  details.Set(Detail::EnterpriseName, longName);
+  details.Set(Detail::DepotName, longName);
+  details.Set(Detail::SourceX1, "-10,25");
+  details.Set(Detail::SourceY1, "4");
+  details.Set(Detail::SourceY2, "18,5");
+  Sheet().SetDetails(details);
+  Form4().ShowDetails();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form4()));
+  const int right = Form4().edit(Detail::EnterpriseName)->geometry().right();
+  for (Detail d : kAllDetails) {
+    SCOPED_TRACE(std::string(DetailKey(d)));
+    QLineEdit* edit = Form4().edit(d);
+    const bool first = d == Detail::SourceX1 || d == Detail::SourceX2;
+    if (!first) {
+      EXPECT_EQ(edit->geometry().right(), right);
+    }
+    for (QLabel* label : Form4().findChildren<QLabel*>()) {
+      if (label->buddy() != edit) continue;
+      EXPECT_EQ(label->y(), edit->y());
+      EXPECT_EQ(label->height(), edit->height());
+      EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
+    }
+    EXPECT_EQ(edit->cursorPosition(), 0) << "shows its end";
+  }
+  // On the screen, at any scale: the label's letters start on the same pixel row as those of its
+  // field's text.
+  const QImage image = Form4().grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const auto firstDarkRow = [&](QWidget* w, int inset) {
+    const QRect logical(w->mapTo(&Form4(), QPoint(inset, inset)),
+                        w->size() - QSize(2 * inset, 2 * inset));
+    const QRect r(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
+                  QPoint(qRound(logical.right() * ratio), qRound(logical.bottom() * ratio)));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 90) return y;
+    return -1;
+  };
+  for (Detail d : {Detail::DepotName, Detail::SourceX1, Detail::SourceY2}) {
+    SCOPED_TRACE(std::string(DetailKey(d)));
+    for (QLabel* label : Form4().findChildren<QLabel*>()) {
+      if (label->buddy() != Form4().edit(d)) continue;
+      const int labelRow = firstDarkRow(label, 0);
+      const int textRow = firstDarkRow(Form4().edit(d), 3);
+      ASSERT_GE(labelRow, 0);
+      ASSERT_GE(textRow, 0);
+      EXPECT_LE(std::abs(labelRow - textRow), 1) << labelRow << " " << textRow;
+    }
+  }
+  const QString whole = QString::fromStdString(longName);
+  EXPECT_EQ(Form4().edit(Detail::EnterpriseName)->selectedText(), whole);
+  if (const QByteArray dir = qgetenv("KARBEX_SCREENSHOTS"); !dir.isEmpty())
+    Form4().grab().save(QString::fromLocal8Bit(dir) + "/TForm4-filled.png");
 }
 
 }  // namespace

@@ -256,12 +256,16 @@ TEST_F(EnterpriseDialogTest, ABrokenDepotIsNamedAndTheRestCounts) {
 TEST_F(EnterpriseDialogTest, ReportAndWorkbookRunAsAChildOnePerFiveDepots) {
   const std::string log = folder_.Str("calls.txt");
   const std::string fake = folder_.Str("karbex-cli");
-  std::ofstream(fake) << "#!/bin/sh\n"
-                         "echo \"$1 $4\" >> '"
-                      << log
-                      << "'\n"
-                         "while [ \"$1\" != --out ]; do shift; done\n"
-                         "echo done > \"$2\"\n";
+  // Writes what karbex-cli would: --out, or with --by-five its -1 and -2.
+  std::ofstream(fake)
+      << "#!/bin/sh\n"
+         "echo \"$*\" >> '" +
+             log +
+             "'\n"
+             "five=; while [ \"$1\" != --out ]; do [ \"$1\" = --by-five ] && five=1; shift; done\n"
+             "if [ -n \"$five\" ]; then for k in 1 2; do echo done > \"${2%.*}-$k.${2##*.}\"; "
+             "done\n"
+             "else echo done > \"$2\"; fi\n";
   QFile::setPermissions(QString::fromStdString(fake),
                         QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
   Form5().SetCliProgram(QString::fromStdString(fake));
@@ -285,9 +289,11 @@ TEST_F(EnterpriseDialogTest, ReportAndWorkbookRunAsAChildOnePerFiveDepots) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(opened, QStringList({QString::fromStdString(folder_.Str("report-1.odt")),
                                  QString::fromStdString(folder_.Str("report-2.odt"))}));
+  // One child: the reports share one LibreOffice.
   const std::string calls = ReadText(log);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
-  EXPECT_EQ(calls.rfind("export ", 0), 0u) << calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
+  EXPECT_EQ(calls.rfind("export --decimal-separator , --by-five ", 0), 0u) << calls;
+  EXPECT_NE(calls.find(" --out " + folder_.Str("report.odt")), std::string::npos) << calls;
 
   chosen_ = {QString::fromStdString(folder_.Str("book"))};
   Form5().MakeInventory();

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
 #include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_session.h"
+#include "export/walk.h"
 #include "office_fixture.h"
 
 namespace karbex::test {
@@ -45,8 +47,9 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 // The window's case: the user's own instance (never killed by the program) stops answering in
-// the middle of "Экспорт данных" and answers again later.
-TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterWalkAndItsViewsAreUnlocked) {
+// the middle of "Экспорт данных" and answers again later. What is refused is read from the
+// document: by this run and by the next alike.
+TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   LibreOfficeProcessor office(PrivateOfficeOptions("broken-walk"));
   office.StartNew()->FileNew(std::string(TemplatePath(5)));
   const int bin = SofficeBinOf(office.StartedProcessId());
@@ -66,29 +69,80 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterWalkAndItsViewsAreUnlocked) {
   EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
   const std::string halfFilled = office.ActiveDocumentText();
 
-  const std::string refusal = InterruptedWalkMessage(126, 605);
-  EXPECT_EQ(refusal,
-            "Предыдущий экспорт в этот документ прерван (шаг 126 из 605): часть отчёта заполнена "
-            "не до конца. Откройте шаблон заново.");
-  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), refusal);
+  EXPECT_EQ(kPartlyFilled,
+            "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
+            "Откройте шаблон заново.");
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
   EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
-  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), refusal);
+  LibreOfficeProcessor nextRun(options);
+  EXPECT_EQ(ErrorOf([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
   EXPECT_FALSE(model->hasControllersLocked());
 
   // A new document from the template is walked as ever.
   window.AttachRunning()->FileNew(std::string(TemplatePath(5)));
-  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), "");
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), "");
   EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
-
-  // A new instance on the pipe: its first document has the runtime id of the broken one, and its
-  // socket may have the inode of the old one, but it is another document.
   office.ShutDown();
-  LibreOfficeProcessor again(PrivateOfficeOptions("broken-walk"));
-  again.StartNew()->FileNew(std::string(TemplatePath(5)));
-  EXPECT_EQ(ErrorOf([&] { ExportResults(window, sheet); }), "");
-  again.ShutDown();
+}
+
+// A depot's results go with its cover row. Stopped after the first insert (the cover's source
+// number) or between the two walks, the report is half filled: the next depot would get the
+// cover row of the one before. Whole parts, by any run, are whole.
+TEST(BrokenWalk, ResultsWithoutTheirCoverRowAreAHalfFilledReport) {
+  Worksheet first;
+  first.SetText(field::SourceNumber, "0001");
+  Worksheet second;
+  second.SetText(field::SourceNumber, "0002");
+  struct Case {
+    const char* name;
+    int after;  // commands of the results walk that go through
+  };
+  for (const Case c : {Case{"the first insert", 4}, Case{"the results walk", 0}}) {
+    SCOPED_TRACE(c.name);
+    SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
+    if (c.after > 0) {
+      InterruptingProcessor stopping(SharedOffice(), c.after,
+                                     [] { throw WordError("остановлено тестом"); });
+      EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(stopping, first); }), "остановлено тестом");
+    } else {
+      ExportResults(SharedOffice(), first);
+    }
+    const std::string before = SharedOffice().ActiveDocumentText();
+    LibreOfficeProcessor nextRun(SharedOffice().Options());
+    EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), kPartlyFilled);
+    EXPECT_EQ(SharedOffice().ActiveDocumentText(), before);
+    SharedOffice().CloseActiveDocument();
+  }
+
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), first); }), "");
+  LibreOfficeProcessor nextRun(SharedOffice().Options());
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), "");
+  SharedOffice().CloseActiveDocument();
+}
+
+// One depot goes into one report once: the cover's filled rows say which are in, across runs.
+TEST(DepotTwice, IsRefusedBeforeAnythingIsSent) {
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
+  Worksheet sheets[3];
+  for (int i = 0; i < 3; ++i) sheets[i].SetText(field::SourceNumber, "000" + std::to_string(i + 1));
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[0]); }), "");
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[1]); }), "");
+  const std::string two = SharedOffice().ActiveDocumentText();
+  LibreOfficeProcessor nextRun(SharedOffice().Options());
+  EXPECT_EQ(DepotAlreadyInReportMessage("0002", 2),
+            "Гараж с номером источника 0002 уже выгружен в этот отчёт (часть 2). Каждый гараж "
+            "выгружается в отчёт один раз: откройте файл другого гаража или откройте шаблон "
+            "заново. Ничего не записано.");
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[1]); }),
+            DepotAlreadyInReportMessage("0002", 2));
+  EXPECT_EQ(ErrorOf([&] { ExportResults(SharedOffice(), sheets[0]); }),
+            DepotAlreadyInReportMessage("0001", 1));
+  EXPECT_EQ(SharedOffice().ActiveDocumentText(), two);
+  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[2]); }), "");
+  SharedOffice().CloseActiveDocument();
 }
 
 Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {

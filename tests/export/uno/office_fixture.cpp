@@ -293,6 +293,15 @@ class InterruptingProcessor::Session : public WordSession {
     Count([&] { inner_->Insert(text); });
   }
   bool Contains(const std::string& text) override { return inner_->Contains(text); }
+  bool FoundBefore(const std::string& first, const std::string& second) override {
+    return inner_->FoundBefore(first, second);
+  }
+  bool InOneRow(const std::string& a, const std::string& b) override {
+    return inner_->InOneRow(a, b);
+  }
+  std::vector<std::string> CellsAbove(const std::string& text) override {
+    return inner_->CellsAbove(text);
+  }
   void BeginWalk(std::size_t steps) override { inner_->BeginWalk(steps); }
   void EndWalk() override { inner_->EndWalk(); }
 

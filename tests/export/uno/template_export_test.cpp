@@ -27,8 +27,8 @@ void MarkEveryField(Worksheet& sheet, int choice, int depot = 5) {
       sheet.SetText(id, "Ж" + std::to_string(id) + "," + std::to_string(depot));
   }
   sheet.SetText(field::TemplateChoice, std::to_string(choice));
-  sheet.SetText(field::SourceNumber, "№0042");
-  sheet.SetText(field::ApplicationNumber, "");  // goes in as a single blank
+  sheet.SetText(field::SourceNumber, "№004" + std::to_string(depot));  // one report, each once
+  sheet.SetText(field::ApplicationNumber, "");                         // goes in as a single blank
   sheet.SetTransport(TransportKind::Rural);
 }
 
