@@ -10,6 +10,7 @@
 
 #include "base/replace_file.h"
 #include "base/system_cause.h"
+#include "base/text_width.h"
 #include "cli/args.h"
 #include "flow/depot_input.h"
 #include "worksheet/summary_rows.h"
@@ -129,22 +130,25 @@ std::string ResultTable(const Scenario& scenario) {
     out += '\n';
     return out;
   }
-  std::size_t nameWidth = Columns("Наименование загрязняющего вещества");
-  std::size_t valueWidth = 12;
-  for (std::size_t r = 0; r < kSummaryRows; ++r) {
-    nameWidth = std::max(nameWidth, Columns(kSummary[r].name));
-    valueWidth = std::max({valueWidth, Columns(ws.Text(field::SummaryGramsPerSecond(r))),
-                           Columns(ws.Text(field::SummaryTonnesPerYear(r)))});
-  }
+  // 80 columns: the longer names go on to the lines below, the numbers stay on the first.
+  constexpr std::size_t kNameWidth = 44, kValueWidth = 12;
   auto row = [&](std::string_view code, std::string_view name, std::string_view gs,
                  std::string_view ty) {
-    PadRight(out, code, 6);
-    PadRight(out, name, nameWidth);
-    out += "  ";
-    PadLeft(out, gs, valueWidth);
-    out += "  ";
-    PadLeft(out, ty, valueWidth);
-    out += '\n';
+    const std::vector<std::string> lines = WrappedText(name, kNameWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      PadRight(out, i == 0 ? code : "", 6);
+      if (i > 0) {
+        out += lines[i];
+        out += '\n';
+        continue;
+      }
+      PadRight(out, lines[i], kNameWidth);
+      out += "  ";
+      PadLeft(out, gs, kValueWidth);
+      out += "  ";
+      PadLeft(out, ty, kValueWidth);
+      out += '\n';
+    }
   };
   row("Код", "Наименование загрязняющего вещества", "г/с", "т/год");
   for (std::size_t r = 0; r < kSummaryRows; ++r) {

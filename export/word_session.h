@@ -108,6 +108,8 @@ class WordProcessor {
   // Makes a call in progress on another thread, and every later call, fail soon with a WordError;
   // an instance of the program's own is killed. Safe to call from any thread.
   virtual void Abort() noexcept {}
+  // The work an Abort ended is over (its thread has returned): later calls go on as before.
+  virtual void ClearAbort() noexcept {}
 };
 
 }  // namespace karbex

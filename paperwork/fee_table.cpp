@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text_width.h"
 #include "paperwork/methodology.h"
-#include "paperwork/text_width.h"
 
 namespace karbex {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/system_cause.h"
+#include "base/text_width.h"
 #include "paperwork/output_file.h"
 #include "paperwork/sheet_writer.h"
-#include "paperwork/text_width.h"
 #include "worksheet/text_limits.h"
 
 namespace karbex {

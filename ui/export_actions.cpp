@@ -77,6 +77,9 @@ void ExportActions::RunHeld(const QString& caption, bool walk, const Work& work)
       failure = RunOffThread([&](const WalkProgress& report) { work(*sheet, messages, report); },
                              progress);
     }
+    // A close aborted this work only: should the user keep the window (Отмена to the save
+    // question), the next export goes on as ever.
+    processor_->ClearAbort();
     above.reset();
     gate.Open();
     closeRequested = gate.CloseRequested();

@@ -2,19 +2,13 @@
 // input dropped, a close carried out after the work, the progress shown, boxes kept for after.
 #pragma once
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
-#include <QMouseEvent>
+#include <QObject>
 #include <QPointer>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
-#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,6 +19,12 @@
 #include "base/messenger.h"
 #include "export/walk.h"
 #include "export/word_session.h"
+
+class QAbstractButton;
+class QMouseEvent;
+class QProgressDialog;
+class QWidget;
+class QWindow;
 
 namespace karbex::ui {
 
@@ -39,79 +39,27 @@ bool IsUserInput(QEvent::Type type);
 // open a box that no input could close.
 class WalkGate : public QObject {
  public:
-  WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor)
-      : window_(window), closeButton_(closeButton), processor_(processor) {
-    qApp->installEventFilter(this);
-  }
-  ~WalkGate() override { Open(); }
+  WalkGate(QWidget& window, QAbstractButton* closeButton, WordProcessor& processor);
+  ~WalkGate() override;
   WalkGate(const WalkGate&) = delete;
   WalkGate& operator=(const WalkGate&) = delete;
 
   // Drops what queued up meanwhile, then lets events through again.
-  void Open() {
-    if (open_) return;
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(this);
-    open_ = true;
-  }
+  void Open();
 
   bool CloseRequested() const { return closeRequested_; }
   bool CloseButtonClicked() const { return closeButtonClicked_; }
 
   // Delivers the held activation changes of the main window, in their order.
-  void Replay() {
-    for (const QEvent::Type type : std::exchange(held_, {})) {
-      QEvent event(type);
-      QCoreApplication::sendEvent(&window_, &event);
-    }
-  }
+  void Replay();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Close && IsMainWindow(watched)) {
-      RequestClose();
-      return true;
-    }
-    // A press and a release on the close button, as the button itself would take them.
-    if (type == QEvent::MouseButtonPress)
-      closePressed_ = IsOnCloseButton(watched, *static_cast<QMouseEvent*>(event));
-    if (type == QEvent::MouseButtonRelease && std::exchange(closePressed_, false) &&
-        IsOnCloseButton(watched, *static_cast<QMouseEvent*>(event))) {
-      closeButtonClicked_ = true;
-      RequestClose();
-      return true;
-    }
-    if (IsUserInput(type)) return true;
-    if ((type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) &&
-        watched == &window_) {
-      if (held_.empty() || held_.back() != type) held_.push_back(type);
-      return true;
-    }
-    return false;
-  }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void RequestClose() {
-    if (!closeRequested_) processor_.Abort();
-    closeRequested_ = true;
-  }
-
-  // The window system hands a click to the native window first, which is where the gate drops
-  // it; a click posted to the widget comes to the button itself.
-  bool IsOnCloseButton(const QObject* watched, const QMouseEvent& event) const {
-    if (!closeButton_ || !closeButton_->isVisible() || event.button() != Qt::LeftButton)
-      return false;
-    if (watched == closeButton_) return closeButton_->rect().contains(event.position().toPoint());
-    if (watched != static_cast<const QObject*>(window_.windowHandle())) return false;
-    return closeButton_->rect().contains(
-        closeButton_->mapFromGlobal(event.globalPosition().toPoint()));
-  }
-
-  // The widget or, for a close request of the desktop, its native window.
-  bool IsMainWindow(const QObject* watched) const {
-    return watched == &window_ || watched == static_cast<const QObject*>(window_.windowHandle());
-  }
+  void RequestClose();
+  bool IsOnCloseButton(const QObject* watched, const QMouseEvent& event) const;
+  bool IsMainWindow(const QObject* watched) const;
 
   QWidget& window_;
   QAbstractButton* closeButton_;
@@ -129,47 +77,16 @@ class WalkGate : public QObject {
 // window's thread.
 class WalkProgressView {
  public:
-  WalkProgressView(QWidget& window, QString caption, std::chrono::milliseconds delay)
-      : window_(window), caption_(std::move(caption)) {
-    if (caption_.isEmpty()) return;  // work that reports no progress
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      due_ = true;
-      Refresh();
-    });
-    timer_.start(std::max(delay, std::chrono::milliseconds(0)));
-  }
+  WalkProgressView(QWidget& window, QString caption, std::chrono::milliseconds delay);
+  ~WalkProgressView();
+  WalkProgressView(const WalkProgressView&) = delete;
+  WalkProgressView& operator=(const WalkProgressView&) = delete;
 
-  void Report(std::size_t done, std::size_t total) {
-    done_ = static_cast<int>(done);
-    total_ = static_cast<int>(total);
-    known_ = true;
-    Refresh();
-  }
+  void Report(std::size_t done, std::size_t total);
 
  private:
-  void Refresh() {
-    if (!due_) return;
-    if (!dialog_) Open();
-    // Until the walk has told its steps the bar only shows that it is busy.
-    dialog_->setRange(0, known_ ? total_ : 0);
-    if (known_) dialog_->setValue(done_);
-  }
-
-  void Open() {
-    dialog_ = std::make_unique<QProgressDialog>(caption_, QString(), 0, 0, &window_);
-    auto* bar = new QProgressBar(dialog_.get());
-    bar->setFormat(QStringLiteral("%v из %m"));
-    dialog_->setBar(bar);
-    dialog_->setWindowTitle(QStringLiteral("Karbex 2004"));
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setMinimumDuration(0);
-    // The walk brings Writer to the front; the progress must stay in sight above it.
-    dialog_->setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog_->show();
-  }
+  void Refresh();
+  void Open();
 
   QWidget& window_;
   QString caption_;
@@ -186,16 +103,8 @@ class WalkProgressView {
 // picture. The window's own flags stay as they are.
 class KeptAbove {
  public:
-  explicit KeptAbove(QWidget& window)
-      : handle_(window.isVisible() ? window.windowHandle() : nullptr) {
-    if (handle_ == nullptr) return;
-    flags_ = handle_->flags();
-    handle_->setFlags(flags_ | Qt::WindowStaysOnTopHint);
-    handle_->raise();
-  }
-  ~KeptAbove() {
-    if (handle_ != nullptr) handle_->setFlags(flags_);
-  }
+  explicit KeptAbove(QWidget& window);
+  ~KeptAbove();
   KeptAbove(const KeptAbove&) = delete;
   KeptAbove& operator=(const KeptAbove&) = delete;
 
@@ -206,14 +115,11 @@ class KeptAbove {
 
 class BusyCursor {
  public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  BusyCursor();
   ~BusyCursor() { Release(); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
-  void Release() {
-    if (set_) QApplication::restoreOverrideCursor();
-    set_ = false;
-  }
+  void Release();
 
  private:
   bool set_ = true;
@@ -224,9 +130,7 @@ class BusyCursor {
 class HeldMessages : public Messenger {
  public:
   void Show(MessageKind kind, const std::string& text) override { held_.emplace_back(kind, text); }
-  void ShowThrough(Messenger& messenger) const {
-    for (const auto& [kind, text] : held_) messenger.Show(kind, text);
-  }
+  void ShowThrough(Messenger& messenger) const;
 
  private:
   std::vector<std::pair<MessageKind, std::string>> held_;

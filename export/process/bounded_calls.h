@@ -28,8 +28,9 @@ class BoundedCalls {
            Rethrow&& rethrow) -> decltype(calls());
   // Throws WordError "Работа с LibreOffice прервана." once aborted.
   void ThrowIfAborted() const;
-  // Every call in progress and every later one fails. Safe from any thread.
+  // Every call in progress and every later one fails, until ClearAbort. Safe from any thread.
   void Abort() noexcept;
+  void ClearAbort() noexcept { aborted_ = false; }
 
  private:
   void GiveUp() noexcept;

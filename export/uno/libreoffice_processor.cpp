@@ -150,6 +150,8 @@ void LibreOfficeProcessor::CheckCanOpen(const std::string& templatePath) {
 
 void LibreOfficeProcessor::Abort() noexcept { impl_->state->Abort(); }
 
+void LibreOfficeProcessor::ClearAbort() noexcept { impl_->state->ClearAbort(); }
+
 std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   auto& state = *impl_->state;
   state.ThrowIfAborted();

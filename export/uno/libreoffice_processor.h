@@ -74,6 +74,7 @@ class LibreOfficeProcessor : public WordProcessor {
   // dies with the program, however the program ends; its profile and socket go with it.
   std::unique_ptr<WordSession> StartNew() override;
   void Abort() noexcept override;
+  void ClearAbort() noexcept override;
 
   // On the active document of the instance on the pipe. The format follows the extension
   // (.odt, .fodt, .doc, .docx, .pdf); a template this processor opened is never written.

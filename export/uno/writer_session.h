@@ -71,8 +71,10 @@ class WriterState {
   auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
       -> decltype(calls());
   void ThrowIfAborted() const { calls_.ThrowIfAborted(); }
-  // Every call in progress and every later one fails. Safe from any thread.
+  // Every call in progress and every later one fails, until ClearAbort. Safe from any thread.
   void Abort() noexcept { calls_.Abort(); }
+  // Once the work that Abort ended is over; the connection it dropped is made anew on attach.
+  void ClearAbort() noexcept { calls_.ClearAbort(); }
 
   const Setup& Config() const { return setup_; }
   const std::string& PipeName() const { return setup_.pipeName; }

@@ -36,6 +36,32 @@ TEST(Conventions, HelpGoesToStdoutAndSucceeds) {
   }
 }
 
+// What a terminal shows: the help, the summary table and the payment fit 80 columns.
+TEST(Conventions, TerminalOutputsFitEightyColumns) {
+  const std::string dir = KARBEX_EXAMPLES_DIR "/enterprise/";
+  const std::vector<std::vector<std::string>> runs{
+      {"--help"},
+      {"calc", "--help"},
+      {"export", "--help"},
+      {"inventory", "--help"},
+      {"fee", "--help"},
+      {"calc", "--decimal-separator", ",", Example("depot.json")},
+      {"fee", "--decimal-separator", ",", "--year", "2026", dir + "garage-1.karbex",
+       dir + "garage-2.karbex"}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = r.out.substr(start, end - start);
+      std::size_t chars = 0;
+      for (const char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(chars, 80u) << line;
+    }
+  }
+}
+
 TEST(Conventions, VersionIsTheProjectsOwn) {
   const CliResult r = RunCli({"--version"});
   EXPECT_EQ(r.exitCode, 0);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/text_width.h"
 #include "paperwork/emissions.h"
 #include "paperwork/fee_table.h"
 #include "paperwork/inventory_csv.h"
 #include "paperwork/inventory_workbook.h"
 #include "paperwork/payment.h"
 #include "paperwork/rates.h"
-#include "paperwork/text_width.h"
 #include "paperwork_fixture.h"
 #include "tests/support/error_of.h"
 #include "tests/support/private_folder.h"

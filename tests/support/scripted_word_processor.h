@@ -30,6 +30,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::unique_ptr<WordSession> StartNew() override;
   // Every later command and search throws WordError, until ClearAbort.
   void Abort() noexcept override;
+  void ClearAbort() noexcept override { aborted_ = false; }
 
   bool Running() const { return running_; }
   void SetRunning(bool running) { running_ = running; }
@@ -65,7 +66,6 @@ class ScriptedWordProcessor : public RecordingProcessor {
   int Aborts() const { return aborts_.load(); }
   // Waits, at most `bound`, until Abort has been called `count` times in all.
   bool WaitForAborts(int count, std::chrono::milliseconds bound);
-  void ClearAbort() { aborted_ = false; }
 
  private:
   class Session;

@@ -501,7 +501,6 @@ TEST_F(ExportActionsTest, CloseDuringAWalkAbortsItAndClosesAfterIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ShowMainWindow();
-    word_->ClearAbort();
     word_->ClearCommands();
     const int abortsBefore = word_->Aborts();
     bool aborted = false;
@@ -628,7 +627,6 @@ TEST_F(ExportActionsTest, CloseWhileOpeningATemplateAbortsAndCloses) {
     SCOPED_TRACE(c.name);
     ShowMainWindow();
     messenger_.shown.clear();
-    word_->ClearAbort();
     word_->ClearCommands();
     word_->SetRunning(c.running);
     const int abortsBefore = word_->Aborts();

@@ -117,5 +117,40 @@ if [ -n "$methods" ]; then
   fi
 fi
 
+# The keys and the dialogs' own buttons, with and without a window manager: after Escape (or
+# "Закрыть") the main window has the keys again, and the methods dialog leaves the stage boxes'
+# buttons (from x 590 of the main window) free.
+if [ -n "$methods" ] && ! gone "$methods"; then
+  xdotool windowactivate --sync "$methods" > /dev/null 2>&1 || xdotool windowfocus --sync "$methods"
+  xdotool key Escape
+  wait_for gone "$methods" || fail "Escape did not close the methods dialog"
+fi
+xdotool windowactivate --sync "$main" > /dev/null 2>&1 || xdotool windowfocus --sync "$main"
+size() { xdotool getwindowgeometry "$1" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }'; }
+press_close() { # WINDOW: clicks its "Закрыть", at the bottom right of its client area
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 }
+    /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+    END { print x, y, w, h }')
+  xdotool mousemove --sync $((x + w - 12 - 40)) $((y + h - 8 - 12)) click 1
+}
+for step in "F1 Методики расчёта escape" "ctrl+i Сведения о гараже escape" \
+  "ctrl+o Открыть исходные данные escape" "F1 Методики расчёта button" \
+  "ctrl+i Сведения о гараже button" "F1 Методики расчёта escape"; do
+  key=${step%% *} rest=${step#* } how=${step##* }
+  title=${rest% *}
+  xdotool key "$key"
+  dialog=$(find_window "$title") || { fail "$key after the last dialog closed: no \"$title\""; break; }
+  sleep 0.3
+  if [ "$title" = "Методики расчёта" ]; then
+    read -r mx _ < <(geometry "$main")
+    read -r dx _ < <(geometry "$dialog")
+    read -r dw _ < <(size "$dialog")
+    [ $((dx + dw)) -le $((mx + 590)) ] || fail "the methods dialog covers the stage buttons"
+    shot methods-beside-buttons
+  fi
+  if [ "$how" = escape ]; then xdotool key Escape; else press_close "$dialog"; fi
+  wait_for gone "$dialog" || { fail "$how did not close \"$title\""; break; }
+done
+
 [ "$failures" -eq 0 ] && echo "PASS ($wm)"
 exit $((failures > 0))

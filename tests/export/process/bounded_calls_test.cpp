@@ -96,6 +96,9 @@ TEST(BoundedCalls, AbortFromAnotherThreadEndsTheCallInProgressAndEveryLaterOne) 
             }),
             "WordError: " + std::string(kAborted));
   EXPECT_FALSE(ran);
+  // Once the work it was for is over, calls go on.
+  calls.ClearAbort();
+  EXPECT_EQ(calls.Run(seconds(60), [] { return 7; }, kNotAnswering, kTranslate), 7);
 }
 
 TEST(BoundedCalls, ACallPastItsLimitIsGivenUpOnTheWatchdogsThreadAndSaysSo) {

@@ -134,6 +134,21 @@ TEST(StoppedInstance, AbortFromAnotherThreadEndsTheCallAtOnce) {
   ExpectGoneAndReaped(office, group);
 }
 
+// The window's case: a close aborts the walk, the user then keeps the window. The abort ended
+// that work only: the user's instance, never killed, takes the next export as ever.
+TEST(AbortedWalk, TheNextWorkAfterItGoesOn) {
+  auto options = SharedOffice().Options();
+  options.profileFolder.clear();
+  LibreOfficeProcessor window(options);
+  window.AttachRunning()->FileNew(std::string(TemplatePath(1)));
+  window.Abort();
+  EXPECT_EQ(ErrorOf<WordError>([&] { window.AttachRunning(); }), kAborted);
+  window.ClearAbort();
+  Worksheet sheet;
+  EXPECT_NO_THROW(ExportResults(window, sheet));
+  SharedOffice().CloseActiveDocument();
+}
+
 // Random bytes kept LibreOffice's type detection busy for minutes: refused before loading.
 TEST(RandomBytesTemplate, IsRefusedAtOnceAndTheInstanceStaysUsable) {
   std::string bytes(3 * 1024 * 1024, '\0');

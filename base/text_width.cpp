@@ -1,4 +1,4 @@
-#include "paperwork/text_width.h"
+#include "base/text_width.h"
 
 namespace karbex {
 
