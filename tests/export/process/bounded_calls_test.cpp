@@ -98,7 +98,9 @@ TEST(BoundedCalls, AbortFromAnotherThreadEndsTheCallInProgressAndEveryLaterOne) 
   EXPECT_FALSE(ran);
   // Once the work it was for is over, calls go on.
   calls.ClearAbort();
-  EXPECT_EQ(calls.Run(seconds(60), [] { return 7; }, kNotAnswering, kTranslate), 7);
+  EXPECT_EQ(calls.Run(
+                seconds(60), [] { return 7; }, kNotAnswering, kTranslate),
+            7);
 }
 
 TEST(BoundedCalls, ACallPastItsLimitIsGivenUpOnTheWatchdogsThreadAndSaysSo) {
