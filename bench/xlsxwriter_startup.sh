@@ -10,8 +10,8 @@ cli="$build/cli/karbex-cli"
 input="$root/examples/depot.json"
 [[ -x "$cli" ]] || { echo "no karbex-cli in $build; build it first" >&2; exit 2; }
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 2; }
-library=$(strings "$cli" | grep -m1 -x 'libxlsxwriter\.so\.[0-9]*') ||
-  { echo "karbex-cli names no libxlsxwriter soname" >&2; exit 2; }
+library=$(grep -a -o -m1 'libxlsxwriter\.so\.[0-9]*' "$cli" | sed -n 1p)
+[[ -n "$library" ]] || { echo "karbex-cli names no libxlsxwriter soname" >&2; exit 2; }
 path=$(/sbin/ldconfig -p | awk -v l="$library" '$1 == l {print $NF; exit}')
 [[ -n "$path" ]] || { echo "$library is not installed" >&2; exit 2; }
 report="$(mktemp)"

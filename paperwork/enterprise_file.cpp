@@ -20,9 +20,6 @@ constexpr std::array<std::string_view, 11> kKeys{
     "Year",   "Category", "ProtectedArea",  "TemplateChoice", "ApplicationNumber",
     "Depots"};
 
-constexpr std::array<EmissionCategory, 3> kCategories{
-    EmissionCategory::Permitted, EmissionCategory::TemporarilyPermitted, EmissionCategory::Excess};
-
 std::string Key(std::string_view key) { return JsonQuoted(key); }
 
 const std::string& StringAt(const json& object, std::string_view key) {

@@ -368,6 +368,14 @@ void TForm5::BuildLayout() {
 }
 
 void TForm5::ShowEnterprise() {
+  if (revertOnShow_) {
+    revertOnShow_ = false;
+    if (currentFile_.isEmpty() || !OpenFrom(currentFile_)) {
+      currentFile_.clear();
+      SetEnterprise({});
+    }
+    MarkSaved();
+  }
   if (!isVisible()) {
     if (const QScreen* screen = this->screen())
       move(screen->availableGeometry().center() - rect().center());
@@ -478,6 +486,7 @@ void TForm5::Open() {
 }
 
 bool TForm5::OpenFrom(const QString& path) {
+  revertOnShow_ = false;
   Enterprise e;
   if (!karbex::ui::Guarded(messenger_, [&] {
         const std::string local = Local(path);
@@ -549,6 +558,9 @@ bool TForm5::ConfirmClose() {
       Save();
       return !modified();
     case karbex::ui::Answer::No:
+      // Dropped: asked once, and what the file holds comes back when the dialog is shown again.
+      revertOnShow_ = true;
+      saved_ = enterprise();
       return true;
     case karbex::ui::Answer::Cancel:
       return false;
@@ -560,15 +572,6 @@ void TForm5::closeEvent(QCloseEvent* event) {
   if (!ConfirmClose()) {
     event->ignore();
     return;
-  }
-  // Closed without saving: what the file holds comes back next time.
-  if (modified()) {
-    if (currentFile_.isEmpty()) {
-      SetEnterprise({});
-      MarkSaved();
-    } else {
-      OpenFrom(currentFile_);
-    }
   }
   QDialog::closeEvent(event);
 }

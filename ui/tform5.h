@@ -139,7 +139,8 @@ class TForm5 : public QDialog {
   std::vector<std::optional<karbex::EnterpriseDepot>> results_;
   std::uint64_t nextTicket_ = 1;
   int pending_ = 0;
-  int asked_ = 0;  // replays asked for since the bar was last full
+  int asked_ = 0;              // replays asked for since the bar was last full
+  bool revertOnShow_ = false;  // changes dropped at a close: the file's state comes back
 
   QLineEdit* name_;
   QLineEdit* inn_;

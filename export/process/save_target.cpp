@@ -45,6 +45,15 @@ std::string CopyBeside(const std::filesystem::path& from, const std::filesystem:
   return fault ? fault->cause : std::string();
 }
 
+// The file's data flushed to the disk; 0 or the errno of the failure.
+int SyncFile(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  const int failure = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return failure;
+}
+
 }  // namespace
 
 std::string SaveTargetProblem(const std::filesystem::path& file) {
@@ -107,6 +116,9 @@ std::string SaveStaging::MoveInto(const std::filesystem::path& target) const {
   struct stat old {};
   const mode_t mode = stat(destination.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
   int failure = chmod(staged.c_str(), mode) == 0 ? 0 : errno;
+  // As ReplaceFile does: the bytes reach the disk before the name does, so a crash after the
+  // rename never leaves an empty or cut report under the target's name.
+  if (failure == 0) failure = SyncFile(staged);
   if (failure == 0 && rename(staged.c_str(), destination.c_str()) != 0) {
     failure = errno;
     if (failure == EXDEV) return CopyBeside(staged, destination);

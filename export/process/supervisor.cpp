@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <thread>
 
 namespace karbex {
@@ -45,23 +46,40 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
     const mode_t mask = umask(0);
     umask(mask | S_IWGRP | S_IWOTH);
   }
+  // An ignored signal stays ignored across exec: every disposition back to the default, none
+  // blocked. Those the C library keeps for itself refuse, and need nothing.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &standard, nullptr);
+  }
   sigset_t all;
   sigemptyset(&all);
   sigprocmask(SIG_SETMASK, &all, nullptr);
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  for (const int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
-    sigaction(sig, &standard, nullptr);
-  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  // With one of 0..2 closed in the program, /dev/null or the input would land on it, and a
+  // dup2 onto itself would keep its close-on-exec: both are moved above first.
+  const int opened = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int null = opened >= 0 && opened < 3 ? fcntl(opened, F_DUPFD_CLOEXEC, 3) : opened;
   if (null < 0) _exit(127);
+  const int input = launch.stdinFd >= 0 && launch.stdinFd < 3
+                        ? fcntl(launch.stdinFd, F_DUPFD_CLOEXEC, 3)
+                        : (launch.stdinFd >= 0 ? launch.stdinFd : null);
+  if (input < 0) _exit(127);
   // dup2 leaves the copies without close-on-exec, as the child's standard streams must be.
-  if (dup2(launch.stdinFd >= 0 ? launch.stdinFd : null, 0) < 0 || dup2(null, 1) < 0 ||
-      dup2(null, 2) < 0)
-    _exit(127);
+  if (dup2(input, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(127);
   // Our own descriptors (sockets, the UNO connections) are none of the child's business.
   CloseDescriptorsFrom(3);
   execve(launch.program.c_str(), child.argv.data(), child.envp.data());
   _exit(127);
+}
+
+// A child that no thread watches: its group and itself killed, and reaped at once. Nothing
+// else knows its pid yet, so no signal can reach a stranger.
+void EndUnwatched(pid_t pid) noexcept {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 int ExitCode(const siginfo_t& info) {
@@ -172,16 +190,24 @@ std::shared_ptr<Child> Supervisor::Start(const ChildLaunch& launch, int& error) 
     error = -pid;
     return nullptr;
   }
-  auto child = std::make_shared<Child>(pid);
-  // Notices the end without reaping it, so that the group can still be killed safely.
-  std::thread([child, tied = launch.tied] {
-    siginfo_t info{};
-    int done;
-    do {
-      done = waitid(P_PID, static_cast<id_t>(child->Pid()), &info, WEXITED | WNOWAIT);
-    } while (done < 0 && errno == EINTR);
-    child->Ended(done == 0 ? std::optional<int>(ExitCode(info)) : std::nullopt, tied);
-  }).detach();
+  std::shared_ptr<Child> child;
+  try {
+    child = std::make_shared<Child>(pid);
+    // Notices the end without reaping it, so that the group can still be killed safely.
+    std::thread([child, tied = launch.tied] {
+      siginfo_t info{};
+      int done;
+      do {
+        done = waitid(P_PID, static_cast<id_t>(child->Pid()), &info, WEXITED | WNOWAIT);
+      } while (done < 0 && errno == EINTR);
+      child->Ended(done == 0 ? std::optional<int>(ExitCode(info)) : std::nullopt, tied);
+    }).detach();
+  } catch (const std::exception&) {
+    // Nothing would ever wait for it: ended and reaped here, its group with it.
+    EndUnwatched(pid);
+    error = EAGAIN;
+    return nullptr;
+  }
   return child;
 }
 

@@ -216,8 +216,18 @@ TEST_F(EnterpriseDialogTest, ClosingWithChangesAsksAsTheMainWindowDoes) {
   Form5().close();
   EXPECT_FALSE(Form5().isVisible());
   EXPECT_EQ(ReadText(saved.toStdString()).find("2027"), std::string::npos);
-  EXPECT_FALSE(Form5().modified());
   EXPECT_EQ(questions_.size(), 3u);
+  Form5().ShowEnterprise();
+  EXPECT_NE(Form5().yearBox()->value(), 2027) << "the file's state is back";
+  EXPECT_FALSE(Form5().modified());
+
+  // The main window's close asks once for the enterprise too.
+  Form5().yearBox()->setValue(2028);
+  ShowMainWindow();
+  answers_ = {ui::Answer::No};
+  Form1().StartClosing();
+  EXPECT_EQ(questions_.size(), 4u);
+  EXPECT_EQ(questions_.back(), "Сохранить изменения в «ask.karbex-enterprise»?");
 }
 
 TEST_F(EnterpriseDialogTest, ABrokenDepotIsNamedAndTheRestCounts) {

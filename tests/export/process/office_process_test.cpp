@@ -170,6 +170,33 @@ TEST(OfficeProcessDeathTest, AChildGetsNoDescriptorOfTheProgramEvenWithoutCloseR
   }
 }
 
+// What the program runs with (a signal ignored, one blocked, a standard descriptor closed) is
+// none of the child's: it gets every signal's default, none blocked, and 0..2 open.
+[[noreturn]] void LaunchAndReportStart(int closed) {
+  signal(SIGUSR1, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR2);
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+  if (closed >= 0) close(closed);
+  OfficeProcess process;
+  const char* script =
+      "for fd in 0 1 2; do [ -e /proc/self/fd/$fd ] || exit 3; done; "
+      "[ \"$(grep -cE '^Sig(Ign|Blk):[[:space:]]*0+$' /proc/self/status)\" = 2 ] || exit 4";
+  if (!process.Launch("/bin/sh", {"-c", script}).empty()) _exit(6);
+  const auto code = process.WaitFor(seconds(20));
+  _exit(code ? *code : 7);
+}
+
+TEST(OfficeProcessDeathTest, AChildStartsWithDefaultSignalsAndItsStandardDescriptors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const int closed : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(closed);
+    EXPECT_EXIT(LaunchAndReportStart(closed), ::testing::ExitedWithCode(0), "");
+  }
+}
+
 // The program gone (here: the process object dropped while its instance runs, which closes
 // the watcher's line), the watcher kills the instance's group and has its files removed.
 TEST(OfficeProcess, TheWatcherEndsTheGroupAndRemovesItsFilesWhenTheProgramIsGone) {
