@@ -22,6 +22,7 @@
 #include "paperwork_fixture.h"
 #include "tests/support/error_of.h"
 #include "tests/support/private_folder.h"
+#include "tests/support/summary_row_of_code.h"
 
 namespace karbex {
 namespace {
