@@ -109,7 +109,10 @@ TEST_F(EnterpriseDialogTest, TableAndTotalsAreTheCommandLines) {
   int compared = 0;
   for (const QByteArray& line : inventory.readAllStandardOutput().split('\n')) {
     QList<QByteArray> fields = line.trimmed().split(';');
-    for (QByteArray& f : fields) f = f.mid(f.startsWith('=') ? 2 : 1).chopped(1);
+    for (QByteArray& f : fields) {
+      f = f.mid(f.startsWith('=') ? 2 : 1);
+      if (!f.isEmpty()) f.chop(1);
+    }
     if (fields.size() != 5 || fields[0] != "Итого") continue;
     for (int row = 0; row < Form5().totalsTable()->rowCount(); ++row) {
       if (Form5().totalsTable()->item(row, 0)->text().toUtf8() != fields[1]) continue;
@@ -181,6 +184,13 @@ TEST_F(EnterpriseDialogTest, DepotsAreAddedRemovedMovedAndSavedRelative) {
   EXPECT_NE(text.find("\"depot-0103.karbex\",\n    \"depot-0102.karbex\""), std::string::npos)
       << text;
 
+  // Never over one of its own depots.
+  const std::string depotText = ReadText(depots[1]);
+  EXPECT_FALSE(Form5().SaveTo(QString::fromStdString(depots[1])));
+  EXPECT_EQ(messenger_.LastText().rfind("Не удалось сохранить файл «" + depots[1] + "»: ", 0), 0u)
+      << messenger_.LastText();
+  EXPECT_EQ(ReadText(depots[1]), depotText);
+
   // Saved again from another dialog: the same list.
   ASSERT_TRUE(Form5().OpenFrom(saved));
   ASSERT_TRUE(WaitForReplays());
@@ -198,7 +208,7 @@ TEST_F(EnterpriseDialogTest, ClosingWithChangesAsksAsTheMainWindowDoes) {
   EXPECT_TRUE(Form5().windowTitle().endsWith('*'));
 
   answers_ = {ui::Answer::Cancel};
-  Form5().close();
+  QTest::keyClick(&Form5(), Qt::Key_Escape);  // as the close box
   EXPECT_TRUE(Form5().isVisible());
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0], "Сохранить изменения в «ask.karbex-enterprise»?");
@@ -333,9 +343,10 @@ TEST_F(EnterpriseDialogTest, AnEnterpriseFileAtStartOpensHereAndADepotOpensInThe
   EXPECT_EQ(Form5().currentFile().toStdString(), enterprise);
   EXPECT_EQ(Cell(1, 2), "Гараж № 2");
 
-  // "Открыть в окне", a detail changed there and saved: the row follows.
+  // Enter on a row ("Открыть в окне"), a detail changed there and saved: the row follows.
   Form5().depotTable()->selectRow(1);
-  Form5().OpenSelectedInWindow();
+  Form5().depotTable()->setFocus();
+  QTest::keyClick(Form5().depotTable(), Qt::Key_Return);
   EXPECT_EQ(program_->depotActions().currentFile().toStdString(), depots[1]);
   DepotDetails details = Sheet().Details();
   details.Set(Detail::DepotName, "Гараж на Полевой");
