@@ -12,7 +12,7 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libreoffice-dev libreoffice-dev-common python3-uno python3
   fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils
-  qt6-translations-l10n poppler-utils clang-format libxlsxwriter-dev zlib1g-dev
+  qt6-translations-l10n poppler-utils clang-format libxlsxwriter-dev zlib1g-dev libexpat1-dev
   qt6-gtk-platformtheme libfontconfig-dev debhelper devscripts desktop-file-utils bash-completion
   autopkgtest"
 

@@ -99,12 +99,19 @@ int Run(int rounds) {
     opener.AttachRunning()->FileNew(fiveDepots);
     Settle(std::chrono::milliseconds(500));
   };
-  const auto click = [&](ui::Program& program, LibreOfficeProcessor& processor) {
+  // The results, then "Экспорт номера приложения" into the same document.
+  std::vector<double> numberSeconds;
+  const auto click = [&](ui::Program& program, LibreOfficeProcessor& processor, bool timeNumber) {
     newDocument(processor);
     const auto begin = Clock::now();
     program.form3().exportResultsButton()->click();
     const double took = Seconds(Clock::now() - begin);
     const std::string text = office.ActiveDocumentText();
+    if (timeNumber) {
+      const auto numberBegin = Clock::now();
+      program.form3().exportApplicationNumberButton()->click();
+      numberSeconds.push_back(Seconds(Clock::now() - numberBegin));
+    }
     office.CloseActiveDocument();
     return std::make_pair(took, text);
   };
@@ -126,8 +133,9 @@ int Run(int rounds) {
   std::vector<double> inOfficeSeconds, bridgeSeconds, floorSeconds;
   std::string inOfficeText, bridgeText;
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms everything up
-    const auto [a, aText] = click(inOffice, *inOfficeProcessor);
-    const auto [b, bText] = click(bridge, *bridgeProcessor);
+    const auto [a, aText] = click(inOffice, *inOfficeProcessor, true);
+    const auto [b, bText] = click(bridge, *bridgeProcessor, false);
+    if (round == 0) numberSeconds.clear();
     const double f = floorWalk();
     if (round == 0) {
       inOfficeText = aText;
@@ -164,10 +172,13 @@ int Run(int rounds) {
   Report("walk inside the user's instance (one call)", inOfficeSeconds);
   Report("every command over the pipe", bridgeSeconds);
   Report("floor: bare Basic search-and-insert loop", floorSeconds);
-  Ratio("inside the instance / floor", inOfficeSeconds, floorSeconds, "<= 2");
+  Ratio("inside the instance / floor", inOfficeSeconds, floorSeconds, "<= 1.5");
   Ratio("over the pipe / inside the instance", bridgeSeconds, inOfficeSeconds, "");
   std::printf("  %-52s %.3f s  target <= 0.4 s\n", "inside the instance, median",
               Median(inOfficeSeconds));
+  Report("\"Экспорт номера приложения\" after it (50 steps)", numberSeconds);
+  std::printf("  %-52s %.1f ms  target <= 15 ms\n", "application number, median",
+              1000 * Median(numberSeconds));
   return 0;
 }
 

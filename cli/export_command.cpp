@@ -85,8 +85,8 @@ TotalsTexts TotalsOf(const std::vector<const Depot*>& depots) {
 }
 
 // A headless instance of our own, started once for every report: each made from its template,
-// filled by the results walk of each depot in order, then by one application-number walk of the
-// first, by the cover walk of each depot and by the report's totals, saved and closed; the
+// filled by the results and cover walk of each depot in order, then by one application-number
+// walk of the first and by the report's totals, saved and closed; the
 // instance is ended again whatever happened. The results come first: an application number
 // such as "A1" would otherwise be found by the results walk's search for "a1".
 int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Report>& reports,
@@ -101,17 +101,14 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Report
         const auto session = saved.empty() ? office.StartNew() : office.AttachRunning();
         if (!session) throw WordError("LibreOffice не отвечает.");
         session->FileNew(report.templatePath);
+        // As the window does it, each depot's cover places with its results, in one call; the
+        // texts there break every word a later search looks for.
         for (const Depot* depot : report.depots) {
           current = depot;
-          SendResultsWalk(*session, depot->Sheet());
+          SendResultsAndCoverWalk(*session, depot->Sheet());
         }
         current = report.depots.front();
         SendApplicationNumberWalk(*session, report.depots.front()->Sheet());
-        // The covers last: no search runs after them that could pass over their texts.
-        for (const Depot* depot : report.depots) {
-          current = depot;
-          SendCoverWalk(*session, depot->Sheet());
-        }
         current = nullptr;
         SendTotalsWalk(*session, TotalsOf(report.depots));
       }

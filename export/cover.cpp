@@ -90,30 +90,55 @@ std::vector<const CoverEntry*> PresentEntries(WordSession& session) {
   return present;
 }
 
+std::string CoverStepText(const CoverEntry& e, const Worksheet& worksheet) {
+  const std::string& text =
+      e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
+  if (text.empty() && e.form == CoverForm::Line)
+    return std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn);
+  if (e.form == CoverForm::Title && !text.empty()) return "«" + CoverText(text) + "»";
+  return CoverText(text);
+}
+
 void SendCoverWalk(WordSession& session, const Worksheet& worksheet,
                    const std::vector<const CoverEntry*>& present, const WalkProgress& progress) {
   if (present.empty()) return;
   SendWalk(
       session, present.size(),
       [&](std::size_t i) {
-        const CoverEntry& e = *present[i];
-        const std::string& text =
-            e.detail ? worksheet.Details().Text(*e.detail) : worksheet.Text(field::SourceNumber);
-        if (text.empty() && e.form == CoverForm::Line)
-          return WalkStep{
-              e.placeholder,
-              std::string(e.detail == Detail::EnterpriseName ? kNoEnterpriseName : kNoInn)};
-        if (e.form == CoverForm::Title && !text.empty())
-          return WalkStep{e.placeholder, "«" + CoverText(text) + "»"};
-        return WalkStep{e.placeholder, CoverText(text)};
+        return WalkStep{present[i]->placeholder, CoverStepText(*present[i], worksheet)};
       },
       progress);
+}
+
+// The results, then the cover's places, as one call into the instance: each place searched
+// from the start, where the walk of the cover would have found it.
+std::vector<WordSession::FillStep> ResultsAndCoverSteps(
+    const Worksheet& worksheet, const std::vector<const CoverEntry*>& present) {
+  std::vector<WordSession::FillStep> steps;
+  for (const ResultsEntry& e : ResultsPlaceholders())
+    steps.push_back({std::string(e.placeholder), SourceText(worksheet, e)});
+  for (const CoverEntry* e : present)
+    steps.push_back({std::string(e->placeholder), CoverStepText(*e, worksheet), true});
+  return steps;
 }
 
 }  // namespace
 
 void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
   SendCoverWalk(session, worksheet, PresentEntries(session), {});
+}
+
+void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet) {
+  if (!session.WillFillInOneCall()) {
+    SendResultsWalk(session, worksheet);
+    SendCoverWalk(session, worksheet);
+    return;
+  }
+  // Every place of the cover, searched from the start: one the form lacks is left out there.
+  std::vector<const CoverEntry*> all;
+  for (const CoverEntry& e : kCover) all.push_back(&e);
+  SendStepsInOneCall(session, ResultsAndCoverSteps(worksheet, all), {},
+                     [&] { CheckResultsDocument(session, worksheet); });
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
@@ -129,7 +154,7 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
     };
   };
   const auto& source = ResultsPlaceholders().front().placeholder;
-  SendResultsWalk(*session, worksheet, from(0), [&] {
+  const auto check = [&] {
     // Each earlier depot's results went with its cover row: the first empty row of the cover
     // is the one of the first empty source number. A stall between the two walks leaves them
     // apart, and this depot's details would land in the row of the one before.
@@ -144,8 +169,16 @@ void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
     if (part != present.end() && session->FoundBefore(std::string(present.back()->placeholder),
                                                       std::string((*part)->placeholder)))
       throw WordError(std::string(kPartlyFilled));
-  });
-  SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
+  };
+  if (session->WillFillInOneCall()) {
+    SendStepsInOneCall(*session, ResultsAndCoverSteps(worksheet, present), from(0), [&] {
+      CheckResultsDocument(*session, worksheet);
+      check();
+    });
+  } else {
+    SendResultsWalk(*session, worksheet, from(0), check);
+    SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
+  }
   SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
   if (progress) progress(total, total);
 }

@@ -53,6 +53,10 @@ void ExportCover(WordProcessor& processor, const Worksheet& worksheet);
 // The same walk into a session already attached.
 void SendCoverWalk(WordSession& session, const Worksheet& worksheet);
 
+// The results walk, then the cover walk. A session that fills in one call gets both as one
+// call, the cover's places searched from the start and left out where the document lacks them.
+void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet);
+
 // "Экспорт данных" of the window: the results walk, the cover walk and, after the last part, the
 // enterprise's totals (SendTotalsFromDocument), over one connection.
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,

@@ -17,9 +17,11 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
+}  // namespace
+
 // The walk fills a part from its first place to its last: a part that holds its last
 // placeholder but no longer its second (the first is the cover's) was broken off.
-void CheckDocument(WordSession& session, const Worksheet& worksheet) {
+void CheckResultsDocument(WordSession& session, const Worksheet& worksheet) {
   const auto entries = ResultsPlaceholders();
   if (session.FoundBefore(std::string(entries.back().placeholder),
                           std::string(entries[1].placeholder)))
@@ -33,8 +35,6 @@ void CheckDocument(WordSession& session, const Worksheet& worksheet) {
       throw WordError(DepotAlreadyInReportMessage(Trimmed(number), row + 1));
   }
 }
-
-}  // namespace
 
 std::string DepotAlreadyInReportMessage(std::string_view sourceNumber, std::size_t part) {
   return "Гараж с номером источника " + std::string(sourceNumber) +
@@ -53,7 +53,7 @@ void SendResultsWalk(WordSession& session, const Worksheet& worksheet, const Wal
       },
       progress,
       [&] {
-        CheckDocument(session, worksheet);
+        CheckResultsDocument(session, worksheet);
         if (check) check();
       });
 }

@@ -74,4 +74,19 @@ void SendWalk(WordSession& session, std::size_t steps,
   if (progress && steps > 0) progress(steps, steps);
 }
 
+void SendStepsInOneCall(WordSession& session, const std::vector<WordSession::FillStep>& steps,
+                        const WalkProgress& progress, const std::function<void()>& check) {
+  WalkScope scope(session, steps.size());
+  if (check) check();
+  if (!steps.empty() && !steps.front().fromStart && !session.Contains(steps.front().placeholder))
+    throw WordError(NothingToFillMessage(steps.front().placeholder));
+  session.AppShow();
+  session.StartOfDocument();
+  if (progress) progress(0, steps.size());
+  session.FillSteps(steps);
+  session.StartOfDocument();
+  scope.Finish();
+  if (progress && !steps.empty()) progress(steps.size(), steps.size());
+}
+
 }  // namespace karbex

@@ -61,4 +61,9 @@ void SendWalk(WordSession& session, std::size_t steps,
               const std::function<WalkStep(std::size_t)>& stepAt, const WalkProgress& progress,
               const std::function<void()>& check = {});
 
+// The same frame around one FillSteps of all `steps`, for a session that fills in one call;
+// `check` as SendWalk's.
+void SendStepsInOneCall(WordSession& session, const std::vector<WordSession::FillStep>& steps,
+                        const WalkProgress& progress, const std::function<void()>& check = {});
+
 }  // namespace karbex

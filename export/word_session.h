@@ -72,8 +72,28 @@ class WordSession {
     return std::nullopt;
   }
 
+  // A step of FillSteps: `fromStart`, it searches from the start of the document and is left out
+  // when the document lacks its placeholder (Contains), as the cover's places after the results.
+  struct FillStep {
+    std::string placeholder;
+    std::string text;
+    bool fromStart = false;
+  };
+  virtual void FillSteps(const std::vector<FillStep>& steps) {
+    for (const FillStep& step : steps) {
+      if (step.fromStart) {
+        if (!Contains(step.placeholder)) continue;
+        StartOfDocument();
+      }
+      FillNext(step.placeholder, step.text);
+    }
+  }
+
   // Whether FillAll sends all its steps at once; a walk then reads every text before sending.
+  // Known for the walk begun last.
   virtual bool FillsInOneCall() const { return false; }
+  // Whether the walks of this session will fill in one call, asked before one begins.
+  virtual bool WillFillInOneCall() { return false; }
   // FillNext for each (placeholder, text) in order.
   virtual void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
     for (const auto& [placeholder, text] : steps) FillNext(placeholder, text);

@@ -5,7 +5,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-30}
-targets="number_text_fuzz scenario_fuzz flow_fuzz depot_round_trip_fuzz inventory_fuzz"
+targets="number_text_fuzz scenario_fuzz flow_fuzz depot_round_trip_fuzz inventory_fuzz
+  workbook_fuzz csv_fuzz rates_fuzz"
 mkdir -p "$build"
 if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKARBEX_BUILD_FUZZ=ON -DKARBEX_BUILD_UI=OFF -DKARBEX_BUILD_UNO=OFF -DKARBEX_BUILD_TESTS=OFF \
@@ -44,6 +45,12 @@ seed "$corpus/depot_round_trip_fuzz" ',{"VehicleCount[Truck][Petrol]": "10", "Re
 cp "$root"/examples/enterprise/*.karbex "$corpus/inventory_fuzz/"
 { cat "$root/examples/enterprise/garage-1.karbex"; printf '\f'; cat "$root/examples/enterprise/garage-2.karbex"; } \
   >"$corpus/inventory_fuzz/two-garages"
+# The workbook: a format byte (bit 0 .ods, bit 1 '.'), then six texts a source, at form feeds.
+printf '\000%s\f%s\f%s\f%s\f%s\f%s' 6001 'Открытая стоянка' 'Стоянка' '2,5' 10 5 \
+  >"$corpus/workbook_fuzz/xlsx-one"
+printf '\001%s\f%s\f\f\f\f\f%s' '=HYPERLINK("x";"y")' '<&>"' 0002 >"$corpus/workbook_fuzz/ods-two"
+printf '%s\f%s\f%s\f%s\f%s' 6001 '=1+1' -2 '@SUM(A1)' '6001;1' >"$corpus/csv_fuzz/five"
+cp "$root"/paperwork/rates/*.json "$corpus/rates_fuzz/"
 
 status=0
 for target in $targets; do

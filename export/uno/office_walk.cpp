@@ -112,11 +112,13 @@ class LentLibrary {
 
 }  // namespace
 
-std::optional<OfficeWalkEnd> RunOfficeWalk(
-    const Reference<css::uno::XComponentContext>& remote,
-    const Reference<css::text::XTextDocument>& document, const Reference<css::text::XText>& body,
-    Reference<css::text::XTextCursor>& selection, bool& selectionIsInsert,
-    const std::vector<std::pair<std::string, std::string>>& steps) {
+std::optional<OfficeWalkEnd> RunOfficeWalk(const Reference<css::uno::XComponentContext>& remote,
+                                           const Reference<css::text::XTextDocument>& document,
+                                           const Reference<css::text::XText>& body,
+                                           const Reference<css::text::XTextCursor>& start,
+                                           Reference<css::text::XTextCursor>& selection,
+                                           bool& selectionIsInsert,
+                                           const std::vector<OfficeWalkStep>& steps) {
   if (steps.empty()) return OfficeWalkEnd{};
   std::optional<LentLibrary> library;
   Reference<css::script::provider::XScript> script;
@@ -136,19 +138,23 @@ std::optional<OfficeWalkEnd> RunOfficeWalk(
   const auto count = static_cast<sal_Int32>(steps.size());
   Sequence<rtl::OUString> find(count);
   Sequence<rtl::OUString> text(count);
+  Sequence<sal_Bool> fromStart(count);
   auto* findAt = find.getArray();
   auto* textAt = text.getArray();
+  auto* fromStartAt = fromStart.getArray();
   for (sal_Int32 i = 0; i < count; ++i) {
-    findAt[i] = ToOUString(steps[static_cast<std::size_t>(i)].first);
-    textAt[i] = ToOUString(steps[static_cast<std::size_t>(i)].second);
+    const OfficeWalkStep& step = steps[static_cast<std::size_t>(i)];
+    findAt[i] = ToOUString(step.placeholder);
+    textAt[i] = ToOUString(step.text);
+    fromStartAt[i] = step.fromStart;
   }
-  const Any arguments[] = {Any(document),          Any(body), Any(selection),
-                           Any(selectionIsInsert), Any(find), Any(text)};
+  const Any arguments[] = {Any(document), Any(body), Any(selection), Any(selectionIsInsert),
+                           Any(find),     Any(text), Any(start),     Any(fromStart)};
   Sequence<sal_Int16> outIndex;
   Sequence<Any> out;
   Any answer;
   try {
-    answer = script->invoke(Sequence<Any>(arguments, 6), outIndex, out);
+    answer = script->invoke(Sequence<Any>(arguments, 8), outIndex, out);
   } catch (const css::script::provider::ScriptFrameworkErrorException&) {
     // Refused before it ran (macros off by policy): the bridge does the walk.
     return std::nullopt;

@@ -23,16 +23,24 @@ struct OfficeWalkEnd {
   bool found = false;    // the search of step `done` is done too; its insert is not
 };
 
-// Runs EditFind then Insert for each (placeholder, text) in order, from the selection, by the
-// rules of WriterSession, and leaves the selection where the walk left it. Texts are inserted
-// as given. Stops early at a call the document refuses. Nothing when the instance cannot or will
-// not run the routine (no step was done then); a lost connection throws.
+// Runs EditFind then Insert for each step in order, from the selection, by the rules of
+// WriterSession, and leaves the selection where the walk left it. A step `fromStart` searches
+// from `start` (a cursor at the start of the main text) instead and is left out when the main
+// text lacks its placeholder. Texts are inserted as given. Stops early at a call the document
+// refuses. Nothing when the instance cannot or will not run the routine (no step was done then);
+// a lost connection throws.
+struct OfficeWalkStep {
+  std::string placeholder;
+  std::string text;
+  bool fromStart = false;
+};
 std::optional<OfficeWalkEnd> RunOfficeWalk(
     const css::uno::Reference<css::uno::XComponentContext>& remote,
     const css::uno::Reference<css::text::XTextDocument>& document,
     const css::uno::Reference<css::text::XText>& body,
+    const css::uno::Reference<css::text::XTextCursor>& start,
     css::uno::Reference<css::text::XTextCursor>& selection, bool& selectionIsInsert,
-    const std::vector<std::pair<std::string, std::string>>& steps);
+    const std::vector<OfficeWalkStep>& steps);
 
 // Removes the libraries that walks lent to the instance's application Basic and could not take
 // back, each known by its name and by the mark its module opens with; a user's library, whatever

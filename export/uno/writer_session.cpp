@@ -465,20 +465,35 @@ void WriterSession::Insert(const std::string& text) {
 
 void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string>>& steps) {
   if (!fillsInOneCall_) return WordSession::FillAll(steps);
-  std::vector<std::pair<std::string, std::string>> sent;
+  std::vector<FillStep> all;
+  all.reserve(steps.size());
+  for (const auto& [placeholder, text] : steps) all.push_back({placeholder, text});
+  FillSteps(all);
+}
+
+void WriterSession::FillSteps(const std::vector<FillStep>& steps) {
+  if (!fillsInOneCall_) return WordSession::FillSteps(steps);
+  std::vector<OfficeWalkStep> sent;
   sent.reserve(steps.size());
-  for (const auto& [placeholder, text] : steps) sent.emplace_back(placeholder, InsertedText(text));
+  bool anyFromStart = false;
+  for (const FillStep& step : steps) {
+    sent.push_back({step.placeholder, InsertedText(step.text), step.fromStart});
+    anyFromStart = anyFromStart || step.fromStart;
+  }
   const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
-    return RunOfficeWalk(remote_, document_, body_, selection_, selectionIsInsert_, sent);
+    // A cursor of its own: the selection's changes with every insert.
+    const auto start = anyFromStart ? CursorAtStart() : selection_;
+    return RunOfficeWalk(remote_, document_, body_, start, selection_, selectionIsInsert_, sent);
   });
   // The bridge goes on where the instance stopped: at a refused call it makes the same call and
   // reports the refusal as it always does.
   if (end) state_->NoteWalkInOffice();
   std::size_t next = end ? end->done : 0;
-  if (end && end->found) Insert(sent[next++].second);
-  for (; next < steps.size(); ++next) FillNext(steps[next].first, steps[next].second);
+  if (end && end->found) Insert(sent[next++].text);
+  WordSession::FillSteps(
+      std::vector<FillStep>(steps.begin() + static_cast<std::ptrdiff_t>(next), steps.end()));
 }
 
 void WriterSession::BeginWalk(std::size_t /*steps*/) {
@@ -492,7 +507,7 @@ void WriterSession::BeginWalk(std::size_t /*steps*/) {
       const auto document = ActiveDocument();
       Reference<css::frame::XModel> model(document, UNO_QUERY);
       if (!model.is()) return;  // the first command reports the missing document
-      fillsInOneCall_ = state_->Config().walkInOffice && LentMacrosAllowed(remote_);
+      fillsInOneCall_ = WalksInOffice();
       walkOpen_ = true;
       if (!fillsInOneCall_) LockViews();
     });
@@ -500,6 +515,16 @@ void WriterSession::BeginWalk(std::size_t /*steps*/) {
     walkLock_.reset();
     throw;
   }
+}
+
+bool WriterSession::WalksInOffice() {
+  if (!state_->Config().walkInOffice) return false;
+  if (!macrosAllowed_) macrosAllowed_ = LentMacrosAllowed(remote_);
+  return *macrosAllowed_;
+}
+
+bool WriterSession::WillFillInOneCall() {
+  return state_->Bounded("начало экспорта", state_->Limits().call, [&] { return WalksInOffice(); });
 }
 
 void WriterSession::LockViews() {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -154,7 +155,9 @@ class WriterSession : public WordSession {
   void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
   bool FillsInOneCall() const override { return fillsInOneCall_; }
+  bool WillFillInOneCall() override;
   void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
+  void FillSteps(const std::vector<FillStep>& steps) override;
 
   void SaveDocument(const std::filesystem::path& file);
   void CloseDocument();
@@ -179,6 +182,8 @@ class WriterSession : public WordSession {
   css::uno::Reference<css::text::XTextCursor> FirstInMainText(const std::string& text);
   // Locks the views for a walk over the pipe, once.
   void LockViews();
+  // Whether walks go inside the instance: asked for and the user's macro policy lets them.
+  bool WalksInOffice();
 
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
@@ -194,6 +199,7 @@ class WriterSession : public WordSession {
   bool selectionIsInsert_ = false;
   css::uno::Reference<css::frame::XModel> locked_;
   bool fillsInOneCall_ = false;           // for the walk begun last
+  std::optional<bool> macrosAllowed_;     // the user's policy, read once a connection
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
   bool walkOpen_ = false;                 // from BeginWalk to EndWalk
 };

@@ -2,6 +2,9 @@
 // order; nothing at all for a document without them; texts that no later search can mistake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +157,67 @@ TEST(ExportCover, AFormWithoutAnyPlaceGetsNothing) {
   ASSERT_NO_THROW(ExportCover(word, sheet));
   EXPECT_TRUE(word.Commands().empty()) << "not even AppShow";
   EXPECT_EQ(word.WalksBegun(), 0);
+}
+
+// A session that fills in one call, as the instance's lent routine does: what it is given, and
+// the plain per-step replay (WordSession::FillSteps) into a recording of its own.
+class OneCallSession : public WordSession {
+ public:
+  void FileNew(const std::string&) override {}
+  void AppMaximize() override {}
+  void AppShow() override { Note("AppShow"); }
+  void StartOfDocument() override { Note("StartOfDocument"); }
+  void EditFind(const std::string& text) override { Note("EditFind", text); }
+  void Insert(const std::string& text) override { Note("Insert", text); }
+  bool Contains(const std::string& text) override { return !lacking.contains(text); }
+  void BeginWalk(std::size_t steps) override { begun.push_back(steps); }
+  bool FillsInOneCall() const override { return true; }
+  bool WillFillInOneCall() override { return true; }
+  void FillSteps(const std::vector<FillStep>& steps) override {
+    calls.push_back(steps);
+    WordSession::FillSteps(steps);
+  }
+
+  std::set<std::string> lacking;
+  std::vector<std::size_t> begun;
+  std::vector<std::vector<FillStep>> calls;
+  std::vector<WordCommand> commands;
+
+ private:
+  void Note(const char* name, std::optional<std::string> argument = std::nullopt) {
+    commands.push_back({name, std::move(argument)});
+  }
+};
+
+TEST(ResultsAndCover, OneCallTakesBothWalksTheCoverSearchedFromTheStart) {
+  Worksheet sheet;
+  DepotDetails details;
+  details.Set(Detail::DepotName, "Гараж на Мира");
+  sheet.SetDetails(details);
+  OneCallSession session;
+  session.lacking = {"kvfirma", "kvinn"};  // filled by the depot before
+  SendResultsAndCoverWalk(session, sheet);
+  const std::size_t results = ResultsPlaceholders().size(), cover = CoverPlaceholders().size();
+  ASSERT_EQ(session.calls.size(), 1u);
+  EXPECT_EQ(session.begun, std::vector<std::size_t>{results + cover});
+  const auto& steps = session.calls.front();
+  ASSERT_EQ(steps.size(), results + cover);
+  EXPECT_EQ(steps.front().placeholder, "ist");
+  EXPECT_FALSE(steps[results - 1].fromStart);
+  for (std::size_t i = results; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].placeholder, CoverPlaceholders()[i - results].placeholder);
+    EXPECT_TRUE(steps[i].fromStart) << steps[i].placeholder;
+  }
+  EXPECT_EQ(steps[results + 2].text, "Гараж на Мира");
+  // Replayed step by step, a place the document lacks is left out and each other one is
+  // searched from the start.
+  const auto fills = Fills(session.commands);
+  ASSERT_EQ(fills.size(), results + cover - 2);
+  EXPECT_EQ(fills[results].first, "kvgaraz");
+  const auto kvgaraz = std::find(session.commands.begin(), session.commands.end(),
+                                 WordCommand{"EditFind", "kvgaraz"});
+  ASSERT_NE(kvgaraz, session.commands.begin());
+  EXPECT_EQ(*(kvgaraz - 1), (WordCommand{"StartOfDocument", std::nullopt}));
 }
 
 TEST(ExportCover, AFailureOfTheWordProcessorReachesTheCaller) {

@@ -297,7 +297,11 @@ TEST_F(DepotActionsTest, DialogsStartInTheLastFolderAndCancelDoesNothing) {
 // The first dialog of a user who has saved nothing: ~/Karbex where it exists, else the documents
 // folder, else the home folder; not the folder the program was started from.
 TEST_F(DepotActionsTest, TheFirstDialogStartsInTheUsersFolders) {
-  const QByteArray home = qgetenv("HOME");
+  // HOME is this test's folder until the test ends, however it ends.
+  struct Home {
+    QByteArray kept = qgetenv("HOME");
+    ~Home() { qputenv("HOME", kept); }
+  } home;
   ASSERT_TRUE(qputenv("HOME", QFile::encodeName(dir_.path())));
   const QDir homeDir(dir_.path());
   const struct {
@@ -318,7 +322,6 @@ TEST_F(DepotActionsTest, TheFirstDialogStartsInTheUsersFolders) {
     EXPECT_EQ(QDir(asked[0].folder).absolutePath(),
               QDir::cleanPath(homeDir.filePath(QString::fromLatin1(row.start))));
   }
-  qputenv("HOME", home);
 }
 
 // A failed save says why and leaves what was there: here the name is taken by a folder.

@@ -109,7 +109,10 @@ TEST_F(EnterpriseDialogTest, TableAndTotalsAreTheCommandLines) {
   int compared = 0;
   for (const QByteArray& line : inventory.readAllStandardOutput().split('\n')) {
     QList<QByteArray> fields = line.trimmed().split(';');
-    for (QByteArray& f : fields) f = f.mid(f.startsWith('=') ? 2 : 1).chopped(1);
+    for (QByteArray& f : fields) {
+      f = f.mid(f.startsWith('=') ? 2 : 1);
+      if (!f.isEmpty()) f.chop(1);
+    }
     if (fields.size() != 5 || fields[0] != "Итого") continue;
     for (int row = 0; row < Form5().totalsTable()->rowCount(); ++row) {
       if (Form5().totalsTable()->item(row, 0)->text().toUtf8() != fields[1]) continue;
