@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Several reports in one run: `karbex-cli export --by-five` of 5, 10 and 15 depots (one, two and
-# three reports, one LibreOffice instance), interleaved by hyperfine. Each further report's cost
+# three reports, one LibreOffice instance), interleaved round by round. Each further report's cost
 # is the difference to the run of one report less; the target is at most half the first's.
 # Usage: bench/enterprise_reports.sh [BUILD_DIR [RUNS]]   (default: build, 10)
 set -euo pipefail
@@ -9,7 +9,6 @@ build="${1:-$root/build}"
 runs="${2:-10}"
 cli="$build/cli/karbex-cli"
 [[ -x "$cli" ]] || { echo "no karbex-cli in $build/cli; build it first" >&2; exit 2; }
-command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -22,15 +21,19 @@ for n in 5 10 15; do
 done
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-hyperfine --runs "$runs" --warmup 1 --export-json "$work/runs.json" \
-  -n one "$cli export --by-five $work/e5.karbex-enterprise --out $work/r5.odt" \
-  -n two "$cli export --by-five $work/e10.karbex-enterprise --out $work/r10.odt" \
-  -n three "$cli export --by-five $work/e15.karbex-enterprise --out $work/r15.odt" >/dev/null
-python3 - "$work/runs.json" <<'PY'
-import json, sys
-r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
-one, two, three = r["one"], r["two"], r["three"]
-print(f"one report {one:.3f} s, two {two:.3f} s, three {three:.3f} s (medians)")
+# Interleaved: each round runs one, two and three reports in turn, so all see the same load.
+python3 - "$cli" "$work" "$runs" <<'PY'
+import statistics, subprocess, sys, time
+cli, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+times = {5: [], 10: [], 15: []}
+for _ in range(runs + 1):
+    for n in times:
+        start = time.monotonic()
+        subprocess.run([cli, "export", "--by-five", f"{work}/e{n}.karbex-enterprise",
+                        "--out", f"{work}/r{n}.odt"], check=True)
+        times[n].append(time.monotonic() - start)
+one, two, three = (statistics.median(times[n][1:]) for n in (5, 10, 15))  # the first round warms up
+print(f"one report {one:.3f} s, two {two:.3f} s, three {three:.3f} s (medians of {runs})")
 print(f"second report {two - one:.3f} s = {(two - one) / one:.2f} x the first; "
       f"third {three - two:.3f} s = {(three - two) / one:.2f} x")
 PY

@@ -307,6 +307,11 @@ void TForm5::BuildLayout() {
   table_->setColumnWidth(4, 170);
   table_->setColumnWidth(kTotalColumn, 90);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelectedInWindow(); });
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), table_);
+    enter->setContext(Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { OpenSelectedInWindow(); });
+  }
   tabs->addTab(table_, QStringLiteral("Депо"));
 
   auto* totalsPage = new QWidget(this);
@@ -566,6 +571,10 @@ bool TForm5::ConfirmClose() {
       return false;
   }
   return false;
+}
+
+void TForm5::reject() {
+  if (ConfirmClose()) QDialog::reject();
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {

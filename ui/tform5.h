@@ -104,6 +104,8 @@ class TForm5 : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Escape: the same question as the close box.
+  void reject() override;
 
  private:
   struct Job {

@@ -201,7 +201,7 @@ TEST_F(EnterpriseDialogTest, ClosingWithChangesAsksAsTheMainWindowDoes) {
   EXPECT_TRUE(Form5().windowTitle().endsWith('*'));
 
   answers_ = {ui::Answer::Cancel};
-  Form5().close();
+  QTest::keyClick(&Form5(), Qt::Key_Escape);  // as the close box
   EXPECT_TRUE(Form5().isVisible());
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0], "Сохранить изменения в «ask.karbex-enterprise»?");
@@ -336,9 +336,10 @@ TEST_F(EnterpriseDialogTest, AnEnterpriseFileAtStartOpensHereAndADepotOpensInThe
   EXPECT_EQ(Form5().currentFile().toStdString(), enterprise);
   EXPECT_EQ(Cell(1, 2), "Гараж № 2");
 
-  // "Открыть в окне", a detail changed there and saved: the row follows.
+  // Enter on a row ("Открыть в окне"), a detail changed there and saved: the row follows.
   Form5().depotTable()->selectRow(1);
-  Form5().OpenSelectedInWindow();
+  Form5().depotTable()->setFocus();
+  QTest::keyClick(Form5().depotTable(), Qt::Key_Return);
   EXPECT_EQ(program_->depotActions().currentFile().toStdString(), depots[1]);
   DepotDetails details = Sheet().Details();
   details.Set(Detail::DepotName, "Гараж на Полевой");
