@@ -158,7 +158,7 @@ int Run(int rounds, int cliRuns) {
   Report("C++ over the pipe (karbex_uno)", overPipe);
   Report("python3-uno over the pipe", python);
   Report("floor: bare Basic search-and-insert loop", floor);
-  Ratio("inside the instance / floor", inOffice, floor, "<= 1.5");
+  Ratio("inside the instance / floor", inOffice, floor, "<= 1.3");
   Ratio("inside the instance / C++ over the pipe", inOffice, overPipe, "");
   Ratio("inside the instance / python3-uno", inOffice, python, "");
 

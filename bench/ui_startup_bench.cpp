@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
   std::printf("%-16s %14s %14s\n", "", "first paint ms", "peak RSS KiB");
   for (int k = 0; k < 3; ++k) std::printf("%-16s %14.1f %14ld\n", kKindNames[k], t[k], m[k]);
   const double timeRatio = t[2] / t[0], memoryRatio = static_cast<double>(m[2]) / m[0];
-  std::printf("%-16s %14.2f %14.2f   (target <= 1.50 each)\n", "karbex / bare", timeRatio,
+  std::printf("%-16s %14.2f %14.2f   (target <= 1.40 each)\n", "karbex / bare", timeRatio,
               memoryRatio);
   std::printf("%-16s %14.2f %14.2f\n", "karbex / text", t[2] / t[1],
               static_cast<double>(m[2]) / m[1]);
-  return timeRatio <= 1.5 && memoryRatio <= 1.5 ? 0 : 1;
+  return timeRatio <= 1.4 && memoryRatio <= 1.4 ? 0 : 1;
 }

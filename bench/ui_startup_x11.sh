@@ -8,7 +8,7 @@ wm=${2:-none}
 rounds=${3:-30}
 # shellcheck source=tests/ui/xvfb_session.sh
 . "$(dirname "$0")/../tests/ui/xvfb_session.sh"
-xvfb_session_start 1280x1024x24 -noreset
+xvfb_session_start 1280x1024x24
 xvfb_session_start_wm
 echo "window manager: $wm; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 HOME=$work XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb "$build/bench/ui_startup_bench" "$rounds"

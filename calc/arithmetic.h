@@ -25,7 +25,6 @@ inline Real Checked(Real r, Real a, Real b) {
 }  // namespace detail
 
 inline Real Add(Real a, Real b) { return detail::Checked(a + b, a, b); }
-inline Real Subtract(Real a, Real b) { return detail::Checked(a - b, a, b); }
 inline Real Multiply(Real a, Real b) { return detail::Checked(a * b, a, b); }
 inline Real Divide(Real a, Real b) {
   if (b == 0) detail::DivisionFault(a);

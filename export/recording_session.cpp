@@ -46,10 +46,7 @@ void PrintCommands(std::ostream& out, const std::vector<WordCommand>& commands) 
 
 class RecordingProcessor::Session : public WordSession {
  public:
-  explicit Session(RecordingProcessor& owner) : owner_(owner) { ++owner_.openSessions_; }
-  ~Session() override { --owner_.openSessions_; }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  explicit Session(RecordingProcessor& owner) : owner_(owner) {}
 
   void FileNew(const std::string& templatePath) override {
     owner_.Record({"FileNew", templatePath});
@@ -61,26 +58,18 @@ class RecordingProcessor::Session : public WordSession {
   void Insert(const std::string& text) override { owner_.Record({"Insert", text}); }
   bool Contains(const std::string&) override { return true; }
 
-  void BeginWalk(std::size_t) override {
-    ++owner_.walksBegun_;
-    if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;
-  }
-  void EndWalk() override {
-    ++owner_.walksEnded_;
-    if (owner_.walkDepth_-- != 1) owner_.bracketsBroken_ = true;
-  }
+  void BeginWalk(std::size_t) override {}
+  void EndWalk() override {}
 
  private:
   RecordingProcessor& owner_;
 };
 
 std::unique_ptr<WordSession> RecordingProcessor::AttachRunning() {
-  ++attaches_;
   return std::make_unique<Session>(*this);
 }
 
 std::unique_ptr<WordSession> RecordingProcessor::StartNew() {
-  ++starts_;
   return std::make_unique<Session>(*this);
 }
 

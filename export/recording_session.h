@@ -36,27 +36,12 @@ class RecordingProcessor : public WordProcessor {
   const std::vector<WordCommand>& Commands() const { return commands_; }
   void ClearCommands() { commands_.clear(); }
 
-  int Attaches() const { return attaches_; }
-  int Starts() const { return starts_; }
-  int OpenSessions() const { return openSessions_; }
-  int WalksBegun() const { return walksBegun_; }
-  int WalksEnded() const { return walksEnded_; }
-  // Whether a walk was ever begun inside another, or ended without one open.
-  bool WalkBracketsBroken() const { return bracketsBroken_; }
-
  private:
   class Session;
 
   void Record(WordCommand command);
 
   std::vector<WordCommand> commands_;
-  int attaches_ = 0;
-  int starts_ = 0;
-  int openSessions_ = 0;
-  int walksBegun_ = 0;
-  int walksEnded_ = 0;
-  int walkDepth_ = 0;
-  bool bracketsBroken_ = false;
 };
 
 }  // namespace karbex

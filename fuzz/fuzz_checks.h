@@ -10,6 +10,7 @@
 #include "export/recording_session.h"
 #include "export/results_placeholders.h"
 #include "flow/workbench.h"
+#include "tests/support/scripted_word_processor.h"
 #include "worksheet/fields.h"
 #include "worksheet/worksheet.h"
 
@@ -26,11 +27,11 @@ inline std::vector<std::string> Texts(const Worksheet& sheet) {
   return texts;
 }
 
-// Both walks into a word processor that keeps the commands: every step sent, the walks
-// bracketed and closed, and the Worksheet read only.
+// Both walks into the tests' word processor, which keeps the commands and counts the sessions
+// and walks: every step sent, the walks bracketed and closed, and the Worksheet read only.
 inline void CheckBothWalks(const Worksheet& sheet) {
   const std::vector<std::string> before = Texts(sheet);
-  RecordingProcessor word;
+  test::ScriptedWordProcessor word;
   ExportResults(word, sheet);
   ExportApplicationNumber(word, sheet);
   std::size_t inserts = 0;

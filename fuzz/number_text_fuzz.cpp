@@ -22,7 +22,8 @@ void WriteAndReadBack(Real x, char sep) {
   // Next to the largest value a rounded-up text may leave the range; that text is rejected.
   if (!std::isfinite(x) || std::fabs(x) > 1e4900L) return;
   for (const std::string& text :
-       {ResultText(x, sep), FuelResultText(x, sep), HoursText(x, sep), GeneralText(x, sep)}) {
+       {ResultText(x, sep), std::string(NumberText(x, TextRule::FuelResult, sep)),
+        std::string(NumberText(x, TextRule::Hours, sep)), GeneralText(x, sep)}) {
     const Real back = ParseNumber(text, sep);  // throws (and so crashes the fuzzer) if unreadable
     Check(std::isfinite(back));
   }

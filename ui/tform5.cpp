@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "export/template_paths.h"
+#include "flow/output_target.h"
 #include "paperwork/fee_table.h"
 #include "ui/application.h"
 #include "ui/enterprise_chart.h"
@@ -540,6 +541,13 @@ bool TForm5::SaveTo(const QString& path) {
                                      "»: " + error.what());
           }
         }
+        // A name (or a link) onto one of its depots or a report template would lose that file.
+        std::vector<karbex::KeptFile> kept;
+        for (const auto& depot : e.depots) kept.push_back({depot, "файл депо предприятия"});
+        for (const karbex::TemplateFile& t : karbex::ProgramTemplateFiles())
+          kept.push_back({t.path, "шаблон отчёта"});
+        if (const auto problem = karbex::OutputTargetProblem(Local(path), kept))
+          throw std::runtime_error("Не удалось сохранить файл «" + Local(path) + "»: " + *problem);
         try {
           karbex::SaveEnterpriseFile(e, Local(path));
         } catch (const karbex::EnterpriseFileError& error) {

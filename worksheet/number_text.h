@@ -50,10 +50,6 @@ enum class TextRule : std::uint8_t {
 const std::string& NumberText(Real x, TextRule rule, char separator);
 
 inline std::string ResultText(Real x, char sep) { return NumberText(x, TextRule::Result, sep); }
-inline std::string FuelResultText(Real x, char sep) {
-  return NumberText(x, TextRule::FuelResult, sep);
-}
-inline std::string HoursText(Real x, char sep) { return NumberText(x, TextRule::Hours, sep); }
 inline std::string GeneralText(Real x, char sep) { return NumberText(x, TextRule::General, sep); }
 std::string CountText(std::int64_t n);
 

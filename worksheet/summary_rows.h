@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -64,13 +63,5 @@ constexpr bool EachSourceFillsOneRow() {
   return kPollutants + kHeavyMetals == kSummaryRows;
 }
 static_assert(EachSourceFillsOneRow());
-
-// The row of a code such as "337", or nothing.
-constexpr std::optional<std::size_t> SummaryRowOfCode(std::string_view code) {
-  for (std::size_t r = 0; r < kSummary.size(); ++r) {
-    if (kSummary[r].code == code) return r;
-  }
-  return std::nullopt;
-}
 
 }  // namespace karbex

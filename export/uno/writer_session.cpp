@@ -108,15 +108,6 @@ constexpr int kMaxAbandonedLocks = 64;
 WriterState::WriterState(Setup setup, OwnInstance instance)
     : setup_(std::move(setup)), instance_(std::move(instance)) {}
 
-void WriterState::ThrowIfAborted() const {
-  if (aborted_) throw WordError(std::string(kAborted));
-}
-
-void WriterState::Abort() noexcept {
-  aborted_ = true;
-  GiveUp();
-}
-
 void WriterState::GiveUp() noexcept {
   Disconnect(setup_.pipeName);
   if (setup_.ownInstance && instance_.kill) instance_.kill();

@@ -2,7 +2,6 @@
 // document model: the view cursor drops text set inside table cells.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -18,12 +17,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "export/process/bounded_calls.h"
 #include "export/process/export_lock.h"
-#include "export/process/watchdog.h"
 #include "export/uno/call_limits.h"
 #include "export/uno/uno_connection.h"
 #include "export/word_session.h"
@@ -73,11 +71,11 @@ class WriterState {
   template <typename F>
   auto Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
       -> decltype(calls());
-  void ThrowIfAborted() const;
+  void ThrowIfAborted() const { calls_.ThrowIfAborted(); }
   // Every call in progress and every later one fails, until ClearAbort. Safe from any thread.
-  void Abort() noexcept;
+  void Abort() noexcept { calls_.Abort(); }
   // Once the work that Abort ended is over; the connection it dropped is made anew on attach.
-  void ClearAbort() noexcept { aborted_ = false; }
+  void ClearAbort() noexcept { calls_.ClearAbort(); }
 
   const Setup& Config() const { return setup_; }
   const std::string& PipeName() const { return setup_.pipeName; }
@@ -101,32 +99,18 @@ class WriterState {
 
   const Setup setup_;
   const OwnInstance instance_;
-  std::atomic<bool> aborted_{false};
   std::vector<std::filesystem::path> openedTemplates_;
   DocumentKey openedDocument_;
-  std::size_t walksInOffice_ = 0;            // walks that ran there, for the tests and benchmarks
-  Watchdog watchdog_{[this] { GiveUp(); }};  // last: stopped before the rest goes
+  std::size_t walksInOffice_ = 0;             // walks that ran there, for the tests and benchmarks
+  BoundedCalls calls_{[this] { GiveUp(); }};  // last: stopped before the rest goes
 };
 
 template <typename F>
 auto WriterState::Bounded(std::string_view what, std::chrono::milliseconds limit, F&& calls)
     -> decltype(calls()) {
-  ThrowIfAborted();
-  Watchdog::Scope deadline(watchdog_, limit);
-  try {
-    if constexpr (std::is_void_v<decltype(calls())>) {
-      calls();
-      if (deadline.Expired()) NotAnswering(what, limit);
-    } else {
-      auto result = calls();
-      if (deadline.Expired()) NotAnswering(what, limit);
-      return result;
-    }
-  } catch (...) {
-    if (deadline.Expired()) NotAnswering(what, limit);
-    ThrowIfAborted();
-    RethrowAsWordError();
-  }
+  return calls_.Run(
+      limit, std::forward<F>(calls), [&] { NotAnswering(what, limit); },
+      [] { RethrowAsWordError(); });
 }
 
 class WriterSession : public WordSession {

@@ -10,7 +10,7 @@
 namespace karbex::test {
 namespace {
 
-enum class Op { Add, Subtract, Multiply, Divide };
+enum class Op { Add, Multiply, Divide };
 
 struct ArithmeticRow {
   const char* name;
@@ -25,8 +25,6 @@ Real Apply(Op op, Real a, Real b) {
   switch (op) {
     case Op::Add:
       return Add(a, b);
-    case Op::Subtract:
-      return Subtract(a, b);
     case Op::Multiply:
       return Multiply(a, b);
     case Op::Divide:
@@ -38,7 +36,7 @@ Real Apply(Op op, Real a, Real b) {
 const ArithmeticRow kRows[] = {
     // In the 64-bit significand 0.1 + 0.2 and 3 x 0.1 round to 0.3 itself; in a double they miss.
     {"AddExtended", Op::Add, 0.1L, 0.2L, 0.3L, ""},
-    {"SubtractToNegative", Op::Subtract, 1, 3, -2, ""},
+    {"AddToNegative", Op::Add, 1, -3, -2, ""},
     {"MultiplyKeepsSixtyFourBits", Op::Multiply, 3, 0.1L, 0.3L, ""},
     {"DivideThirds", Op::Divide, 1, 3, 0.33333333333333333334L, ""},  // 20 digits: the 64-bit one
     {"DivideExact", Op::Divide, -7.5L, 2.5L, -3, ""},
@@ -47,11 +45,11 @@ const ArithmeticRow kRows[] = {
     {"ZeroByZero", Op::Divide, 0, 0, 0, "Invalid floating point operation"},
     {"MultiplyOverflow", Op::Multiply, LDBL_MAX, 2, 0, "Floating point overflow"},
     {"AddOverflow", Op::Add, LDBL_MAX, LDBL_MAX, 0, "Floating point overflow"},
-    {"SubtractOverflow", Op::Subtract, -LDBL_MAX, LDBL_MAX, 0, "Floating point overflow"},
+    {"AddNegativeOverflow", Op::Add, -LDBL_MAX, -LDBL_MAX, 0, "Floating point overflow"},
     {"DivideOverflow", Op::Divide, LDBL_MAX, 0.5L, 0, "Floating point overflow"},
     {"MultiplyUnderflowIsZero", Op::Multiply, LDBL_MIN, 0.5L, 0, ""},
     {"DivideUnderflowIsZero", Op::Divide, -LDBL_MIN, 3, 0, ""},
-    {"SubtractUnderflowIsZero", Op::Subtract, LDBL_MIN * 1.5L, LDBL_MIN, 0, ""},
+    {"AddUnderflowIsZero", Op::Add, LDBL_MIN * 1.5L, -LDBL_MIN, 0, ""},
     {"SmallestNormalStays", Op::Multiply, LDBL_MIN, 1, LDBL_MIN, ""},
 };
 

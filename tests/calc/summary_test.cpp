@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc_fixture.h"
+#include "tests/support/summary_row_of_code.h"
 
 namespace karbex::test {
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "tests/support/package_check.h"
 
 namespace karbex::test {
 namespace {
@@ -232,7 +233,12 @@ TEST(InventoryWorkbook, WrittenOnlyWhenEveryDepotCompletes) {
     const CliResult good = RunCli({"inventory", "--decimal-separator", ",", "--year", "2026",
                                    Garage(1), Garage(2), "--out", out});
     ASSERT_EQ(good.exitCode, 0) << good.err;
-    EXPECT_EQ(ReadAll(out).rfind("PK", 0), 0u) << "a zip package";
+    EXPECT_EQ(
+        PackageProblems(
+            out, std::string(ext) == ".ods"
+                     ? std::vector<std::string>{"mimetype", "content.xml", "META-INF/manifest.xml"}
+                     : std::vector<std::string>{"[Content_Types].xml", "xl/workbook.xml"}),
+        "");
     std::filesystem::remove(out);
     const CliResult bad = RunCli({"inventory", "--year", "2026", Garage(1), stopped, "--out", out});
     EXPECT_EQ(bad.exitCode, 1);

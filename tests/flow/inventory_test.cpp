@@ -4,6 +4,7 @@
 #include "flow/depot_input.h"
 #include "flow/inventory.h"
 #include "flow/scenario.h"
+#include "tests/support/summary_row_of_code.h"
 #include "worksheet/summary_rows.h"
 
 namespace karbex {

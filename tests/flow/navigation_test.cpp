@@ -6,6 +6,7 @@
 
 #include "flow/workbench.h"
 #include "flow_fixture.h"
+#include "tests/support/summary_row_of_code.h"
 #include "worksheet/fields.h"
 
 namespace karbex {

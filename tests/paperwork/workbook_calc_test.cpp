@@ -15,6 +15,7 @@
 #include "paperwork/sheet_writer.h"
 #include "paperwork_fixture.h"
 #include "tests/support/private_folder.h"
+#include "tests/support/summary_row_of_code.h"
 
 namespace karbex {
 namespace {

@@ -7,7 +7,12 @@ namespace karbex::test {
 class ScriptedWordProcessor::Session : public WordSession {
  public:
   Session(ScriptedWordProcessor& owner, std::unique_ptr<WordSession> inner)
-      : owner_(owner), inner_(std::move(inner)) {}
+      : owner_(owner), inner_(std::move(inner)) {
+    ++owner_.openSessions_;
+  }
+  ~Session() override { --owner_.openSessions_; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   void FileNew(const std::string& templatePath) override {
     Command("FileNew", [&] { inner_->FileNew(templatePath); });
@@ -37,8 +42,16 @@ class ScriptedWordProcessor::Session : public WordSession {
     if (owner_.aborted_) throw WordError("TablesHolding aborted");
     return owner_.tables_;
   }
-  void BeginWalk(std::size_t steps) override { inner_->BeginWalk(steps); }
-  void EndWalk() override { inner_->EndWalk(); }
+  void BeginWalk(std::size_t steps) override {
+    ++owner_.walksBegun_;
+    if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;
+    inner_->BeginWalk(steps);
+  }
+  void EndWalk() override {
+    ++owner_.walksEnded_;
+    if (owner_.walkDepth_-- != 1) owner_.bracketsBroken_ = true;
+    inner_->EndWalk();
+  }
 
  private:
   template <typename F>
@@ -56,6 +69,7 @@ std::unique_ptr<WordSession> ScriptedWordProcessor::AttachRunning() {
   if (connectHook_) connectHook_("AttachRunning");
   if (aborted_) throw WordError("AttachRunning aborted");
   if (!running_) throw WordError("The word processor is not running");
+  ++attaches_;
   return std::make_unique<Session>(*this, RecordingProcessor::AttachRunning());
 }
 
@@ -64,6 +78,7 @@ std::unique_ptr<WordSession> ScriptedWordProcessor::StartNew() {
   if (aborted_) throw WordError("StartNew aborted");
   if (startFailure_) throw WordError(*startFailure_);
   running_ = true;
+  ++starts_;
   return std::make_unique<Session>(*this, RecordingProcessor::StartNew());
 }
 

@@ -1,4 +1,5 @@
-// The recording word processor with the failures a test needs: absent, failing to start,
+// The recording word processor with what a test counts (attaches, starts, open sessions, the
+// walks' brackets) and the failures a test needs: absent, failing to start,
 // rejecting one command, lacking texts in its document, aborted; and a hook that acts on the
 // program in the middle of a walk. Abort may come from any thread; everything else is set up
 // before the walk and read after it.
@@ -54,6 +55,14 @@ class ScriptedWordProcessor : public RecordingProcessor {
   // Every text Contains was asked for, in order.
   const std::vector<std::string>& Searches() const { return searches_; }
 
+  int Attaches() const { return attaches_; }
+  int Starts() const { return starts_; }
+  int OpenSessions() const { return openSessions_; }
+  int WalksBegun() const { return walksBegun_; }
+  int WalksEnded() const { return walksEnded_; }
+  // Whether a walk was ever begun inside another, or ended without one open.
+  bool WalkBracketsBroken() const { return bracketsBroken_; }
+
   int Aborts() const { return aborts_.load(); }
   // Waits, at most `bound`, until Abort has been called `count` times in all.
   bool WaitForAborts(int count, std::chrono::milliseconds bound);
@@ -77,6 +86,13 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::atomic<int> aborts_{0};
   std::mutex abortMutex_;
   std::condition_variable abortSeen_;
+  int attaches_ = 0;
+  int starts_ = 0;
+  int openSessions_ = 0;
+  int walksBegun_ = 0;
+  int walksEnded_ = 0;
+  int walkDepth_ = 0;
+  bool bracketsBroken_ = false;
 };
 
 }  // namespace karbex::test

@@ -55,8 +55,11 @@ TEST_F(PinnedLookTest, FusionWithTheProgramsLightPalette) {
 // The controls the desktop's theme used to turn dark: buttons, drop-downs and radio buttons of
 // the pages and of every dialog.
 TEST_F(PinnedLookTest, ControlsOfEveryWindowKeepTheLightButtonsAndFields) {
-  ShowMainWindow();
+  // Shown and polished, with its pages built now; neither its activation nor its first paint
+  // matters to the look, and waiting for them would make a slow run fail.
+  Form1().show();
   Form1().pageSet();
+  ProcessEvents();
   int seen = 0;
   for (QWidget* window : {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(&Form2()),
                           static_cast<QWidget*>(&Form3()), static_cast<QWidget*>(&Form4())}) {

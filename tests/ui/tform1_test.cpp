@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "tests/support/summary_row_of_code.h"
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/application.h"
 #include "ui/title_bar.h"

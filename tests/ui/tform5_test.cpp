@@ -184,6 +184,13 @@ TEST_F(EnterpriseDialogTest, DepotsAreAddedRemovedMovedAndSavedRelative) {
   EXPECT_NE(text.find("\"depot-0103.karbex\",\n    \"depot-0102.karbex\""), std::string::npos)
       << text;
 
+  // Never over one of its own depots.
+  const std::string depotText = ReadText(depots[1]);
+  EXPECT_FALSE(Form5().SaveTo(QString::fromStdString(depots[1])));
+  EXPECT_EQ(messenger_.LastText().rfind("Не удалось сохранить файл «" + depots[1] + "»: ", 0), 0u)
+      << messenger_.LastText();
+  EXPECT_EQ(ReadText(depots[1]), depotText);
+
   // Saved again from another dialog: the same list.
   ASSERT_TRUE(Form5().OpenFrom(saved));
   ASSERT_TRUE(WaitForReplays());

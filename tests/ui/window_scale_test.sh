@@ -13,7 +13,7 @@ shots=${4:-}
 # shellcheck source=tests/ui/xvfb_session.sh
 . "$(dirname "$0")/xvfb_session.sh"
 mkdir "$work/fb"
-xvfb_session_start 2560x1440x24 -fbdir "$work/fb" -noreset
+xvfb_session_start 2560x1440x24 -fbdir "$work/fb"
 # What xrdb -merge leaves for a desktop's scale: the resource the toolkits read (-noreset keeps
 # it when this client, the first, goes).
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi

@@ -8,5 +8,5 @@ shift
 wm=none
 # shellcheck source=tests/ui/xvfb_session.sh
 . "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start 1280x1024x24 -noreset
+xvfb_session_start 1280x1024x24
 env HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$@" "$binary"

@@ -1,6 +1,7 @@
 # Sourced by the tests of the window on a real X server. After `wm` is set:
 #   xvfb_session_start SCREEN [XVFB_OPTION...]   a display of our own (Xvfb names the first free
-#                                                one) and the window manager, unless wm=none
+#                                                one), kept up between clients
+#   xvfb_session_start_wm                        the window manager, unless wm=none
 # Skips (exit 77) where a tool is missing; `work` is a folder removed at the end with every
 # process started into `pids`; fail() counts failures into `failures`.
 for tool in Xvfb xdotool xprop xwininfo; do
@@ -23,7 +24,9 @@ xvfb_session_start() {
   local screen=$1
   shift
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" > "$work/xvfb.log" 2>&1 &
+  # -noreset: without it the server resets whenever its last client leaves (an xdotool or xprop
+  # poll), and a client connecting meanwhile is refused.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" > "$work/xvfb.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -1 "$work/display")"

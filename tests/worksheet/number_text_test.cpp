@@ -51,8 +51,8 @@ class TextForms : public ::testing::TestWithParam<FormRow> {};
 TEST_P(TextForms, EachRuleWritesItsForm) {
   const FormRow& r = GetParam();
   EXPECT_EQ(ResultText(r.x, ','), r.result);
-  EXPECT_EQ(FuelResultText(r.x, ','), r.fuel);
-  EXPECT_EQ(HoursText(r.x, ','), r.hours);
+  EXPECT_EQ(NumberText(r.x, TextRule::FuelResult, ','), r.fuel);
+  EXPECT_EQ(NumberText(r.x, TextRule::Hours, ','), r.hours);
   EXPECT_EQ(GeneralText(r.x, ','), r.general);
 }
 
@@ -63,7 +63,7 @@ TEST(TextForms, SeparatorIsTheOneGiven) {
   EXPECT_EQ(ResultText(12.3456L, '.'), "12.346");
   EXPECT_EQ(ResultText(0.00042L, '.'), "4.2E-4");
   EXPECT_EQ(GeneralText(0.8L, '.'), "0.8");
-  EXPECT_EQ(HoursText(833.333L, '.'), "833.3");
+  EXPECT_EQ(NumberText(833.333L, TextRule::Hours, '.'), "833.3");
 }
 
 TEST(TextForms, ExponentDigitsAndPrecisionBounds) {

@@ -9,6 +9,7 @@
 
 #include "base/messenger.h"
 #include "tests/support/recording_messenger.h"
+#include "tests/support/summary_row_of_code.h"
 
 namespace karbex {
 namespace {

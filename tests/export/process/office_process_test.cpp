@@ -56,6 +56,20 @@ bool Within(seconds limit, const std::function<bool()>& condition) {
   return true;
 }
 
+// Whether a live process has `text` as one of its arguments.
+bool AnyProcessNames(const std::string& text) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline");
+    std::string argument;
+    while (std::getline(cmdline, argument, '\0'))
+      if (argument == text) return true;
+  }
+  return false;
+}
+
 // A process of the test's own that gets `pid`, as a recycled pid would: the kernel is told the
 // last pid it gave, which needs root. 0 when it cannot be had.
 pid_t StandInWithPid(pid_t pid) {
@@ -233,7 +247,9 @@ TEST(OfficeProcess, AReleasedWatcherRemovesNothing) {
   process.ReleaseCleanUp();
   process.Kill(milliseconds(500));
   EXPECT_FALSE(process.Started());
-  std::this_thread::sleep_for(milliseconds(300));
+  // Only the watcher and a cleaner it starts name the profile; once none is left, none will
+  // remove it.
+  ASSERT_TRUE(Within(seconds(10), [&] { return !AnyProcessNames(profile.string()); }));
   EXPECT_TRUE(fs::exists(profile));
 }
 

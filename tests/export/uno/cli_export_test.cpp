@@ -5,10 +5,17 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,7 +26,9 @@
 #include "export/process/export_lock.h"
 #include "export/process/pipe_guard.h"
 #include "export/results_placeholders.h"
+#include "export/uno/uno_connection.h"
 #include "office_fixture.h"
+#include "tests/support/package_check.h"
 #include "tests/support/words.h"
 
 extern char** environ;
@@ -128,6 +137,9 @@ TEST(CliExport, SavesInTheFormatTheExtensionNames) {
     const CliResult run = Export({input.string(), "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(out).substr(0, format.magic.size()), format.magic);
+    if (format.magic == "PK") {
+      EXPECT_EQ(PackageProblems(out.string(), {"[Content_Types].xml", "word/document.xml"}), "");
+    }
   }
 }
 
@@ -233,6 +245,69 @@ std::vector<std::string> InstanceSocketsOf(pid_t cli) {
   return paths;
 }
 
+// Whether a lock is held on the file with this inode (/proc/locks: "... MAJ:MIN:INODE ...").
+bool LockHeldOn(ino_t inode) {
+  std::istringstream locks(ReadFile("/proc/locks"));
+  const std::string suffix = ":" + std::to_string(inode);
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    for (std::string field; fields >> field;)
+      if (field.size() > suffix.size() && field.ends_with(suffix)) return true;
+  }
+  return false;
+}
+
+// Waits, at most `limit`, until the command line `cli` fills its report: the instance holds a
+// text document (seen over UNO, as another program would) and the walk lock of its pipe, kept
+// in the instance's profile under `scratch`, is taken. False when the command line ends first.
+bool WalkRuns(pid_t cli, const std::filesystem::path& scratch, std::chrono::seconds limit) {
+  namespace css = ::com::sun::star;
+  const std::string pipe = "karbex-cli-" + std::to_string(cli);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto ended = [&] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+  };
+  bool loaded = false;
+  try {
+    css::uno::Reference<css::frame::XDesktop2> desktop;
+    while (!loaded && !ended() && std::chrono::steady_clock::now() < deadline) {
+      // The socket is there a moment before the instance answers on it.
+      if (!desktop.is()) {
+        if (const auto remote = uno::Connect(pipe); remote.is())
+          desktop = css::frame::Desktop::create(remote);
+      } else {
+        const auto documents = desktop->getComponents()->createEnumeration();
+        while (!loaded && documents->hasMoreElements())
+          loaded = css::uno::Reference<css::text::XTextDocument>(documents->nextElement(),
+                                                                 css::uno::UNO_QUERY)
+                       .is();
+      }
+      if (!loaded) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } catch (const css::uno::Exception&) {
+  } catch (const WordError&) {
+  }
+  uno::Disconnect(pipe);
+  if (!loaded) return false;
+  // The first attach made the lock file; a walk holds it.
+  std::optional<ino_t> lockFile;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(scratch, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    struct stat info {};
+    if (it->path().filename() == "export-" + pipe + ".lock" && stat(it->path().c_str(), &info) == 0)
+      lockFile = info.st_ino;
+  }
+  if (!lockFile) return false;
+  while (!ended() && std::chrono::steady_clock::now() < deadline) {
+    if (LockHeldOn(*lockFile)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // Killed mid-walk, the command line takes its instance, profile and socket along: the instance's
 // watcher notices the end of the program however it ended.
 TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
@@ -248,7 +323,7 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
   // Once the instance answers on its pipe, the template loads and the walk runs.
   ASSERT_TRUE(
       Eventually([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(60)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(WalkRuns(cli, scratch, std::chrono::seconds(60)));
   ASSERT_GT(InstancesOf(cli), 0);
   const auto instanceSockets = InstanceSocketsOf(cli);
   EXPECT_FALSE(instanceSockets.empty());
@@ -322,16 +397,13 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
   const std::string left = ReadFile(out);
   if (left != old) {
-    // A whole package ends with its central directory.
-    EXPECT_EQ(left.substr(0, 2), "PK");
-    EXPECT_NE(left.find(std::string("PK\x05\x06", 4), left.size() > 100 ? left.size() - 100 : 0),
-              std::string::npos);
+    EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
   }
 
   const CliResult again = Export({input.string(), "--out", out.string()});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
-  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
+  EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
 }
 
 // A template from elsewhere with a Basic module bound to the document's opening: the report
@@ -378,7 +450,7 @@ TEST(CliExport, AMissingTmpdirFallsBackToTmp) {
   const CliResult run = Export({input.string(), "--out", out.string()},
                                {"LC_ALL=C", "TMPDIR=" + (TestFolder() / "gone").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadFile(out).substr(0, 2), "PK");
+  EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
 }
 
 }  // namespace

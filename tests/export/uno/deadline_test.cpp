@@ -116,14 +116,20 @@ TEST(StoppedInstance, AbortFromAnotherThreadEndsTheCallAtOnce) {
   session->FileNew(std::string(TemplatePath(1)));
   const int group = office.StartedProcessId();
   Stop(office);
+  // The call is in progress once its request waits, unread, at the stopped instance.
+  const auto socket = PipeSocketPath(options.pipeName);
+  const auto before = UnreadBytesAt(socket);
+  ASSERT_TRUE(before.has_value());
+  bool sent = false;
   std::thread aborter([&] {
-    std::this_thread::sleep_for(milliseconds(300));
+    sent = Eventually([&] { return UnreadBytesAt(socket).value_or(0) > *before; }, seconds(30));
     office.Abort();
   });
   const auto start = Clock::now();
   EXPECT_EQ(ErrorOf<WordError>([&] { session->EditFind("ist"); }), kAborted);
   aborter.join();
   EXPECT_LT(Clock::now() - start, seconds(5));
+  EXPECT_TRUE(sent) << "the call never reached the instance";
   EXPECT_EQ(ErrorOf<WordError>([&] { office.AttachRunning(); }), kAborted);
   ExpectGoneAndReaped(office, group);
 }

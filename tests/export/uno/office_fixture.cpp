@@ -2,11 +2,18 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -181,6 +188,60 @@ std::vector<int> ZombieChildren() {
     if (p.parent == getpid() && p.state == 'Z') zombies.push_back(p.pid);
   }
   return zombies;
+}
+
+std::optional<std::size_t> UnreadBytesAt(const std::filesystem::path& path) {
+  const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return std::nullopt;
+  struct {
+    nlmsghdr header;
+    unix_diag_req request;
+  } ask{};
+  ask.header.nlmsg_len = sizeof(ask);
+  ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  ask.request.sdiag_family = AF_UNIX;
+  ask.request.udiag_states = 1U << TCP_ESTABLISHED;
+  ask.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_RQLEN;
+  if (send(fd, &ask, sizeof(ask), 0) != static_cast<ssize_t>(sizeof(ask))) {
+    close(fd);
+    return std::nullopt;
+  }
+  const std::string name = path.string();
+  std::size_t unread = 0;
+  alignas(nlmsghdr) char buffer[32768];
+  for (;;) {
+    const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+    if (n <= 0) break;
+    int left = static_cast<int>(n);
+    for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, left);
+         h = NLMSG_NEXT(h, left)) {
+      if (h->nlmsg_type == NLMSG_DONE) {
+        close(fd);
+        return unread;
+      }
+      if (h->nlmsg_type == NLMSG_ERROR) {
+        close(fd);
+        return std::nullopt;
+      }
+      auto* message = static_cast<unix_diag_msg*>(NLMSG_DATA(h));
+      int attributes = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof(*message)));
+      bool named = false;
+      std::size_t queued = 0;
+      for (auto* a = reinterpret_cast<rtattr*>(message + 1); RTA_OK(a, attributes);
+           a = RTA_NEXT(a, attributes)) {
+        if (a->rta_type == UNIX_DIAG_NAME)  // the bound length, perhaps with the final NUL
+          named =
+              std::string(static_cast<const char*>(RTA_DATA(a)),
+                          strnlen(static_cast<const char*>(RTA_DATA(a)), RTA_PAYLOAD(a))) == name;
+        else if (a->rta_type == UNIX_DIAG_RQLEN)
+          queued = static_cast<const unix_diag_rqlen*>(RTA_DATA(a))->udiag_rqueue;
+      }
+      if (named) unread += queued;
+    }
+  }
+  close(fd);
+  return std::nullopt;
 }
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within) {

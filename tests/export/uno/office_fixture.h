@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,10 @@ std::vector<int> ZombieChildren();
 // SIGSTOP to the process, and whether all its threads stopped within seconds: one still running
 // could answer a call.
 bool StopAllThreads(int pid);
+// Bytes sent to the sockets that accepted connections on the pipe socket `path` and not yet
+// read there (the sockets' receive queues, from the kernel's socket diagnostics); nullopt when
+// they cannot be read.
+std::optional<std::size_t> UnreadBytesAt(const std::filesystem::path& path);
 // Polls the condition every 50 ms until it holds or the time is up.
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within);
 

@@ -9,6 +9,7 @@
 #include "export/process/messages.h"
 #include "export/template_paths.h"
 #include "office_fixture.h"
+#include "tests/support/package_check.h"
 
 namespace karbex::test {
 namespace {
@@ -91,7 +92,7 @@ TEST(Save, ReachesATargetOnAnotherFileSystem) {
   SharedOffice().SaveActiveDocument(report);
   SharedOffice().CloseActiveDocument();
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"r.odt"});
-  EXPECT_EQ(ReadFile(report).substr(0, 2), "PK");
+  EXPECT_EQ(PackageProblems(report.string(), {"mimetype", "content.xml"}), "");
   EXPECT_EQ(fs::status(report).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   umount2(folder.c_str(), MNT_DETACH);
