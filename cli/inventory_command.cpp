@@ -57,12 +57,14 @@ int RunInventory(const InventoryOptions& options, const Call& call) {
   const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
   if (kind != OutputKind::Csv) {
     // Refused before any depot runs: a sheet would be cut, or the write fail at its end.
-    const std::uint64_t rows = InventoryWorkbook::LongestSheetRows(options.depots.paths.size());
-    if (rows > kSheetRows)
+    // Counted as if each depot held every kind of vehicle, as none has been read yet.
+    const auto longest = InventoryWorkbook::LongestSheet(options.depots.paths.size());
+    if (longest.rows > kSheetRows)
       throw InputError(
           "--out " + Quoted(*out) + ": " + std::to_string(options.depots.paths.size()) +
-          " депо не поместятся в книгу: на листе «Плата» было бы " + std::to_string(rows) +
-          " строк, а лист вмещает " + std::to_string(kSheetRows) + "; ничего не записано");
+          " депо могут не поместиться в книгу: на листе «" + std::string(longest.sheet) +
+          "» было бы до " + std::to_string(longest.rows) + " строк, а лист вмещает " +
+          std::to_string(kSheetRows) + "; ничего не записано");
     return WriteWorkbook(options, call, *out, kind);
   }
   // The table has no payment, but what is asked for it must still make sense.

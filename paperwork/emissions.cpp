@@ -69,6 +69,24 @@ SourceEmissions EmissionsOf(const Worksheet& ws, const DepotInput& input) {
     row.gramsText = ws.Text(field::SummaryGramsPerSecond(r));
     row.tonnesText = ws.Text(field::SummaryTonnesPerYear(r));
   }
+  out.drivingHours = ws.NumberOrZero(field::AnnualDrivingHours);
+  const std::int32_t all = ws.CountOrZero(field::CountTotal);
+  for (const VehicleGroup g : kAllGroups) {
+    for (const CountFuel cf : kAllCountFuels) {
+      VehicleKind kind{g, cf, ws.CountOrZero(field::VehicleCount(g, cf))};
+      if (kind.count <= 0) continue;
+      if (all > 0) kind.hours = out.drivingHours * kind.count / all;
+      for (const Pollutant p : kAllPollutants) {
+        for (const FuelKind fk : kAllFuelKinds) {
+          const FieldId id = field::Emission(p, g, fk);
+          if (CountColumnOf(fk) != cf || ws.Text(id).empty()) continue;
+          auto& t = kind.tonnes[Index(p)];
+          t = t.value_or(0) + ws.NumberOrZero(id);
+        }
+      }
+      out.vehicles.push_back(kind);
+    }
+  }
   return out;
 }
 

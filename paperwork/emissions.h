@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/depot_input.h"
 #include "worksheet/depot_details.h"
@@ -22,11 +25,25 @@ struct EmissionRow {
   bool typedOver = false;  // a result feeding this row was typed by the user
 };
 
+// The vehicles of one group and one fuel column of the counts table that a depot holds.
+struct VehicleKind {
+  VehicleGroup group = VehicleGroup::Truck;
+  CountFuel fuel = CountFuel::Petrol;
+  std::int32_t count = 0;
+  // The depot's annual driving time in its territory shared by the number of vehicles.
+  Real hours = 0;
+  // Per pollutant sheet: the sum of the sheet's emission cells of this group and fuel, t/year;
+  // none where the sheet has no cell of them filled.
+  std::array<std::optional<Real>, kPollutants> tonnes{};
+};
+
 struct SourceEmissions {
   std::string sourceNumber;
   DepotDetails details;  // the source's parameters and the enterprise's name
   std::array<EmissionRow, kSummaryRows> rows;
-  char decimalSeparator = ',';  // of the texts above and of the parameters
+  char decimalSeparator = ',';        // of the texts above and of the parameters
+  Real drivingHours = 0;              // the depot's annual driving time in its territory
+  std::vector<VehicleKind> vehicles;  // those it holds, in the counts table's order
 };
 
 // The enterprise's sums of the unrounded values, per summary row.

@@ -47,6 +47,12 @@ std::string SumOfKey(int keyColumn, int sumColumn, int first, int last, std::str
          RangeName(sumColumn, first, last) + ")";
 }
 
+// "Дизельное топливо": the counts table's heading of the fuel on one line.
+std::string CountFuelCaption(CountFuel fuel) {
+  const auto lines = HeadingLines(fuel);
+  return std::string(lines[0]) + (lines[1].empty() ? "" : " ") + std::string(lines[1]);
+}
+
 constexpr std::string_view kNoRate = "ставка не установлена";
 
 // The sources the chart shows one by one; with more, it shows the enterprise's totals.
@@ -90,6 +96,46 @@ const std::vector<std::string_view> kSourcesHeadings{
 };
 const std::vector<double> kSourcesWidths{10, 26, 40, 11, 9,  9,  9, 9,  11, 11, 11, 11, 11,
                                          10, 9,  14, 9,  11, 10, 8, 58, 13, 12, 12, 14, 16};
+
+// Table 3.1, the sources of release of each source (приказ Минприроды России от 19.11.2021
+// № 871): the columns a depot's area source fills, named as in the order's table as far as one
+// third-party transcription gives them (not verified against the order's own text).
+const std::vector<std::string_view> kReleasesHeadings{
+    "Номер ИЗАВ",
+    "Наименование производства (цеха, участка)",
+    "Номер источника выделения",
+    "Наименование источника выделения",
+    "Время работы источника выделения, ч/сут",
+    "Время работы источника выделения, ч/год",
+    "Код ЗВ",
+    "Наименование ЗВ",
+    "Количество ЗВ, отходящих от источника выделения, т/год",
+    "Примечание",
+};
+const std::vector<double> kReleasesWidths{10, 30, 12, 30, 13, 13, 8, 58, 18, 16};
+// A depot's one source of release: its vehicles driving in its territory.
+constexpr std::string_view kReleaseName = "Движение автотранспорта по территории предприятия";
+
+// Table 3.8, mobile sources (п. 40 приказа Минприроды России от 19.11.2021 № 871): what the
+// paragraph asks of each kind, named as one third-party transcription gives them (not verified
+// against the order's own text); the first column ties the vehicles to the depot's source.
+const std::vector<std::string_view> kVehiclesHeadings{
+    "Номер ИЗАВ (площадка)",
+    "Вид передвижного источника",
+    "Количество, шт.",
+    "Скорость движения по территории, км/ч",
+    "Вид топлива",
+    "Время работы за сезон, ч",
+    "Время работы за год, ч",
+    "Код ЗВ",
+    "Наименование ЗВ",
+    "Выброс ЗВ, г/с",
+    "Выброс ЗВ, т/год",
+    "Методика расчёта",
+    "Примечание",
+};
+const std::vector<double> kVehiclesWidths{11, 34, 10, 14, 20, 12, 12, 8, 58, 12, 12, 18, 16};
+constexpr int kVehicleNotes = 2;
 
 const std::vector<double> kSubstancesWidths{8, 60, 16, 16, 14, 16, 16, 16};
 const std::vector<double> kAirFormWidths{60, 10, 9, 16, 16, 14, 14, 16, 16};
@@ -139,8 +185,10 @@ int AirFormLineOf(std::size_t summaryRow) {
 InventoryWorkbook::InventoryWorkbook(SheetWriter& writer, PaymentSetup payment)
     : writer_(writer), payment_(std::move(payment)) {
   emissions_ = writer_.AddSheet("Выбросы", {kEmissionsWidths, kTitleRows + 1, 1});
+  releases_ = writer_.AddSheet("Источники выделения", {kReleasesWidths, kTitleRows + 2, 1});
   sources_ = writer_.AddSheet("Источники", {kSourcesWidths, kTitleRows + 2, 1});
   substances_ = writer_.AddSheet("Итоги по веществам", {kSubstancesWidths, kTitleRows + 2, 0});
+  vehicles_ = writer_.AddSheet("Передвижные источники", {kVehiclesWidths, kTitleRows + 2, 1});
   airForm_ = writer_.AddSheet("2-ТП (воздух)", {kAirFormWidths, kTitleRows + 3, 0});
   fee_ = writer_.AddSheet("Плата", {kFeeWidths, kTitleRows + 3, 1});
 }
@@ -162,16 +210,25 @@ void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
                                           "Методика", "Примечание"}));
   emissionsRows_ = firstEmissionRow_ = kTitleRows + 1;
 
+  // A sheet's headings and, below them, their numbers.
+  const auto headed = [&](int sheet, const std::vector<std::string_view>& names) {
+    Row headings, numbers;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      headings.push_back(WorkbookCell::Heading(names[c]));
+      numbers.push_back(WorkbookCell::Heading(std::to_string(c + 1)));
+    }
+    writer_.AppendRow(sheet, headings);
+    writer_.AppendRow(sheet, numbers);
+  };
+  open(releases_,
+       "Таблица 3.1. Источники выделения загрязняющих веществ (приказ Минприроды России от "
+       "19.11.2021 № 871)");
+  headed(releases_, kReleasesHeadings);
+
   open(sources_,
        "Таблица 3.2. Стационарные источники выбросов и их параметры (приказ Минприроды России "
        "от 19.11.2021 № 871)");
-  Row headings, numbers;
-  for (std::size_t c = 0; c < kSourcesHeadings.size(); ++c) {
-    headings.push_back(WorkbookCell::Heading(kSourcesHeadings[c]));
-    numbers.push_back(WorkbookCell::Heading(std::to_string(c + 1)));
-  }
-  writer_.AppendRow(sources_, headings);
-  writer_.AppendRow(sources_, numbers);
+  headed(sources_, kSourcesHeadings);
   sourcesRows_ = kTitleRows + 2;
 
   open(substances_,
@@ -183,6 +240,11 @@ void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
                               "Уловлено и обезврежено, т/год", "из них утилизировано, т/год",
                               "Всего выброшено в атмосферу, т/год"}));
   writer_.AppendRow(substances_, Headings({"1", "2", "3", "4", "5", "6", "7", "8"}));
+
+  open(vehicles_,
+       "Таблица 3.8. Передвижные источники выбросов (п. 40 приказа Минприроды России от "
+       "19.11.2021 № 871)");
+  headed(vehicles_, kVehiclesHeadings);
 
   open(airForm_, "2-ТП (воздух). Сведения об охране атмосферного воздуха");
 
@@ -200,14 +262,19 @@ void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
   feeRows_ = firstFeeRow_ = kTitleRows + 3;
 }
 
-std::uint64_t InventoryWorkbook::LongestSheetRows(std::uint64_t sources) {
+InventoryWorkbook::SheetRows InventoryWorkbook::LongestSheet(std::uint64_t sources) {
   // "Плата": the title rows, the rates, the category and the headings, a row a code of each
   // source, a blank row, the sums of the codes and the enterprise's total. "2-ТП (воздух)", as
   // long for any number: the title rows, section 1's title, headings and 9 lines, 4 notes, a blank
-  // row, section 2's title and headings, its 9 pollutants, their sum and the check. The others
-  // are shorter.
-  return std::max<std::uint64_t>(kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1,
-                                 kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2);
+  // row, section 2's title and headings, its 9 pollutants, their sum and the check.
+  // "Передвижные источники" at most: the title rows, the headings and their numbers, a row a
+  // pollutant sheet of every group and fuel of each source, the notes. The others are shorter.
+  const std::uint64_t vehicles = kTitleRows + 2 + kGroups * kCountFuels * kPollutants * sources +
+                                 static_cast<std::uint64_t>(kVehicleNotes);
+  const std::uint64_t fee = kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1;
+  const std::uint64_t airForm = kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2;
+  if (vehicles >= fee && vehicles >= airForm) return {"Передвижные источники", vehicles};
+  return fee >= airForm ? SheetRows{"Плата", fee} : SheetRows{"2-ТП (воздух)", airForm};
 }
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {
@@ -252,6 +319,19 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
                            Result(e.tonnesPerYear), Result(e.tonnesPerYear), Remark(e.typedOver)});
     writer_.AppendRow(sources_, row);
 
+    // Its one source of release, listed once as the source above.
+    Row release;
+    if (r == 0) {
+      release = {
+          Text(source.sourceNumber),  Text(p(Detail::DepotName)), Plain(1), Text(kReleaseName), {},
+          Result(source.drivingHours)};
+    } else {
+      release.resize(6);
+    }
+    release.insert(release.end(), {Text(code), Text(kSummary[r].name), Result(e.tonnesPerYear),
+                                   Remark(e.typedOver)});
+    writer_.AppendRow(releases_, release);
+
     const auto rate = payment_.rates.RateOf(code);
     Row fee{Text(source.sourceNumber), Text(code), Text(kSummary[r].name), Result(e.tonnesPerYear)};
     if (rate) {
@@ -266,11 +346,42 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
   emissionsRows_ += static_cast<int>(kSummaryRows);
   sourcesRows_ += static_cast<int>(kSummaryRows);
   feeRows_ += static_cast<int>(kSummaryRows);
+  Vehicles(source);
   totals_.Add(source);
   payments_.Add(source, payment_);
   if (totals_.sources <= kChartedSources) {
     charted_.push_back(source.sourceNumber);
     for (const EmissionRow& e : source.rows) Chart(e.tonnesPerYear);
+  }
+}
+
+void InventoryWorkbook::Vehicles(const SourceEmissions& source) {
+  for (const VehicleKind& kind : source.vehicles) {
+    // The kind's columns on its first row; speed, hours of the season and g/s are the user's.
+    Row first{Text(source.sourceNumber),
+              Text(Caption(kind.group)),
+              Plain(kind.count),
+              {},
+              Text(CountFuelCaption(kind.fuel)),
+              {},
+              Result(kind.hours)};
+    bool any = false;
+    for (std::size_t r = 0; r < kSummaryRows; ++r) {
+      const auto* pollutant = std::get_if<Pollutant>(&kSummary[r].source);
+      if (pollutant == nullptr) continue;
+      const auto& tonnes = kind.tonnes[Index(*pollutant)];
+      if (!tonnes) continue;
+      Row row = any ? Row(first.size()) : first;
+      row.insert(row.end(), {Text(OfficialCode(kSummary[r].code)),
+                             Text(kSummary[r].name),
+                             {},
+                             Result(*tonnes),
+                             Text(SheetMethodology()),
+                             Remark(source.rows[r].typedOver)});
+      writer_.AppendRow(vehicles_, row);
+      any = true;
+    }
+    if (!any) writer_.AppendRow(vehicles_, first);
   }
 }
 
@@ -443,6 +554,15 @@ void InventoryWorkbook::Finish() {
   writer_.AppendRow(substances_,
                     Row{Text("Очистки выбросов на автотранспортном предприятии нет: "
                              "уловлено 0, выброшено всё, что отходит от источников.")});
+
+  writer_.AppendRow(
+      vehicles_,
+      Row{Text("Время работы за год — время движения по территории из расчёта, разделённое по "
+               "числу машин; скорость, время за сезон и г/с заполняет пользователь.")});
+  writer_.AppendRow(vehicles_,
+                    Row{Text("Кадмий, медь, никель, хром, селен, цинк и свинец неэтилированного "
+                             "бензина рассчитаны по топливу предприятия в целом, без деления по "
+                             "видам транспорта: см. лист «Выбросы».")});
 
   AirForm();
 

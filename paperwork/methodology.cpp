@@ -9,7 +9,9 @@ std::string_view MethodologyOf(std::size_t summaryRow) {
   if (std::holds_alternative<HeavyMetal>(source)) return "Киев, 2001";
   // Lead: of leaded petrol by the transport methodology, of unleaded by the heavy metals'.
   if (std::get<Pollutant>(source) == Pollutant::Pb) return "Киев, 2000; 2001";
-  return "Киев, 2000";
+  return SheetMethodology();
 }
+
+std::string_view SheetMethodology() { return "Киев, 2000"; }
 
 }  // namespace karbex

@@ -26,5 +26,7 @@ inline constexpr std::array<std::string_view, 2> kMethodologyLines{
 
 // The methodology of a summary row's pollutant, briefly: "Киев, 2000", "Киев, 2001" or both.
 std::string_view MethodologyOf(std::size_t summaryRow);
+// Of a pollutant sheet's figures alone (its groups and fuels): "Киев, 2000".
+std::string_view SheetMethodology();
 
 }  // namespace karbex

@@ -306,11 +306,13 @@ TEST(Inventory, AWorkbookASheetCannotHoldIsRefusedBeforeAnyDepot) {
   for (const char* format : {"xlsx", "ods"}) {
     const std::string out = TempPath(std::string("too-long.") + format);
     std::vector<std::string> args{"inventory", "--out", out};
-    args.insert(args.end(), 87380, "/nonexistent/d");  // 7 + 12 × 87,380 + 14 rows of "Плата"
+    // 6 + 120 × 8,739 + 2 rows of "Передвижные источники" were each to hold every kind
+    args.insert(args.end(), 8739, "/nonexistent/d");
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("87380 депо не поместятся в книгу: на листе «Плата» было бы 1048581 "
-                         "строк, а лист вмещает 1048576; ничего не записано"),
+    EXPECT_NE(r.err.find("8739 депо могут не поместиться в книгу: на листе «Передвижные "
+                         "источники» было бы до 1048688 строк, а лист вмещает 1048576; ничего "
+                         "не записано"),
               std::string::npos)
         << r.err.substr(0, 400);
     args.pop_back();  // one fewer fits: now the first file is read

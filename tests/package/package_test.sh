@@ -40,7 +40,7 @@ for group in $depends; do
   done
   [ -n "$found" ] || fail "Build-Depends $group is not in setup.sh's packages"
 done
-for name in $(echo "$setup" | grep -- '-dev$' | grep -vx 'libbenchmark-dev\|libclang-rt-14-dev'); do
+for name in $(echo "$setup" | grep -- '-dev$' | grep -vx 'libbenchmark-dev\|libclang-rt-14-dev\|libexpat1-dev'); do
   echo "$depends" | tr '|' '\n' | grep -qx "$name" || fail "setup.sh installs $name, debian/control's Build-Depends lack it"
 done
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@
 #include "paperwork_fixture.h"
 #include "tests/support/error_of.h"
 #include "tests/support/private_folder.h"
+#include "tests/support/summary_row_of_code.h"
 
 namespace karbex {
 namespace {
@@ -341,14 +343,14 @@ TEST(InventoryWorkbook, ASourceParameterIsANumberOnlyWhenASpreadsheetCanHoldIt) 
 // heading wrapped; "Выбросы" carries a chart of each source's t/year.
 TEST(InventoryWorkbook, SheetsKeepTheirHeadingsInViewAndEmissionsHaveAChart) {
   const auto sources = Enterprise();
-  for (const char* name :
-       {"Выбросы", "Источники", "Итоги по веществам", "2-ТП (воздух)", "Плата"}) {
+  for (const char* name : {"Выбросы", "Источники выделения", "Источники", "Итоги по веществам",
+                           "Передвижные источники", "2-ТП (воздух)", "Плата"}) {
     SCOPED_TRACE(name);
     SheetRecorder sheet(name);
     InventoryWorkbook book(sheet, {});
     for (const auto& s : sources) book.Add(s);
     book.Finish();
-    ASSERT_EQ(sheet.layouts.size(), 5u);
+    ASSERT_EQ(sheet.layouts.size(), 7u);
     const auto layout = std::find_if(sheet.layouts.begin(), sheet.layouts.end(),
                                      [&](const auto& l) { return l.first == name; });
     ASSERT_NE(layout, sheet.layouts.end());
@@ -402,10 +404,102 @@ TEST(InventoryWorkbook, TheAirFormIsInTheFormsLinesAndCodes) {
                                       "102 0207", "102 0328", "102 0329", "107 2754"}));
 }
 
+// The rows of "Передвижные источники" below its frozen headings.
+std::vector<std::vector<WorkbookCell>> BodyOf(const SheetRecorder& sheet) {
+  const auto frozen = static_cast<std::size_t>(
+      std::find_if(sheet.layouts.begin(), sheet.layouts.end(), [&](const auto& l) {
+        return l.first == "Передвижные источники";
+      })->second.frozenRows);
+  return {sheet.rows.begin() + static_cast<std::ptrdiff_t>(frozen), sheet.rows.end()};
+}
+
+// Table 3.8: a block per kind of vehicle the depot holds, in the counts table's order, with the
+// count, the fuel and its share of the driving time; a row per pollutant sheet whose t/year add
+// up to the depot's; speed, the season's hours and g/s left to the user.
+TEST(InventoryWorkbook, MobileSourcesAreTheKindsEachDepotHoldsWithTheirEmissions) {
+  const SourceEmissions depot = Enterprise()[0];
+  SheetRecorder sheet("Передвижные источники");
+  InventoryWorkbook book(sheet, {});
+  book.Add(depot);
+  book.Finish();
+  const auto body = BodyOf(sheet);
+  std::vector<std::string> kinds;
+  Real hours = 0;
+  std::map<std::string, Real> tonnes;
+  std::size_t r = 0;
+  for (; r < body.size() && body[r].size() > 7; ++r) {
+    const auto& row = body[r];
+    if (row[1].kind == WorkbookCell::Kind::Text) {
+      EXPECT_EQ(row[0].text, "0001");
+      ASSERT_EQ(row[2].kind, WorkbookCell::Kind::Number);
+      kinds.push_back(row[1].text + " / " + row[4].text + " / " + GeneralText(row[2].number, ','));
+      hours += row[6].number;
+    } else {
+      EXPECT_EQ(row[0].kind, WorkbookCell::Kind::Empty) << "a kind is listed once";
+    }
+    for (const std::size_t c : {3u, 5u, 9u})
+      EXPECT_EQ(row[c].kind, WorkbookCell::Kind::Empty) << "the user's column " << c + 1;
+    tonnes[row[7].text] += row[10].number;
+    EXPECT_EQ(row[11].text, "Киев, 2000");
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{
+                       "Грузовые автомобили / Бензин / 8",
+                       "Грузовые автомобили / Дизельное топливо / 14",
+                       "Пассажирские автобусы / Дизельное топливо / 6",
+                       "Пассажирские легковые автомобили / Бензин / 5",
+                       "Специальные автомобили легковые / Бензин / 2",
+                   }));
+  EXPECT_GT(depot.drivingHours, 0);
+  EXPECT_NEAR(static_cast<double>(hours), static_cast<double>(depot.drivingHours), 1e-9);
+  // Of the sheets' pollutants but lead, which the metals' page adds to for unleaded petrol.
+  for (const char* code : {"301", "328", "330", "337", "2754"}) {
+    const Real depotTonnes = depot.rows[*SummaryRowOfCode(code)].tonnesPerYear;
+    EXPECT_GT(tonnes[OfficialCode(code)], 0) << code;
+    EXPECT_NEAR(static_cast<double>(tonnes[OfficialCode(code)]), static_cast<double>(depotTonnes),
+                static_cast<double>(depotTonnes) * 1e-3)
+        << code;
+  }
+  EXPECT_NE(body.at(r).at(0).text.find("по числу машин"), std::string::npos) << "the notes";
+}
+
+// Table 3.1: one source of release a source, its vehicles driving, with the source's driving time
+// and each pollutant's tonnes as they leave it.
+TEST(InventoryWorkbook, EachSourceHasOneSourceOfReleaseWithItsTonnes) {
+  const auto sources = Enterprise();
+  SheetRecorder sheet("Источники выделения");
+  InventoryWorkbook book(sheet, {});
+  for (const auto& s : sources) book.Add(s);
+  book.Finish();
+  const auto first = std::find_if(sheet.rows.begin(), sheet.rows.end(), [](const auto& row) {
+    return !row.empty() && row[0].text == "0001" && !row[0].header;
+  });
+  ASSERT_NE(first, sheet.rows.end());
+  ASSERT_GE(sheet.rows.end() - first, static_cast<std::ptrdiff_t>(3 * kSummaryRows));
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    for (std::size_t r = 0; r < kSummaryRows; ++r) {
+      const auto& row = *(first + static_cast<std::ptrdiff_t>(k * kSummaryRows + r));
+      ASSERT_EQ(row.size(), 10u);
+      if (r == 0) {
+        EXPECT_EQ(row[0].text, sources[k].sourceNumber);
+        EXPECT_EQ(row[1].text, sources[k].details.Text(Detail::DepotName));
+        EXPECT_EQ(row[3].text, "Движение автотранспорта по территории предприятия");
+        EXPECT_EQ(row[4].kind, WorkbookCell::Kind::Empty) << "hours a day: the user's";
+        EXPECT_DOUBLE_EQ(static_cast<double>(row[5].number),
+                         static_cast<double>(sources[k].drivingHours));
+      } else {
+        EXPECT_EQ(row[0].kind, WorkbookCell::Kind::Empty);
+      }
+      EXPECT_EQ(row[6].text, OfficialCode(kSummary[r].code));
+      EXPECT_EQ(row[8].number, sources[k].rows[r].tonnesPerYear);
+    }
+  }
+}
+
 // Counts the rows of every sheet as the workbook sends them.
 class RowCounter : public SheetWriter {
  public:
-  int AddSheet(std::string_view, const SheetLayout&) override {
+  int AddSheet(std::string_view name, const SheetLayout&) override {
+    names.emplace_back(name);
     rows.push_back(0);
     return static_cast<int>(rows.size() - 1);
   }
@@ -414,18 +508,39 @@ class RowCounter : public SheetWriter {
   }
   void Finish() override {}
   std::vector<std::uint64_t> rows;
+  std::vector<std::string> names;
 };
 
-// The count a workbook is refused by before any depot runs is the count it writes.
+// The count a workbook is refused by before any depot runs is the count it writes for depots
+// holding every kind of vehicle, and no example writes more.
 TEST(InventoryWorkbook, ItsLongestSheetIsAsLongAsForetold) {
-  for (const std::size_t sources : {0u, 1u, 3u}) {
-    RowCounter counter;
-    InventoryWorkbook book(counter, {});
-    for (std::size_t i = 0; i < sources; ++i) book.Add(Enterprise()[i % Enterprise().size()]);
-    book.Finish();
-    EXPECT_EQ(*std::max_element(counter.rows.begin(), counter.rows.end()),
-              InventoryWorkbook::LongestSheetRows(sources))
-        << sources;
+  SourceEmissions full = Enterprise()[0];
+  full.vehicles.clear();
+  for (const VehicleGroup g : kAllGroups) {
+    for (const CountFuel cf : kAllCountFuels) {
+      VehicleKind kind{g, cf, 1, 1};
+      for (auto& t : kind.tonnes) t = 0.5L;
+      full.vehicles.push_back(kind);
+    }
+  }
+  for (const bool everyKind : {true, false}) {
+    for (const std::size_t sources : {0u, 1u, 3u}) {
+      RowCounter counter;
+      InventoryWorkbook book(counter, {});
+      for (std::size_t i = 0; i < sources; ++i)
+        book.Add(everyKind ? full : Enterprise()[i % Enterprise().size()]);
+      book.Finish();
+      const auto longest = std::max_element(counter.rows.begin(), counter.rows.end());
+      const auto foretold = InventoryWorkbook::LongestSheet(sources);
+      if (everyKind || sources == 0) {
+        EXPECT_EQ(*longest, foretold.rows) << sources;
+        EXPECT_EQ(counter.names.at(static_cast<std::size_t>(longest - counter.rows.begin())),
+                  foretold.sheet)
+            << sources;
+      } else {
+        EXPECT_LT(*longest, foretold.rows) << sources;
+      }
+    }
   }
 }
 

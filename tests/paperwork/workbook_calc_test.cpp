@@ -167,7 +167,7 @@ std::size_t RowOf(const Table& t, std::size_t c, const std::string& text, std::s
 void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
   auto values = calc.Sheets(file, false);
   auto shown = calc.Sheets(file, true);
-  ASSERT_EQ(values.size(), 5u) << "five sheets";
+  ASSERT_EQ(values.size(), 7u) << "seven sheets";
   const Real coefficient = PaymentCoefficient(w.payment.terms);
   EmissionTotals totals;
   PaymentTotals payments;
@@ -227,6 +227,53 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
                 w.sources[1].rows[6].tonnesText);
     ExpectValue(v, s, first + 6, 24, w.sources[1].rows[6].tonnesPerYear,
                 w.sources[1].rows[6].tonnesText);
+  }
+  {
+    // Table 3.1: each source's one source of release with its driving time and tonnes.
+    const Table& v = values["Источники выделения"];
+    const Table& s = shown["Источники выделения"];
+    const std::size_t h = RowOf(v, 0, "Номер ИЗАВ");
+    EXPECT_EQ(Cell(v, h, 8), "Количество ЗВ, отходящих от источника выделения, т/год");
+    EXPECT_EQ(Cell(v, h + 1, 9), "10");
+    std::size_t r = h + 2;
+    for (const auto& src : w.sources) {
+      EXPECT_EQ(Cell(v, r, 0), src.sourceNumber) << "a text, never a formula";
+      EXPECT_EQ(Cell(v, r, 1), src.details.Text(Detail::DepotName));
+      EXPECT_EQ(Cell(v, r, 3), "Движение автотранспорта по территории предприятия");
+      ExpectValue(v, s, r, 5, src.drivingHours, ResultText(src.drivingHours, ','));
+      for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
+        EXPECT_EQ(Cell(v, r, 6), OfficialCode(kSummary[k].code));
+        ExpectValue(v, s, r, 8, src.rows[k].tonnesPerYear, src.rows[k].tonnesText);
+      }
+    }
+  }
+  {
+    // Table 3.8: the kinds of vehicle of each source, a row a pollutant sheet.
+    const Table& v = values["Передвижные источники"];
+    const Table& s = shown["Передвижные источники"];
+    const std::size_t h = RowOf(v, 0, "Номер ИЗАВ (площадка)");
+    EXPECT_EQ(Cell(v, h, 3), "Скорость движения по территории, км/ч");
+    EXPECT_EQ(Cell(v, h + 1, 12), "13");
+    std::size_t r = h + 2;
+    for (const auto& src : w.sources) {
+      for (const VehicleKind& kind : src.vehicles) {
+        EXPECT_EQ(Cell(v, r, 0), src.sourceNumber);
+        EXPECT_EQ(Cell(v, r, 1), Caption(kind.group));
+        EXPECT_EQ(Cell(v, r, 2), std::to_string(kind.count));
+        EXPECT_EQ(Cell(v, r, 3), "") << "the speed is the user's";
+        ExpectValue(v, s, r, 6, kind.hours, ResultText(kind.hours, ','));
+        for (std::size_t k = 0; k < kSummaryRows; ++k) {
+          const auto* p = std::get_if<Pollutant>(&kSummary[k].source);
+          if (p == nullptr || !kind.tonnes[Index(*p)]) continue;
+          EXPECT_EQ(Cell(v, r, 7), OfficialCode(kSummary[k].code));
+          ExpectValue(v, s, r, 10, *kind.tonnes[Index(*p)],
+                      ResultText(*kind.tonnes[Index(*p)], ','));
+          EXPECT_EQ(Cell(v, r, 9), "") << "g/s is the user's";
+          ++r;
+        }
+      }
+    }
+    EXPECT_NE(Cell(v, r, 0).find("по числу машин"), std::string::npos) << "then the notes";
   }
   {
     const Table& v = values["Итоги по веществам"];
