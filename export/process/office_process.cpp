@@ -7,7 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "base/system_cause.h"
 #include "export/process/pipe_guard.h"
@@ -21,6 +27,38 @@ namespace {
 
 // SIGKILL takes at once unless the process is stuck in the kernel (a dead network share).
 constexpr auto kKillTakes = std::chrono::seconds(5);
+// How often the group is looked at while its last members die.
+constexpr auto kGroupPoll = std::chrono::milliseconds(5);
+
+// Whether a process of the group still runs or holds its files: a zombie whose other threads
+// are still on their way out keeps them (its count of threads is above one). Read from /proc:
+// "pid (name) state ppid pgrp … num_threads …", the name may hold spaces and parentheses.
+bool GroupHasLiveMembers(pid_t group) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    long processGroup = 0;
+    if (!(fields >> state >> parent >> processGroup) || processGroup != group) continue;
+    if (state != 'Z') return true;
+    // Fields 6 to 19, then the number of threads.
+    std::string skipped;
+    for (int i = 0; i < 14; ++i) fields >> skipped;
+    long threads = 0;
+    if (fields >> threads && threads > 1) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> Environment(const std::vector<std::string>& env) {
   std::vector<std::string> variables = env;
@@ -156,6 +194,10 @@ void OfficeProcess::Kill(std::chrono::milliseconds grace) {
     child->WaitFor(kKillTakes);
   }
   child->Signal(SIGKILL);  // helpers of the group that outlived the leader
+  // Until they are gone they hold their sockets: a single-instance socket would stay behind.
+  const auto deadline = std::chrono::steady_clock::now() + kKillTakes;
+  while (GroupHasLiveMembers(child->Pid()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kGroupPoll);
   std::lock_guard lock(mutex_);
   if (child_ == child) child_.reset();
 }

@@ -108,6 +108,7 @@ TEST(CliExport, FillsTheTemplateOfTheChoiceAndLeavesNothingRunning) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CliInstancesRunning(), 0);
   EXPECT_EQ(NamesIn(lockFolder), locksBefore);
+
   // Ended at once after the save: its profile is gone with it.
   EXPECT_EQ(NamesIn(CliTemporaryFolder()), std::vector<std::string>{});
 
@@ -339,6 +340,29 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
     EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(left); }, std::chrono::seconds(5)))
         << left;
   }
+}
+
+// A clean export takes its instance's single-instance socket along when it ends, not at the
+// next export: the instance's last processes are gone before the sockets are looked at.
+TEST(CliExport, ACleanExportLeavesNoSingleInstanceSocket) {
+  std::vector<std::string> args = DepotInputs(5, "depot5-clean-");
+  const auto scratch = TestFolder() / "clean-tmp";
+  std::filesystem::create_directories(scratch);
+  args.insert(args.end(), {"--out", (TestFolder() / "clean.odt").string()});
+  const pid_t cli = SpawnExport(args, scratch);
+  ASSERT_GT(cli, 0);
+  std::vector<std::string> sockets;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        sockets = InstanceSocketsOf(cli);
+        return !sockets.empty();
+      },
+      std::chrono::seconds(60)));
+  int status = 0;
+  ASSERT_EQ(waitpid(cli, &status, 0), cli);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const auto& socket : sockets) EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
 }
 
 // Killed the moment anything of the save shows beside the target: nothing but the report is
