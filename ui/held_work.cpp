@@ -1,5 +1,7 @@
 #include "ui/held_work.h"
 
+#include "base/off_thread.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -171,38 +173,12 @@ std::exception_ptr RunOffThread(const std::function<void(const WalkProgress&)>& 
                                 WalkProgressView& view) {
   QObject context;  // pending calls into this frame go with it
   QEventLoop loop;
-  std::atomic<std::size_t> done{0};
-  std::atomic<std::size_t> total{0};
-  std::atomic<bool> updatePending{false};
-  std::atomic<bool> finished{false};
-  std::exception_ptr failure;
-
-  const WalkProgress report = [&](std::size_t d, std::size_t t) {
-    total = t;
-    done = d;
-    // One update waits at a time; it shows the latest figures when it runs.
-    if (updatePending.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        &context,
-        [&] {
-          updatePending = false;
-          view.Report(done, total);
-        },
-        Qt::QueuedConnection);
-  };
-  std::thread worker([&] {
-    try {
-      work(report);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    finished = true;
-    QMetaObject::invokeMethod(
-        &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-  });
-  if (!finished) loop.exec();
-  worker.join();
-  return failure;
+  return karbex::RunOffThread(
+      work, [&view](std::size_t done, std::size_t total) { view.Report(done, total); },
+      {[&context](std::function<void()> call) {
+         QMetaObject::invokeMethod(&context, std::move(call), Qt::QueuedConnection);
+       },
+       [&loop] { loop.exec(); }, [&loop] { loop.quit(); }});
 }
 
 }  // namespace karbex::ui
