@@ -112,7 +112,7 @@ const std::vector<std::string_view> kReleasesHeadings{
     "Количество ЗВ, отходящих от источника выделения, т/год",
     "Примечание",
 };
-const std::vector<double> kReleasesWidths{10, 30, 12, 30, 13, 13, 8, 58, 18, 16};
+const std::vector<double> kReleasesWidths{10, 30, 12, 50, 13, 13, 8, 58, 18, 16};
 // A depot's one source of release: its vehicles driving in its territory.
 constexpr std::string_view kReleaseName = "Движение автотранспорта по территории предприятия";
 
@@ -134,7 +134,7 @@ const std::vector<std::string_view> kVehiclesHeadings{
     "Методика расчёта",
     "Примечание",
 };
-const std::vector<double> kVehiclesWidths{11, 34, 10, 14, 20, 12, 12, 8, 58, 12, 12, 18, 16};
+const std::vector<double> kVehiclesWidths{11, 34, 12, 14, 20, 12, 12, 8, 58, 12, 12, 18, 16};
 constexpr int kVehicleNotes = 2;
 
 const std::vector<double> kSubstancesWidths{8, 60, 16, 16, 14, 16, 16, 16};
@@ -323,8 +323,8 @@ void InventoryWorkbook::Add(const SourceEmissions& source) {
     Row release;
     if (r == 0) {
       release = {
-          Text(source.sourceNumber),  Text(p(Detail::DepotName)), Plain(1), Text(kReleaseName), {},
-          Result(source.drivingHours)};
+          Text(source.sourceNumber), Text(p(Detail::DepotName)), Plain(1), Text(kReleaseName), {},
+          Plain(source.drivingHours)};
     } else {
       release.resize(6);
     }
@@ -364,7 +364,7 @@ void InventoryWorkbook::Vehicles(const SourceEmissions& source) {
               {},
               Text(CountFuelCaption(kind.fuel)),
               {},
-              Result(kind.hours)};
+              Plain(kind.hours)};
     bool any = false;
     for (std::size_t r = 0; r < kSummaryRows; ++r) {
       const auto* pollutant = std::get_if<Pollutant>(&kSummary[r].source);
@@ -560,9 +560,8 @@ void InventoryWorkbook::Finish() {
       Row{Text("Время работы за год — время движения по территории из расчёта, разделённое по "
                "числу машин; скорость, время за сезон и г/с заполняет пользователь.")});
   writer_.AppendRow(vehicles_,
-                    Row{Text("Кадмий, медь, никель, хром, селен, цинк и свинец неэтилированного "
-                             "бензина рассчитаны по топливу предприятия в целом, без деления по "
-                             "видам транспорта: см. лист «Выбросы».")});
+                    Row{Text("Тяжёлые металлы рассчитаны по топливу предприятия в целом, без "
+                             "деления по видам транспорта: см. лист «Выбросы».")});
 
   AirForm();
 

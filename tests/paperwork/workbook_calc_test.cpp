@@ -240,7 +240,7 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
       EXPECT_EQ(Cell(v, r, 0), src.sourceNumber) << "a text, never a formula";
       EXPECT_EQ(Cell(v, r, 1), src.details.Text(Detail::DepotName));
       EXPECT_EQ(Cell(v, r, 3), "Движение автотранспорта по территории предприятия");
-      ExpectValue(v, s, r, 5, src.drivingHours, ResultText(src.drivingHours, ','));
+      ExpectValue(v, s, r, 5, src.drivingHours, GeneralText(src.drivingHours, ','));
       for (std::size_t k = 0; k < kSummaryRows; ++k, ++r) {
         EXPECT_EQ(Cell(v, r, 6), OfficialCode(kSummary[k].code));
         ExpectValue(v, s, r, 8, src.rows[k].tonnesPerYear, src.rows[k].tonnesText);
@@ -261,7 +261,7 @@ void CheckWorkbook(const fs::path& file, Calc& calc, const Workbook& w) {
         EXPECT_EQ(Cell(v, r, 1), Caption(kind.group));
         EXPECT_EQ(Cell(v, r, 2), std::to_string(kind.count));
         EXPECT_EQ(Cell(v, r, 3), "") << "the speed is the user's";
-        ExpectValue(v, s, r, 6, kind.hours, ResultText(kind.hours, ','));
+        ExpectValue(v, s, r, 6, kind.hours, GeneralText(kind.hours, ','));
         for (std::size_t k = 0; k < kSummaryRows; ++k) {
           const auto* p = std::get_if<Pollutant>(&kSummary[k].source);
           if (p == nullptr || !kind.tonnes[Index(*p)]) continue;
