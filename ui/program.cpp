@@ -20,6 +20,7 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   form1_->AddForm(form4_.get());
   form1_->ReturnFocusFrom(form4_.get());
   form1_->AddForm(form5_.get());
+  form1_->ReturnFocusFrom(form5_.get());
   QObject::connect(form1_->titleBar()->enterpriseButton(), &QToolButton::clicked, form5_.get(),
                    &TForm5::ShowEnterprise);
   QObject::connect(form1_->titleBar()->detailsButton(), &QToolButton::clicked, form4_.get(),

@@ -272,6 +272,10 @@ void TForm5::BuildLayout() {
   button(QStringLiteral("Инвентаризация…"), "InventoryButton",
          QStringLiteral("Книга инвентаризации выбросов (.xlsx или .ods)"),
          [this] { MakeInventory(); });
+  buttons->addSpacing(12);
+  // Without a window manager the dialog has no close box of its own.
+  close_ = button(QStringLiteral("Закрыть"), "CloseEnterpriseButton",
+                  QStringLiteral("Закрыть окно предприятия (Esc)"), [this] { reject(); });
   layout->addLayout(buttons);
 
   note_ = new QLabel(this);

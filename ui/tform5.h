@@ -87,6 +87,7 @@ class TForm5 : public QDialog {
   karbex::ui::EnterpriseChart* chart() const { return chart_; }
   QCheckBox* logarithmicBox() const { return logarithmic_; }
   QLineEdit* nameEdit() const { return name_; }
+  QPushButton* closeButton() const { return close_; }
   QSpinBox* yearBox() const { return year_; }
   QComboBox* categoryBox() const { return category_; }
 
@@ -161,6 +162,7 @@ class TForm5 : public QDialog {
   karbex::ui::EnterpriseChart* chart_;
   QCheckBox* logarithmic_;
   std::vector<QPushButton*> actionButtons_;
+  QPushButton* close_ = nullptr;
   QTimer totalsTimer_;
   QTimer titleTimer_;
 

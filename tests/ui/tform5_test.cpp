@@ -87,6 +87,27 @@ TEST_F(EnterpriseDialogTest, TheTitleBarButtonAndItsKeyOpenIt) {
   EXPECT_FALSE(Form5().isVisible()) << "closes with the main window";
 }
 
+// Without a window manager there is no close box: the dialog's own button closes it, and the
+// main window gets the focus back either way, so its keys work again.
+TEST_F(EnterpriseDialogTest, ClosesWithItsOwnButtonAndGivesTheFocusBack) {
+  ShowMainWindow();
+  ASSERT_NE(Form5().closeButton(), nullptr);
+  EXPECT_EQ(Form5().closeButton()->text(), "Закрыть");
+  for (bool byButton : {true, false}) {
+    QTest::keyClick(&Form1(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form5()));
+    ASSERT_TRUE(MakeActive(Form5()));
+    if (byButton)
+      QTest::mouseClick(Form5().closeButton(), Qt::LeftButton);
+    else
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Form5().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Form1(); }))
+        << (byButton ? "after its button" : "after Escape");
+  }
+  EXPECT_TRUE(questions_.empty()) << "nothing was changed";
+}
+
 // The totals the dialog shows are those karbex-cli inventory and fee give for the same file.
 TEST_F(EnterpriseDialogTest, TableAndTotalsAreTheCommandLines) {
   const QString file = kExamples + "enterprise.karbex-enterprise";
