@@ -14,19 +14,13 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/container/XNameContainer.hpp>
-#include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/document/XEmbeddedScripts.hpp>
-#include <com/sun/star/document/XEventsSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
-#include <com/sun/star/script/XLibraryContainer.hpp>
-#include <com/sun/star/script/XStorageBasedLibraryContainer.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -34,7 +28,6 @@
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <optional>
-#include <rtl/ustrbuf.hxx>
 #include <system_error>
 
 #include "export/process/export_lock.h"
@@ -44,6 +37,8 @@
 #include "export/process/save_format.h"
 #include "export/process/save_target.h"
 #include "export/process/template_location.h"
+#include "export/uno/document_text.h"
+#include "export/uno/macro_stripping.h"
 #include "export/uno/office_walk.h"
 
 namespace karbex::uno {
@@ -67,36 +62,6 @@ css::uno::Sequence<css::beans::PropertyValue> Properties(
   return css::uno::Sequence<css::beans::PropertyValue>(list, static_cast<sal_Int32>(N));
 }
 
-void RemoveLibraries(const Reference<css::script::XLibraryContainer>& libraries) {
-  if (!libraries.is()) return;
-  for (const auto& name : libraries->getElementNames()) {
-    if (name != "Standard") {
-      libraries->removeLibrary(name);
-      continue;
-    }
-    // The standard library cannot go; its modules can.
-    if (!libraries->isLibraryLoaded(name)) libraries->loadLibrary(name);
-    Reference<css::container::XNameContainer> modules(libraries->getByName(name), UNO_QUERY);
-    if (!modules.is()) continue;
-    for (const auto& module : modules->getElementNames()) modules->removeByName(module);
-  }
-}
-
-// Basic and dialog libraries out, every document event unbound.
-void StripMacros(const Reference<css::text::XTextDocument>& document) {
-  if (Reference<css::document::XEmbeddedScripts> scripts{document, UNO_QUERY}; scripts.is()) {
-    RemoveLibraries(
-        Reference<css::script::XLibraryContainer>(scripts->getBasicLibraries(), UNO_QUERY));
-    RemoveLibraries(
-        Reference<css::script::XLibraryContainer>(scripts->getDialogLibraries(), UNO_QUERY));
-  }
-  if (Reference<css::document::XEventsSupplier> supplier{document, UNO_QUERY}; supplier.is()) {
-    const auto events = supplier->getEvents();
-    for (const auto& name : events->getElementNames())
-      events->replaceByName(name, css::uno::Any(css::uno::Sequence<css::beans::PropertyValue>()));
-  }
-}
-
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
 
@@ -104,19 +69,6 @@ constexpr int kMaxTableNesting = 8;
 constexpr int kMaxAbandonedLocks = 64;
 
 }  // namespace
-
-WriterState::WriterState(Setup setup, OwnInstance instance)
-    : setup_(std::move(setup)), instance_(std::move(instance)) {}
-
-void WriterState::GiveUp() noexcept {
-  Disconnect(setup_.pipeName);
-  if (setup_.ownInstance && instance_.kill) instance_.kill();
-}
-
-void WriterState::NotAnswering(std::string_view what, std::chrono::milliseconds limit) const {
-  const bool killed = setup_.ownInstance && instance_.started && instance_.started();
-  throw WordError(NotAnsweringMessage(what, limit, killed));
-}
 
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
                              std::shared_ptr<WriterState> state)
@@ -612,38 +564,9 @@ void WriterSession::CloseDocument() {
   });
 }
 
-namespace {
-
-void AppendLine(const rtl::OUString& line, rtl::OUStringBuffer& out) {
-  if (!out.isEmpty()) out.appendAscii("\n");
-  out.append(line);
-}
-
-// The text's own string starts behind tables that open it, as its cursors do; those tables
-// come first, cell by cell.
-void AppendText(const Reference<css::text::XText>& text, rtl::OUStringBuffer& out) {
-  Reference<css::container::XEnumerationAccess> parts(text, UNO_QUERY_THROW);
-  const auto elements = parts->createEnumeration();
-  while (elements->hasMoreElements()) {
-    Reference<css::text::XTextTable> table(elements->nextElement(), UNO_QUERY);
-    if (!table.is()) break;
-    for (const auto& name : table->getCellNames()) {
-      AppendLine(
-          Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString(),
-          out);
-    }
-  }
-  if (const auto rest = text->getString(); !rest.isEmpty()) AppendLine(rest, out);
-}
-
-}  // namespace
-
 std::string WriterSession::DocumentText() {
-  return state_->Bounded("чтение текста документа", state_->Limits().call, [&] {
-    rtl::OUStringBuffer out;
-    AppendText(Document()->getText(), out);
-    return ToUtf8(out.makeStringAndClear());
-  });
+  return state_->Bounded("чтение текста документа", state_->Limits().call,
+                         [&] { return TextOf(Document()->getText()); });
 }
 
 void WriterSession::TerminateOffice() {
