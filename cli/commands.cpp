@@ -46,8 +46,8 @@ std::vector<Option<Options>> WithPaymentOptions(std::vector<Option<Options>> opt
 
 }  // namespace
 
-const CommandSpec<CalcOptions>& CalcCommand() {
-  static const CommandSpec<CalcOptions> spec{
+const CommandDefinition<CalcOptions>& CalcCommand() {
+  static const CommandDefinition<CalcOptions> definition{
       "calc",
       "ДЕПО",
       "сводная таблица, с --json — все поля и все сообщения",
@@ -55,21 +55,22 @@ const CommandSpec<CalcOptions>& CalcCommand() {
       {{{"--json", "", "все поля, сообщения и признак завершения в JSON"},
         [](CalcOptions& o, const std::string&) { o.json = true; }}},
       RunCalc};
-  return spec;
+  return definition;
 }
 
-const CommandSpec<WalkOptions>& WalkCommand() {
-  static const CommandSpec<WalkOptions> spec{"walk",
-                                             "ДЕПО",
-                                             "команды, которыми экспорт вписывает в отчёт номер "
-                                             "приложения,\nрезультаты и сведения титульного листа",
-                                             false,
-                                             {},
-                                             RunWalk};
-  return spec;
+const CommandDefinition<WalkOptions>& WalkCommand() {
+  static const CommandDefinition<WalkOptions> definition{
+      "walk",
+      "ДЕПО",
+      "команды, которыми экспорт вписывает в отчёт номер "
+      "приложения,\nрезультаты и сведения титульного листа",
+      false,
+      {},
+      RunWalk};
+  return definition;
 }
 
-CommandSpec<ExportOptions> ExportCommand(
+CommandDefinition<ExportOptions> ExportCommand(
     std::function<int(const ExportOptions&, const Call&)> body) {
   return {"export",
           "ДЕПО...",
@@ -96,8 +97,8 @@ std::string ByFiveName(const std::string& out, std::size_t k) {
   return named.string();
 }
 
-const CommandSpec<InventoryOptions>& InventoryCommand() {
-  static const CommandSpec<InventoryOptions> spec{
+const CommandDefinition<InventoryOptions>& InventoryCommand() {
+  static const CommandDefinition<InventoryOptions> definition{
       "inventory",
       "ДЕПО...",
       "инвентаризация выбросов всех депо: книга .xlsx или .ods (листы\n"
@@ -109,18 +110,18 @@ const CommandSpec<InventoryOptions>& InventoryCommand() {
           {{{"--out", "ФАЙЛ", "книга .xlsx, .ods или таблица .csv вместо экрана"},
             [](InventoryOptions& o, const std::string& v) { o.out = v; }}}),
       RunInventory};
-  return spec;
+  return definition;
 }
 
-const CommandSpec<FeeOptions>& FeeCommand() {
-  static const CommandSpec<FeeOptions> spec{
+const CommandDefinition<FeeOptions>& FeeCommand() {
+  static const CommandDefinition<FeeOptions> definition{
       "fee",
       "ДЕПО...",
       "плата за негативное воздействие на окружающую среду по источникам\nи кодам",
       true,
       WithPaymentOptions<FeeOptions>({}),
       RunFee};
-  return spec;
+  return definition;
 }
 
 namespace {

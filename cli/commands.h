@@ -69,7 +69,7 @@ struct Call {
 // A command with options `Options`: its help, how its arguments are parsed, and its body, which
 // returns the exit code; an InputError or OutputError it throws is reported by RunCommand.
 template <class Options>
-struct CommandSpec {
+struct CommandDefinition {
   std::string_view name;                 // "calc"
   std::string_view operands;             // "ДЕПО" or "ДЕПО..."
   std::string_view summary;              // what it does, for the help
@@ -82,14 +82,14 @@ struct CommandSpec {
   }
 };
 
-// The commands' specs (tests parse with them). The export's body differs between karbex-cli,
+// The commands' definitions (tests parse with them). The export's body differs between karbex-cli,
 // which hands it over to the export program, and that program, which exports.
-const CommandSpec<CalcOptions>& CalcCommand();
-const CommandSpec<WalkOptions>& WalkCommand();
-CommandSpec<ExportOptions> ExportCommand(
+const CommandDefinition<CalcOptions>& CalcCommand();
+const CommandDefinition<WalkOptions>& WalkCommand();
+CommandDefinition<ExportOptions> ExportCommand(
     std::function<int(const ExportOptions&, const Call&)> body);
-const CommandSpec<InventoryOptions>& InventoryCommand();
-const CommandSpec<FeeOptions>& FeeCommand();
+const CommandDefinition<InventoryOptions>& InventoryCommand();
+const CommandDefinition<FeeOptions>& FeeCommand();
 
 // A command as the help and the table see it, whatever its options.
 struct CommandEntry {
@@ -102,11 +102,12 @@ struct CommandEntry {
 };
 
 template <class Options>
-CommandEntry EntryOf(CommandSpec<Options> spec) {
-  CommandEntry entry{spec.name, spec.operands, spec.summary, {}, {}};
-  for (const Option<Options>& o : spec.options) entry.options.push_back(o.entry);
-  entry.run = [spec = std::move(spec)](const std::vector<std::string>& args, const Call& call) {
-    return spec.body(spec.Parse(args), call);
+CommandEntry EntryOf(CommandDefinition<Options> definition) {
+  CommandEntry entry{definition.name, definition.operands, definition.summary, {}, {}};
+  for (const Option<Options>& o : definition.options) entry.options.push_back(o.entry);
+  entry.run = [definition = std::move(definition)](const std::vector<std::string>& args,
+                                                   const Call& call) {
+    return definition.body(definition.Parse(args), call);
   };
   return entry;
 }

@@ -258,39 +258,38 @@ class Xlsx : public SheetWriter {
     ++s.row;
   }
 
-  void AddChart(int sheet, const BarChart& spec) override {
+  void AddChart(int sheet, const BarChart& bar) override {
     Sheet& s = sheets_.at(static_cast<std::size_t>(sheet));
     lxw_chart* chart = api_.workbook_add_chart(workbook_, LXW_CHART_COLUMN);
     if (!chart) throw WorkbookError("не удалось добавить диаграмму в книгу «" + path_ + "»");
-    for (const BarChart::Series& one : spec.series) {
+    for (const BarChart::Series& one : bar.series) {
       lxw_chart_series* series = api_.chart_add_series(chart, nullptr, nullptr);
       if (!series) throw WorkbookError("не удалось добавить диаграмму в книгу «" + path_ + "»");
       api_.chart_series_set_name(series, one.name.c_str());
-      api_.chart_series_set_categories(
-          series, s.name.c_str(), static_cast<lxw_row_t>(spec.firstRow),
-          static_cast<lxw_col_t>(spec.categoryColumn), static_cast<lxw_row_t>(spec.lastRow),
-          static_cast<lxw_col_t>(spec.categoryColumn));
+      api_.chart_series_set_categories(series, s.name.c_str(), static_cast<lxw_row_t>(bar.firstRow),
+                                       static_cast<lxw_col_t>(bar.categoryColumn),
+                                       static_cast<lxw_row_t>(bar.lastRow),
+                                       static_cast<lxw_col_t>(bar.categoryColumn));
       api_.chart_series_set_values(series, s.name.c_str(), static_cast<lxw_row_t>(one.firstRow),
                                    static_cast<lxw_col_t>(one.column),
                                    static_cast<lxw_row_t>(one.lastRow),
                                    static_cast<lxw_col_t>(one.column));
     }
-    api_.chart_title_set_name(chart, spec.title.c_str());
-    api_.chart_axis_set_name(chart->y_axis, spec.valueAxis.c_str());
+    api_.chart_title_set_name(chart, bar.title.c_str());
+    api_.chart_axis_set_name(chart->y_axis, bar.valueAxis.c_str());
     // From 1E-9 t to tonnes: only a logarithmic axis shows both.
     api_.chart_axis_set_log_base(chart->y_axis, 10);
     api_.chart_axis_set_num_format(chart->y_axis, "0E+0");
-    if (spec.minimum > 0 && spec.maximum > spec.minimum) {
-      api_.chart_axis_set_min(chart->y_axis, spec.minimum);
-      api_.chart_axis_set_max(chart->y_axis, spec.maximum);
+    if (bar.minimum > 0 && bar.maximum > bar.minimum) {
+      api_.chart_axis_set_min(chart->y_axis, bar.minimum);
+      api_.chart_axis_set_max(chart->y_axis, bar.maximum);
     }
     api_.chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
     lxw_chart_options options{};
     options.x_scale = 2;
     options.y_scale = 1.5;
-    const lxw_error rc =
-        api_.worksheet_insert_chart_opt(s.ws, static_cast<lxw_row_t>(spec.row),
-                                        static_cast<lxw_col_t>(spec.column), chart, &options);
+    const lxw_error rc = api_.worksheet_insert_chart_opt(
+        s.ws, static_cast<lxw_row_t>(bar.row), static_cast<lxw_col_t>(bar.column), chart, &options);
     if (rc != LXW_NO_ERROR)
       throw WorkbookError("не удалось добавить диаграмму в книгу «" + path_ +
                           "»: " + api_.lxw_strerror(rc));

@@ -14,7 +14,7 @@
 namespace karbex::cli {
 namespace {
 
-const CommandSpec<ExportOptions> kExport = ExportCommand(nullptr);
+const CommandDefinition<ExportOptions> kExport = ExportCommand(nullptr);
 
 TEST(CommandArgs, OptionsTakeTheirValueEitherWayAndDashDashEndsThem) {
   const ExportOptions a = kExport.Parse({"--out=report.odt", "--decimal-separator", ",", "a.karbex",
