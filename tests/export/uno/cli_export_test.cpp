@@ -36,6 +36,10 @@ extern char** environ;
 namespace karbex::test {
 namespace {
 
+// The cleaner removes a killed instance's profile, some thousand files: on a loaded machine of
+// two cores that takes longer than the instance's own end.
+constexpr auto kProfileRemoved = std::chrono::seconds(30);
+
 // The depot example with another template choice.
 std::string DepotInput(int templateChoice) {
   std::string json = ReadFile(KARBEX_EXAMPLES_DIR "/depot.json");
@@ -332,8 +336,7 @@ TEST(CliExport, KilledMidWalkLeavesNoInstanceProfileOrSocket) {
   ASSERT_EQ(waitpid(cli, &status, 0), cli);
 
   EXPECT_TRUE(Eventually([&] { return InstancesOf(cli) == 0; }, std::chrono::seconds(10)));
-  EXPECT_TRUE(
-      Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::is_empty(scratch); }, kProfileRemoved));
   EXPECT_TRUE(
       Eventually([&] { return !std::filesystem::exists(socket); }, std::chrono::seconds(5)));
   for (const auto& left : instanceSockets) {
@@ -391,8 +394,7 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
   ASSERT_EQ(waitpid(cli, &status, 0), cli);
   ASSERT_TRUE(touched) << "the export never reached its save";
   EXPECT_TRUE(Eventually([&] { return InstancesOf(cli) == 0; }, std::chrono::seconds(10)));
-  EXPECT_TRUE(
-      Eventually([&] { return std::filesystem::is_empty(scratch); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::is_empty(scratch); }, kProfileRemoved));
 
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
   const std::string left = ReadFile(out);
