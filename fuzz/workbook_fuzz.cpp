@@ -47,6 +47,11 @@ std::map<std::string, std::string> Written(const std::vector<SourceEmissions>& s
   return fuzz::ZipEntries(zip, &first);
 }
 
+// A formula as the writers mark one: an attribute (the .ods writes a text's quote as &quot;, so
+// no text holds it) or an element (a text's < is written &lt;). A text may well read
+// "table:formula=" itself.
+const char* FormulaMark(bool ods) { return ods ? "table:formula=\"" : "<f>"; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : entries) {
     if (name.ends_with(".xml") || name.ends_with(".rels")) {
       Check(fuzz::WellFormedXml(bytes));
-      formulas += fuzz::Count(bytes, ods ? "table:formula=" : "<f>");
+      formulas += fuzz::Count(bytes, FormulaMark(ods));
     }
   }
   if (ods) {
@@ -114,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string ignored;
     for (const auto& [name, bytes] : Written(simple, ods, separator, ignored))
-      known->second += fuzz::Count(bytes, ods ? "table:formula=" : "<f>");
+      known->second += fuzz::Count(bytes, FormulaMark(ods));
   }
   Check(formulas == known->second);
   return 0;
