@@ -9,7 +9,8 @@ bench_cli "${1:-}"
 input="$root/examples/depot.json"
 library=$(grep -a -o -m1 'libxlsxwriter\.so\.[0-9]*' "$cli" | sed -n 1p)
 [[ -n "$library" ]] || { echo "karbex-cli names no libxlsxwriter soname" >&2; exit 2; }
-path=$(/sbin/ldconfig -p | awk -v l="$library" '$1 == l {print $NF; exit}')
+# awk reads to the end: ldconfig, cut off early, would end the script with SIGPIPE.
+path=$(/sbin/ldconfig -p | awk -v l="$library" '$1 == l && p == "" {p = $NF} END {print p}')
 [[ -n "$path" ]] || { echo "$library is not installed" >&2; exit 2; }
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 hyperfine_medians "$cli calc --decimal-separator , $input" \
