@@ -12,6 +12,7 @@
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
+#include "export/open_template.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
 #include "export/uno/office_walk.h"
@@ -19,6 +20,7 @@
 #include "export/uno/writer_session.h"
 #include "export/walk.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
@@ -71,8 +73,13 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
   EXPECT_FALSE(model->hasControllersLocked());
 
-  // A new document from the template is walked as ever.
-  window.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  // "Открыть шаблон", as the refusal asks, makes a new document in the running instance, and
+  // it is walked as ever.
+  RecordingMessenger messenger;
+  sheet.SetText(field::TemplateChoice, "5");
+  EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
+  EXPECT_TRUE(messenger.shown.empty());
+  EXPECT_NE(office.ActiveDocumentText(), halfFilled);
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), "");
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
