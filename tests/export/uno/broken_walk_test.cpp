@@ -12,6 +12,7 @@
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
+#include "export/open_template.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
 #include "export/uno/office_walk.h"
@@ -19,6 +20,7 @@
 #include "export/uno/writer_session.h"
 #include "export/walk.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
@@ -37,15 +39,6 @@ Reference<css::frame::XModel> CurrentModel(LibreOfficeProcessor& office) {
                                        css::uno::UNO_QUERY_THROW);
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const WordError& e) {
-    return e.what();
-  }
-  return {};
-}
-
 // The window's case: the user's own instance (never killed by the program) stops answering in
 // the middle of "Экспорт данных" and answers again later. What is refused is read from the
 // document: by this run and by the next alike.
@@ -62,8 +55,9 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   Worksheet sheet;
   // Commands 1 and 2 are AppShow and StartOfDocument; 252 is the insert of step 125.
   InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
-  EXPECT_TRUE(
-      ErrorOf([&] { ExportResults(stopping, sheet); }).starts_with("LibreOffice не отвечает"));
+  EXPECT_TRUE(ErrorOf<WordError>([&] {
+                ExportResults(stopping, sheet);
+              }).starts_with("LibreOffice не отвечает"));
   ASSERT_EQ(kill(bin, SIGCONT), 0);
   const auto model = CurrentModel(office);
   EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
@@ -72,17 +66,22 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   EXPECT_EQ(kPartlyFilled,
             "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
             "Откройте шаблон заново.");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
   EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
   LibreOfficeProcessor nextRun(options);
-  EXPECT_EQ(ErrorOf([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
   EXPECT_FALSE(model->hasControllersLocked());
 
-  // A new document from the template is walked as ever.
-  window.AttachRunning()->FileNew(std::string(TemplatePath(5)));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), "");
-  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), "");
+  // "Открыть шаблон", as the refusal asks, makes a new document in the running instance, and
+  // it is walked as ever.
+  RecordingMessenger messenger;
+  sheet.SetText(field::TemplateChoice, "5");
+  EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
+  EXPECT_TRUE(messenger.shown.empty());
+  EXPECT_NE(office.ActiveDocumentText(), halfFilled);
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
   office.ShutDown();
 }
@@ -105,21 +104,22 @@ TEST(BrokenWalk, ResultsWithoutTheirCoverRowAreAHalfFilledReport) {
     if (c.after > 0) {
       InterruptingProcessor stopping(SharedOffice(), c.after,
                                      [] { throw WordError("остановлено тестом"); });
-      EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(stopping, first); }), "остановлено тестом");
+      EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(stopping, first); }),
+                "остановлено тестом");
     } else {
       ExportResults(SharedOffice(), first);
     }
     const std::string before = SharedOffice().ActiveDocumentText();
     LibreOfficeProcessor nextRun(SharedOffice().Options());
-    EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), kPartlyFilled);
+    EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, second); }), kPartlyFilled);
     EXPECT_EQ(SharedOffice().ActiveDocumentText(), before);
     SharedOffice().CloseActiveDocument();
   }
 
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), first); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), first); }), "");
   LibreOfficeProcessor nextRun(SharedOffice().Options());
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, second); }), "");
   SharedOffice().CloseActiveDocument();
 }
 
@@ -128,29 +128,21 @@ TEST(DepotTwice, IsRefusedBeforeAnythingIsSent) {
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
   Worksheet sheets[3];
   for (int i = 0; i < 3; ++i) sheets[i].SetText(field::SourceNumber, "000" + std::to_string(i + 1));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[0]); }), "");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[1]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), sheets[0]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), sheets[1]); }), "");
   const std::string two = SharedOffice().ActiveDocumentText();
   LibreOfficeProcessor nextRun(SharedOffice().Options());
   EXPECT_EQ(DepotAlreadyInReportMessage("0002", 2),
             "Гараж с номером источника 0002 уже выгружен в этот отчёт (часть 2). Каждый гараж "
             "выгружается в отчёт один раз: откройте файл другого гаража или откройте шаблон "
             "заново. Ничего не записано.");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[1]); }),
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, sheets[1]); }),
             DepotAlreadyInReportMessage("0002", 2));
-  EXPECT_EQ(ErrorOf([&] { ExportResults(SharedOffice(), sheets[0]); }),
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(SharedOffice(), sheets[0]); }),
             DepotAlreadyInReportMessage("0001", 1));
   EXPECT_EQ(SharedOffice().ActiveDocumentText(), two);
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[2]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, sheets[2]); }), "");
   SharedOffice().CloseActiveDocument();
-}
-
-Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
-  const auto remote = uno::Connect(office.Options().pipeName);
-  return Reference<css::script::XLibraryContainer>(
-      remote->getServiceManager()->createInstanceWithContext(
-          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
-      css::uno::UNO_QUERY_THROW);
 }
 
 // A program killed in the middle of a walk leaves the views locked and the library it lent in the
@@ -210,7 +202,7 @@ TEST(NoCurrentComponent, TheWalksGoIntoTheDocumentOpenedFromTheTemplate) {
 
   Worksheet sheet;
   sheet.SetText(field::ApplicationNumber, "7");
-  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(SharedOffice(), sheet); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(SharedOffice(), sheet); }), "");
   const std::string filled = SharedOffice().ActiveDocumentText();
   EXPECT_EQ(Count(filled, "pr") + 32, Count(opened, "pr"));
   SharedOffice().CloseActiveDocument();
