@@ -214,8 +214,6 @@ std::vector<std::string> LentNames(const Reference<css::script::XLibraryContaine
   return names;
 }
 
-Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office);
-
 // A session kept from one walk to the next, as the window keeps its own, lends the routine once
 // and takes it back when it ends; no attach meanwhile sweeps it away. Once the instance is gone,
 // the session says so and is not kept.
