@@ -15,6 +15,7 @@
 #include "export/open_template.h"
 #include "export/process/messages.h"
 #include "export/template_paths.h"
+#include "export/uno/left_locks.h"
 #include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_session.h"
@@ -67,15 +68,16 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   EXPECT_TRUE(
       ErrorOf([&] { ExportResults(stopping, sheet); }).starts_with("LibreOffice не отвечает"));
   ASSERT_EQ(kill(bin, SIGCONT), 0);
+  // The unlock never reached the instance; the background lifting does, with no further click.
   const auto model = CurrentModel(office);
-  EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
+  EXPECT_TRUE(Eventually([&] { return !model->hasControllersLocked(); }, seconds(60)));
   const std::string halfFilled = office.ActiveDocumentText();
 
   EXPECT_EQ(kPartlyFilled,
             "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
             "Откройте шаблон заново.");
   EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
-  EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
+  EXPECT_FALSE(model->hasControllersLocked());
   LibreOfficeProcessor nextRun(options);
   EXPECT_EQ(ErrorOf([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
@@ -91,6 +93,55 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), "");
   EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
+  office.ShutDown();
+}
+
+// The background try gave up (its bound passed while the instance stood still): the next run
+// lifts the lock its walk left as it starts, with no click; the locks the user or another
+// program took, on that document and on another, stay.
+TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("left-lock"));
+  office.StartNew()->FileNew(std::string(TemplatePath(1)));
+  office.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  const int bin = SofficeBinOf(office.StartedProcessId());
+  ASSERT_NE(bin, 0);
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.limits.call = seconds(2);
+  const auto record = uno::LeftLocksFile(options.pipeName, {});
+  {
+    auto givingUp = options;
+    givingUp.limits.leftLocks = std::chrono::milliseconds(0);
+    LibreOfficeProcessor window(givingUp);
+    Worksheet sheet;
+    InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
+    EXPECT_TRUE(
+        ErrorOf([&] { ExportResults(stopping, sheet); }).starts_with("LibreOffice не отвечает"));
+    ASSERT_EQ(kill(bin, SIGCONT), 0);
+  }
+  // Past the deadline the connection was dropped: the documents as they are now.
+  const auto model = CurrentModel(office);
+  Reference<css::frame::XModel> other;
+  const auto components = DesktopOf(office)->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) {
+    Reference<css::frame::XModel> each(components->nextElement(), css::uno::UNO_QUERY);
+    if (each.is() && each != model) other = each;
+  }
+  ASSERT_TRUE(other.is());
+  ASSERT_TRUE(model->hasControllersLocked());
+  ASSERT_FALSE(other->hasControllersLocked());
+  ASSERT_TRUE(std::filesystem::exists(record));
+  model->lockControllers();
+  other->lockControllers();
+
+  LibreOfficeProcessor nextRun(options);
+  nextRun.LiftLeftLocks();
+  EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(record); }, seconds(60)));
+  EXPECT_TRUE(model->hasControllersLocked());  // the user's
+  model->unlockControllers();
+  EXPECT_FALSE(model->hasControllersLocked());
+  EXPECT_TRUE(other->hasControllersLocked());
+  other->unlockControllers();
   office.ShutDown();
 }
 
