@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/recording_session.h"
@@ -97,5 +98,8 @@ class ScriptedWordProcessor : public RecordingProcessor {
   int walkDepth_ = 0;
   bool bracketsBroken_ = false;
 };
+
+// What a walk filled in: each search followed at once by an insert, as (placeholder, text).
+std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands);
 
 }  // namespace karbex::test
