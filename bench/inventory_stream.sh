@@ -26,7 +26,7 @@ for format in csv xlsx ods; do
     runs=()
     kib=0
     for _ in 1 2 3; do
-      /usr/bin/time -o "$work/time" -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
+      /usr/bin/time -q -o "$work/time" -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
         "${all[@]:0:$n}" --out "$out" >/dev/null 2>"$work/err" || true
       read -r k t <"$work/time"
       runs+=("$t")
