@@ -295,6 +295,14 @@ TEST_F(ExportActionsTest, FailuresReachTheErrorBoxAndLeaveTheWorksheet) {
   EXPECT_EQ(AllTexts(Sheet()), before);
 }
 
+// A lock an earlier run left on a document's views is lifted as the window starts, in the
+// background: asked once, before any click, with nothing attached or sent meanwhile.
+TEST_F(ExportActionsTest, TheWindowsStartLiftsTheLocksAnEarlierRunLeft) {
+  EXPECT_EQ(word_->LeftLockLifts(), 1);
+  EXPECT_EQ(word_->Attaches(), 0);
+  EXPECT_TRUE(word_->Commands().empty());
+}
+
 TEST_F(ExportActionsTest, OpenTemplateOpensTheChosenTemplateRunningOrNot) {
   Sheet().SetText(field::TemplateChoice, "5");
   for (const bool running : {true, false}) {

@@ -2,7 +2,9 @@
 // walk of the run, and no lock on a document's views outlives the walk that took it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
@@ -14,7 +16,9 @@
 #include "export/export_results.h"
 #include "export/open_template.h"
 #include "export/process/messages.h"
+#include "export/process/pipe_guard.h"
 #include "export/template_paths.h"
+#include "export/uno/left_locks.h"
 #include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_session.h"
@@ -59,15 +63,16 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
                 ExportResults(stopping, sheet);
               }).starts_with("LibreOffice не отвечает"));
   ASSERT_EQ(kill(bin, SIGCONT), 0);
+  // The unlock never reached the instance; the background lifting does, with no further click.
   const auto model = CurrentModel(office);
-  EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
+  EXPECT_TRUE(Eventually([&] { return !model->hasControllersLocked(); }, seconds(60)));
   const std::string halfFilled = office.ActiveDocumentText();
 
   EXPECT_EQ(kPartlyFilled,
             "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
             "Откройте шаблон заново.");
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
-  EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
+  EXPECT_FALSE(model->hasControllersLocked());
   LibreOfficeProcessor nextRun(options);
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
@@ -83,6 +88,56 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), "");
   EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
+  office.ShutDown();
+}
+
+// The background try gave up (its bound passed while the instance stood still): the next run
+// lifts the lock its walk left as it starts, with no click; the locks the user or another
+// program took, on that document and on another, stay.
+TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("left-lock"));
+  office.StartNew()->FileNew(std::string(TemplatePath(1)));
+  office.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  const int bin = SofficeBinOf(office.StartedProcessId());
+  ASSERT_NE(bin, 0);
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.limits.call = seconds(2);
+  const auto record = uno::LeftLocksFile(options.pipeName, {});
+  {
+    auto givingUp = options;
+    givingUp.limits.leftLocks = std::chrono::milliseconds(0);
+    LibreOfficeProcessor window(givingUp);
+    Worksheet sheet;
+    InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
+    EXPECT_TRUE(ErrorOf<WordError>([&] {
+                  ExportResults(stopping, sheet);
+                }).starts_with("LibreOffice не отвечает"));
+    ASSERT_EQ(kill(bin, SIGCONT), 0);
+  }
+  // Past the deadline the connection was dropped: the documents as they are now.
+  const auto model = CurrentModel(office);
+  Reference<css::frame::XModel> other;
+  const auto components = DesktopOf(office)->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) {
+    Reference<css::frame::XModel> each(components->nextElement(), css::uno::UNO_QUERY);
+    if (each.is() && each != model) other = each;
+  }
+  ASSERT_TRUE(other.is());
+  ASSERT_TRUE(model->hasControllersLocked());
+  ASSERT_FALSE(other->hasControllersLocked());
+  ASSERT_TRUE(std::filesystem::exists(record));
+  model->lockControllers();
+  other->lockControllers();
+
+  LibreOfficeProcessor nextRun(options);
+  nextRun.LiftLeftLocks();
+  EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(record); }, seconds(60)));
+  EXPECT_TRUE(model->hasControllersLocked());  // the user's
+  model->unlockControllers();
+  EXPECT_FALSE(model->hasControllersLocked());
+  EXPECT_TRUE(other->hasControllersLocked());
+  other->unlockControllers();
   office.ShutDown();
 }
 
@@ -145,17 +200,39 @@ TEST(DepotTwice, IsRefusedBeforeAnythingIsSent) {
   SharedOffice().CloseActiveDocument();
 }
 
-// A program killed in the middle of a walk leaves the views locked and the library it lent in the
-// application Basic (saved into the user's profile when Writer ends); the next attach, of any
-// run, lifts the locks and removes the library, but never those of a walk that is running.
+// The document as the record of left locks names it: the instance's socket and its runtime id.
+uno::DocumentKey KeyOf(LibreOfficeProcessor& office, const Reference<css::frame::XModel>& model) {
+  struct stat socket {};
+  EXPECT_EQ(lstat(PipeSocketPath(office.Options().pipeName).c_str(), &socket), 0);
+  uno::DocumentKey key;
+  key.socketDevice = socket.st_dev;
+  key.socketInode = socket.st_ino;
+  key.socketMadeSeconds = socket.st_mtim.tv_sec;
+  key.socketMadeNanoseconds = socket.st_mtim.tv_nsec;
+  rtl::OUString id;
+  Reference<css::beans::XPropertySet>(model, css::uno::UNO_QUERY_THROW)
+      ->getPropertyValue("RuntimeUID") >>= id;
+  key.runtimeId = uno::ToUtf8(id);
+  return key;
+}
+
+// A program killed in the middle of a walk leaves the views locked, as it recorded them, and the
+// library it lent in the application Basic (saved into the user's profile when Writer ends); the
+// next attach, of any run, lifts exactly those locks and removes the library, but never those of
+// a walk that is running, and never a lock the user took.
 TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
   const auto model = CurrentModel(SharedOffice());
   const auto basic = ApplicationBasic(SharedOffice());
   auto running = SharedOffice().AttachRunning();
   running->BeginWalk(1);
-  // Meanwhile, as a program killed in its walk would have left them.
+  // Meanwhile, as a program killed in its walk would have left them: two locks it recorded...
+  const auto record =
+      uno::LeftLocksFile(SharedOffice().Options().pipeName, SharedOffice().Options().profileFolder);
+  uno::CountLeftLock(record, KeyOf(SharedOffice(), model), 2);
   model->lockControllers();
+  model->lockControllers();
+  // ...and one the user took.
   model->lockControllers();
   basic->createLibrary("KarbexWalk1_1")
       ->insertByName("Walk", css::uno::Any(uno::ToOUString(uno::LentModuleSource())));
@@ -167,9 +244,12 @@ TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   EXPECT_TRUE(model->hasControllersLocked());
   EXPECT_TRUE(basic->hasByName("KarbexWalk1_1"));
   running->EndWalk();
-  EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones
+  EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones and the user's
 
   SharedOffice().AttachRunning();
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_TRUE(model->hasControllersLocked());  // the user's
+  model->unlockControllers();
   EXPECT_FALSE(model->hasControllersLocked());
   EXPECT_FALSE(basic->hasByName("KarbexWalk1_1"));
   EXPECT_TRUE(basic->hasByName("Mine"));
