@@ -56,7 +56,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   connect(titleBar_->forwardButton(), &QToolButton::clicked, this,
           [this] { Guard([this] { wb_.Forward(); }); });
   connect(titleBar_->methodsButton(), &QToolButton::clicked, this, [this] {
-    if (methodsDialog_) methodsDialog_->ShowMethods(StageButtonColumn());
+    if (methodsDialog_) methodsDialog_().ShowMethods(StageButtonColumn());
   });
   connect(titleBar_->minimiseButton(), &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(titleBar_->closeButton(), &QToolButton::clicked, this, &TForm1::StartClosing);
@@ -114,12 +114,6 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
 
 TForm1::~TForm1() { wb_.RemoveObserver(this); }
 
-void TForm1::SetMethodsDialog(TForm2* dialog) {
-  methodsDialog_ = dialog;
-  AddForm(dialog);
-  ReturnFocusFrom(dialog);
-}
-
 void TForm1::AddForm(QWidget* form) { forms_.emplace_back(form); }
 
 QRect TForm1::StageButtonColumn() const {
@@ -155,6 +149,7 @@ QShortcut* TForm1::AddShortcut(const QKeySequence& keys, QAbstractButton* button
 
 const PageSet& TForm1::pageSet() {
   BuildPages();
+  BuildEveryPage(pageSet_);
   return pageSet_;
 }
 

@@ -15,8 +15,21 @@ BoundPage::BoundPage(karbex::Workbench& wb, const QString& name, QWidget* parent
 }
 
 void BoundPage::Attach() {
+  attached_ = true;
   Sync();
   wb_.AddObserver(this);
+}
+
+void BoundPage::Build() {
+  if (attached_ || building_) return;
+  building_ = true;
+  BuildContents();
+  building_ = false;
+}
+
+void BoundPage::setVisible(bool visible) {
+  if (visible) Build();
+  QWidget::setVisible(visible);
 }
 
 BoundPage::~BoundPage() { wb_.RemoveObserver(this); }

@@ -16,3 +16,8 @@ PageSet BuildPages(karbex::Workbench& wb, QWidget* parent) {
   }
   return set;
 }
+
+void BuildEveryPage(const PageSet& set) {
+  static_cast<karbex::ui::BoundPage*>(set.heavyMetals)->Build();
+  for (QWidget* sheet : set.sheets) static_cast<karbex::ui::BoundPage*>(sheet)->Build();
+}
