@@ -33,10 +33,13 @@ Program::Program(Messenger& messenger, char decimalSeparator,
   if (!processor) return;
   processor_ = std::move(processor);
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
-    if (!pages.summary) return;
-    auto* actions =
-        InstallExportActions(workbench_, *form1_, *pages.summary, form3(), std::move(processor_));
-    actions->SetCloseButton(form1_->titleBar()->closeButton());
+    SummaryPage* summary = pages.summary;
+    if (!summary) return;
+    summary->WhenBuilt([this, summary] {
+      auto* actions =
+          InstallExportActions(workbench_, *form1_, *summary, form3(), std::move(processor_));
+      actions->SetCloseButton(form1_->titleBar()->closeButton());
+    });
   });
 }
 

@@ -37,11 +37,11 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   karbex::ui::TitleBar* titleBar() const { return titleBar_; }
   karbex::ui::TitlePage* titlePage() const { return titlePage_; }
   QStackedWidget* pages() const { return pages_; }
-  // Pages 1 to 10 are built right after the first paint, or earlier when something needs them;
-  // the cells of the detail pages (4 to 10) when each is first shown. pageSet() builds them all.
+  // Pages 1 to 10 are made right after the first paint, or earlier when something needs them,
+  // and each gets its cells when first shown. pageSet() builds them all.
   const PageSet& pageSet();
   bool pagesBuilt() const { return pagesBuilt_; }
-  // Runs `use` once the pages exist (at once when they already do).
+  // Runs `use` once the pages exist (at once when they already do); their cells may not.
   void WhenPagesBuilt(std::function<void(const PageSet&)> use);
 
   // The dialog the methods button shows, built when first asked for; the one who builds it adds it

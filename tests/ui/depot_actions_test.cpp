@@ -132,14 +132,15 @@ void ExpectSameWindow(ui::Program& got, ui::Program& want) {
     }
 }
 
-// The detail pages get their cells when first shown, the dialogs are built when first opened: a
+// The pages get their cells when first shown, the dialogs are built when first opened: a
 // file opened before that is on them when they open, and typing on them still goes to the
 // Worksheet.
 TEST_F(DepotActionsTest, PagesAndDialogsFirstShownAfterAnOpenShowTheFileAndTakeTyping) {
   ShowMainWindow();
   ASSERT_EQ(Form1().findChild<QWidget*>(QStringLiteral("SheetBox[CO]")), nullptr)
       << "the sheets were built before they were shown";
-  ASSERT_EQ(Form1().findChild<QWidget*>(QStringLiteral("HeavyMetalsBox")), nullptr);
+  for (const char* box : {"CountsBox", "SummaryBox", "HeavyMetalsBox"})
+    ASSERT_EQ(Form1().findChild<QWidget*>(QString::fromLatin1(box)), nullptr) << box;
   ASSERT_TRUE(program_->depotActions().OpenFrom(
       QStringLiteral(KARBEX_EXAMPLES_DIR "/enterprise/garage-1.karbex")));
   ProcessEvents();
@@ -154,6 +155,9 @@ TEST_F(DepotActionsTest, PagesAndDialogsFirstShownAfterAnOpenShowTheFileAndTakeT
     }
     EXPECT_GT(cells, 10);
   };
+  // The file was saved on its summary, which opens with it.
+  ASSERT_EQ(Form1().pages()->currentIndex(), static_cast<int>(Page::Summary));
+  expectPageShowsSheet(Form1().pages()->currentWidget());
   for (const char* code : {"337", "133", "184"}) {  // CO, the heavy metals, Pb
     SCOPED_TRACE(code);
     Bench().DetailJump(*SummaryRowOfCode(code));

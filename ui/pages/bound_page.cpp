@@ -1,5 +1,7 @@
 #include "ui/pages/bound_page.h"
 
+#include <utility>
+
 #include "ui/pages/look.h"
 
 namespace karbex::ui {
@@ -25,6 +27,14 @@ void BoundPage::Build() {
   building_ = true;
   BuildContents();
   building_ = false;
+  for (auto& use : std::exchange(builtUsers_, {})) use();
+}
+
+void BoundPage::WhenBuilt(std::function<void()> use) {
+  if (attached_)
+    use();
+  else
+    builtUsers_.push_back(std::move(use));
 }
 
 void BoundPage::setVisible(bool visible) {

@@ -18,6 +18,7 @@ PageSet BuildPages(karbex::Workbench& wb, QWidget* parent) {
 }
 
 void BuildEveryPage(const PageSet& set) {
-  static_cast<karbex::ui::BoundPage*>(set.heavyMetals)->Build();
+  for (QWidget* page : {set.counts, set.fuel, static_cast<QWidget*>(set.summary), set.heavyMetals})
+    static_cast<karbex::ui::BoundPage*>(page)->Build();
   for (QWidget* sheet : set.sheets) static_cast<karbex::ui::BoundPage*>(sheet)->Build();
 }

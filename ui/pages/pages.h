@@ -1,6 +1,5 @@
 // The pages of the main window after the title page, built on one Workbench. The Workbench
-// must outlive them. The heavy-metal page and the six sheets, which only the summary's detail
-// jumps reach, get their cells when first shown.
+// must outlive them. Each page gets its boxes and cells when first shown.
 #pragma once
 
 #include <QWidget>
