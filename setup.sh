@@ -14,7 +14,7 @@ packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   fonts-liberation2 hyperfine xvfb xauth locales lintian appstream openbox xdotool x11-utils
   qt6-translations-l10n poppler-utils clang-format libxlsxwriter-dev zlib1g-dev libexpat1-dev
   qt6-gtk-platformtheme libfontconfig-dev debhelper devscripts desktop-file-utils bash-completion
-  autopkgtest"
+  autopkgtest man-db git"
 
 # The window shows the report in Writer; the tests drive a headless one, and Calc opens the
 # inventory workbooks the tests write.

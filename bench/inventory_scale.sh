@@ -5,27 +5,15 @@
 # hold, refused (exit 2) before any depot runs, in under a second.
 # Usage: bench/inventory_scale.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
-cli="$build/cli/karbex-cli"
-[[ -x "$cli" ]] || { echo "no karbex-cli in $build/cli; build it first" >&2; exit 2; }
+. "$(dirname "$0")/common.sh"
+bench_cli "${1:-}"
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # 100,000 names on one command line: more than the default stack's quarter holds.
 ulimit -s 65536
 
-python3 - "$root/examples/enterprise" "$work/depots" <<'PY'
-import json, os, sys
-src, dst = sys.argv[1], sys.argv[2]
-os.makedirs(dst)
-garages = [json.load(open(os.path.join(src, f"garage-{k}.karbex"), encoding="utf-8")) for k in (1, 2, 3)]
-for i in range(100000):
-    d = dict(garages[i % 3])
-    d["SourceNumber"] = f"{i + 1:06d}"
-    with open(os.path.join(dst, f"{i:06d}.karbex"), "w", encoding="utf-8") as f:
-        json.dump(d, f, ensure_ascii=False)
-PY
+depot_files 100000 "$work/depots"
 cd "$work/depots"
 mapfile -t all < <(ls | sort)
 

@@ -4,26 +4,13 @@
 # grow linearly (10,000 depots within 12 times 1,000).
 # Usage: bench/inventory_stream.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
-cli="$build/cli/karbex-cli"
-[[ -x "$cli" ]] || { echo "no karbex-cli in $build/cli; build it first" >&2; exit 2; }
+. "$(dirname "$0")/common.sh"
+bench_cli "${1:-}"
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# 10,000 depot files: the example enterprise's three garages in turn, each its own number.
-python3 - "$root/examples/enterprise" "$work/depots" <<'PY'
-import json, os, sys
-src, dst = sys.argv[1], sys.argv[2]
-os.makedirs(dst)
-garages = [json.load(open(os.path.join(src, f"garage-{k}.karbex"), encoding="utf-8")) for k in (1, 2, 3)]
-for i in range(10000):
-    d = dict(garages[i % 3])
-    d["SourceNumber"] = f"{i + 1:05d}"
-    with open(os.path.join(dst, f"d{i:05d}.karbex"), "w", encoding="utf-8") as f:
-        json.dump(d, f, ensure_ascii=False)
-PY
+depot_files 10000 "$work/depots"
 mapfile -t all < <(ls "$work"/depots/*.karbex | sort)
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
@@ -39,7 +26,7 @@ for format in csv xlsx ods; do
     runs=()
     kib=0
     for _ in 1 2 3; do
-      /usr/bin/time -o "$work/time" -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
+      /usr/bin/time -q -o "$work/time" -f '%M %e' "$cli" inventory --decimal-separator , --year 2026 \
         "${all[@]:0:$n}" --out "$out" >/dev/null 2>"$work/err" || true
       read -r k t <"$work/time"
       runs+=("$t")

@@ -4,27 +4,21 @@
 # what it pulls in (minizip, libcrypto) loaded at start, as a link would load them.
 # Usage: bench/xlsxwriter_startup.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
-cli="$build/cli/karbex-cli"
+. "$(dirname "$0")/common.sh"
+bench_cli "${1:-}"
 input="$root/examples/depot.json"
-[[ -x "$cli" ]] || { echo "no karbex-cli in $build; build it first" >&2; exit 2; }
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 2; }
 library=$(grep -a -o -m1 'libxlsxwriter\.so\.[0-9]*' "$cli" | sed -n 1p)
 [[ -n "$library" ]] || { echo "karbex-cli names no libxlsxwriter soname" >&2; exit 2; }
-path=$(/sbin/ldconfig -p | awk -v l="$library" '$1 == l {print $NF; exit}')
+# awk reads to the end: ldconfig, cut off early, would end the script with SIGPIPE.
+path=$(/sbin/ldconfig -p | awk -v l="$library" '$1 == l && p == "" {p = $NF} END {print p}')
 [[ -n "$path" ]] || { echo "$library is not installed" >&2; exit 2; }
-report="$(mktemp)"
-trap 'rm -f "$report"' EXIT
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-hyperfine --warmup 20 --runs 300 -N --export-json "$report" \
-  "$cli calc --decimal-separator , $input" \
+hyperfine_medians "$cli calc --decimal-separator , $input" \
   "env LD_PRELOAD=$path $cli calc --decimal-separator , $input" \
   "env $cli calc --decimal-separator , $input"
-python3 - "$report" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-plain, linked, env = (x["median"] * 1000 for x in r)
+python3 - "${medians[@]}" <<'PY'
+import sys
+plain, linked, env = map(float, sys.argv[1:])
 print(f"median: calc {plain:.2f} ms; through env: {env:.2f} ms without the library, "
       f"{linked:.2f} ms with it loaded at start (+{linked - env:.2f} ms a start)")
 PY

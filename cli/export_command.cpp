@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "base/errors.h"
 #include "cli/commands.h"
@@ -84,22 +87,50 @@ TotalsTexts TotalsOf(const std::vector<const Depot*>& depots) {
   return texts;
 }
 
-// A headless instance of our own, started once for every report: each made from its template,
-// filled by the results and cover walk of each depot in order, then by one application-number
-// walk of the first and by the report's totals, saved and closed; the
-// instance is ended again whatever happened. The results come first: an application number
-// such as "A1" would otherwise be found by the results walk's search for "a1".
-int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Report>& reports,
-                          const std::string& prefix) {
+// Several reports run on up to this many instances at once: one instance works on one
+// document at a time, and a further report in it costs about as much as the first.
+constexpr std::size_t kMaxInstances = 4;
+
+// One instance per two cores, so that the machine keeps room for its other work.
+std::size_t InstancesFor(std::size_t reports) {
+  const std::size_t cores = std::thread::hardware_concurrency();
+  return std::min({reports, std::max<std::size_t>(1, cores / 2), kMaxInstances});
+}
+
+// The reports and what became of each, shared by the instances that take them in order.
+struct Reports {
+  explicit Reports(const std::vector<Report>& given)
+      : all(given), saved(given.size()), failures(given.size()) {}
+
+  const std::vector<Report>& all;
+  // Each report's are written by the one instance that took it, read once all have ended.
+  std::vector<char> saved;
+  std::vector<std::string> failures;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};  // no instance takes another report
+};
+
+// A headless instance of our own, started for the first report it takes and reused for each
+// further one: each report made from its template, filled by the results and cover walk of each
+// depot in order, then by one application-number walk of the first and by the report's totals,
+// saved and closed; the instance is ended again whatever happened. The results come first: an
+// application number such as "A1" would otherwise be found by the results walk's search for
+// "a1".
+void ExportWithOwnInstance(LibreOfficeProcessor& office, Reports& reports) {
   const Depot* current = nullptr;
-  std::vector<std::string> saved;
+  std::size_t k = 0;
+  bool started = false;
   try {
-    for (const Report& report : reports) {
+    while (!reports.failed && (k = reports.next++) < reports.all.size()) {
+      const Report& report = reports.all[k];
+      // The next report starts from its own template in the same instance.
+      if (started) office.CloseActiveDocument();
       {
         // Every walk of a report over the one connection: each attach would cost a frame of
         // its own.
-        const auto session = saved.empty() ? office.StartNew() : office.AttachRunning();
+        const auto session = started ? office.AttachRunning() : office.StartNew();
         if (!session) throw WordError("LibreOffice не отвечает.");
+        started = true;
         session->FileNew(report.templatePath);
         // As the window does it, each depot's cover places with its results, in one call; the
         // texts there break every word a later search looks for.
@@ -113,24 +144,82 @@ int ExportWithOwnInstance(LibreOfficeProcessor& office, const std::vector<Report
         SendTotalsWalk(*session, TotalsOf(report.depots));
       }
       office.SaveActiveDocument(report.out);
-      saved.push_back(Quoted(report.out.string()));
-      // The next report starts from its own template in the same instance.
-      if (&report != &reports.back()) office.CloseActiveDocument();
+      reports.saved[k] = 1;
     }
     // The reports are in their places: the throwaway instance has nothing left worth closing.
     office.EndNow();
-    return kExitCompleted;
   } catch (const WordError& e) {
     office.ShutDown();
-    std::string message =
+    reports.failures[k] =
         current != nullptr ? current->path + ": " + e.what() : std::string(e.what());
-    // Of several reports, the ones already saved stay, and are named.
-    if (!saved.empty()) {
-      message = WithFullStop(message) + " Сохранены только";
-      for (std::size_t i = 0; i < saved.size(); ++i) message += (i ? ", " : " ") + saved[i];
-    }
-    return Failed(prefix, message);
+    reports.failed = true;
   }
+}
+
+// An instance of our own: its profile a fresh folder, gone when the command ends.
+class OwnInstance {
+ public:
+  explicit OwnInstance(std::string pipeName) : office_(Options(std::move(pipeName), scratch_)) {}
+
+  LibreOfficeProcessor& Office() { return office_; }
+
+ private:
+  static LibreOfficeOptions Options(std::string pipeName, const ScratchFolder& scratch) {
+    LibreOfficeOptions options;
+    options.pipeName = std::move(pipeName);
+    options.headless = true;
+    // The whole folder is the profile: should the command die, the instance's watcher removes
+    // it.
+    options.profileFolder = scratch.Path();
+    return options;
+  }
+
+  ScratchFolder scratch_;
+  LibreOfficeProcessor office_;
+};
+
+// The reports on as many instances as InstancesFor allows, the first on this thread. Of several
+// reports, the ones saved stay, and a failure names them.
+int ExportReports(OwnInstance& first, const std::vector<Report>& all, const std::string& prefix) {
+  Reports reports(all);
+  std::vector<std::thread> others;
+  std::vector<std::exception_ptr> errors(InstancesFor(all.size()));
+  for (std::size_t i = 1; i < errors.size(); ++i) {
+    const std::string pipe = "karbex-cli-" + std::to_string(getpid()) + "-" + std::to_string(i + 1);
+    try {
+      others.emplace_back([&reports, &error = errors[i], pipe] {
+        try {
+          OwnInstance instance(pipe);
+          ExportWithOwnInstance(instance.Office(), reports);
+        } catch (const WordError&) {
+          // No profile for this one: the instances there are take its reports.
+        } catch (...) {
+          error = std::current_exception();
+          reports.failed = true;
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // no thread for it: the instances there are take its reports
+    }
+  }
+  try {
+    ExportWithOwnInstance(first.Office(), reports);
+  } catch (...) {
+    errors[0] = std::current_exception();
+    reports.failed = true;
+  }
+  for (std::thread& other : others) other.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+  const auto failed = std::find_if(reports.failures.begin(), reports.failures.end(),
+                                   [](const std::string& f) { return !f.empty(); });
+  if (failed == reports.failures.end()) return kExitCompleted;
+  std::string message = *failed;
+  std::string names;
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (reports.saved[k]) names += (names.empty() ? " " : ", ") + Quoted(all[k].out.string());
+  if (!names.empty()) message = WithFullStop(message) + " Сохранены только" + names;
+  return Failed(prefix, message);
 }
 
 }  // namespace
@@ -194,20 +283,13 @@ int RunExport(const ExportOptions& parsed, const Call& call) {
     reports.push_back(std::move(report));
   }
   try {
-    ScratchFolder scratch;
-    LibreOfficeOptions options;
-    options.pipeName = "karbex-cli-" + std::to_string(getpid());
-    options.headless = true;
-    // The whole folder is the profile: should the command die, the instance's watcher removes
-    // it.
-    options.profileFolder = scratch.Path();
-    LibreOfficeProcessor office(options);
+    OwnInstance first("karbex-cli-" + std::to_string(getpid()));
     try {
-      for (const Report& report : reports) office.CheckCanOpen(report.templatePath);
+      for (const Report& report : reports) first.Office().CheckCanOpen(report.templatePath);
     } catch (const WordError& e) {
       throw InputError(WithFullStop(e.what()));
     }
-    return ExportWithOwnInstance(office, reports, call.prefix);
+    return ExportReports(first, reports, call.prefix);
   } catch (const WordError& e) {
     return Failed(call.prefix, e.what());
   }

@@ -1,4 +1,4 @@
-// Opening a new document from the chosen template in a word processor of our own.
+// Opening a new document from the chosen template in the word processor the exports reach.
 #pragma once
 
 #include <string_view>
@@ -13,9 +13,10 @@ inline constexpr std::string_view kWordRunningWarning =
     "Обнаружена работающая программа Word. Перед экспортированнием данных нужно закрыть все "
     "работающие Word.";
 
-// A running word processor, the program's or the user's own, gets the warning and nothing else;
-// a way to it blocked by something else gets a WordError. Otherwise a new one is started
-// with a document from the template of the current choice, maximised and shown. A template the
+// The instance the exports reach (AttachRunning) takes a new document from the template of the
+// current choice; with none, a new one is started with it. Either way the document is
+// maximised and shown. A word processor of the user's that no export reaches gets the warning
+// and nothing else; a way to it blocked by something else gets a WordError. A template the
 // processor refuses, failures of StartNew and of the commands throw WordError; a refused
 // template starts nothing.
 void OpenTemplate(WordProcessor& processor, const Worksheet& worksheet, Messenger& messenger);

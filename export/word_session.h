@@ -130,6 +130,9 @@ class WordProcessor {
   virtual void Abort() noexcept {}
   // The work an Abort ended is over (its thread has returned): later calls go on as before.
   virtual void ClearAbort() noexcept {}
+  // Lifts, in the background and within a bound, the locks on document views that walks of
+  // this program left in the instance already running; starts none, never waits.
+  virtual void LiftLeftLocks() noexcept {}
 };
 
 }  // namespace karbex

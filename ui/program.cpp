@@ -32,6 +32,9 @@ Program::Program(Messenger& messenger, char decimalSeparator,
       [this] { return depotActions_->ConfirmDiscard() && (!form5_ || form5_->ConfirmClose()); });
   if (!processor) return;
   processor_ = std::move(processor);
+  // A lock an earlier run left on a document's views goes as soon as the instance answers; on
+  // a thread of its own, so the first paint never waits for it.
+  processor_->LiftLeftLocks();
   form1_->WhenPagesBuilt([this](const PageSet& pages) {
     SummaryPage* summary = pages.summary;
     if (!summary) return;

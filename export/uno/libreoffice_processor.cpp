@@ -18,6 +18,7 @@
 #include "export/process/template_location.h"
 #include "export/process/temporary_folder.h"
 #include "export/process/user_instance.h"
+#include "export/uno/lock_lifter.h"
 #include "export/uno/writer_session.h"
 
 namespace karbex {
@@ -86,12 +87,22 @@ struct LibreOfficeProcessor::Impl {
                                     options.walkInOffice},
             // The sessions may outlive the processor; the process goes with the last of them.
             uno::WriterState::OwnInstance{[process = process] { return process->Started(); },
-                                          [process = process] { process->KillNow(); }})) {}
+                                          [process = process] { process->KillNow(); }})) {
+    // An instance of our own is killed past a deadline: its locks go with it.
+    if (options.profileFolder.empty()) {
+      lifter = std::make_shared<uno::LockLifter>(state->Config(), options.limits.leftLocks);
+      state->OnLockLeft([weak = std::weak_ptr<uno::LockLifter>(lifter)] {
+        if (const auto alive = weak.lock()) alive->Start();
+      });
+    }
+  }
 
   // The instance this processor started; only this processor starts, waits for and ends it.
   const std::shared_ptr<OfficeProcess> process = std::make_shared<OfficeProcess>();
   const std::shared_ptr<uno::WriterState> state;
   bool launched = false;  // an instance of our own was started; its pipe is ours to remove
+  // Before the state goes, so its thread ends first; none for an instance of our own.
+  std::shared_ptr<uno::LockLifter> lifter;
 
   std::unique_ptr<uno::WriterSession> TryAttach() {
     auto remote = state->Bounded("подключение", state->Limits().call,
@@ -151,6 +162,10 @@ void LibreOfficeProcessor::CheckCanOpen(const std::string& templatePath) {
 void LibreOfficeProcessor::Abort() noexcept { impl_->state->Abort(); }
 
 void LibreOfficeProcessor::ClearAbort() noexcept { impl_->state->ClearAbort(); }
+
+void LibreOfficeProcessor::LiftLeftLocks() noexcept {
+  if (impl_->lifter) impl_->lifter->Start();
+}
 
 std::unique_ptr<WordSession> LibreOfficeProcessor::StartNew() {
   auto& state = *impl_->state;

@@ -14,7 +14,10 @@
 //   the disposal of the connection or by the program's end, never joined by us;
 // - the supervisor's forking thread (supervisor.h), detached, alive as long as the program, so
 //   a child's parent-death signal follows the program and not a walk's thread; and one detached
-//   waiting thread per child, which ends with the child.
+//   waiting thread per child, which ends with the child;
+// - one lock lifter thread per processor on the user's instance (lock_lifter.h), started by a
+//   walk that left a lock on a document's views or by LiftLeftLocks, ending by itself within its
+//   bound and joined when the processor goes.
 #pragma once
 
 #include <chrono>
@@ -75,6 +78,8 @@ class LibreOfficeProcessor : public WordProcessor {
   std::unique_ptr<WordSession> StartNew() override;
   void Abort() noexcept override;
   void ClearAbort() noexcept override;
+  // On the user's instance only; an instance of our own is killed past a deadline.
+  void LiftLeftLocks() noexcept override;
 
   // On the active document of the instance on the pipe. The format follows the extension
   // (.odt, .fodt, .doc, .docx, .pdf); a template this processor opened is never written.

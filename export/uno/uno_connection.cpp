@@ -1,5 +1,7 @@
 #include "export/uno/uno_connection.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,6 +65,16 @@ struct Link {
 std::mutex linksMutex;
 std::mutex connectMutex;
 auto* const links = new std::vector<std::shared_ptr<Link>>();
+// How often each pipe's connections were dropped (under linksMutex): a connect that waited for
+// another thread's while a deadline dropped that one was past its deadline too, and must not
+// start a wait of its own that nothing would end.
+auto* const drops = new std::map<std::string, std::uint64_t, std::less<>>();
+
+std::uint64_t DropsOf(std::string_view pipeName) {
+  std::lock_guard lock(linksMutex);
+  const auto found = drops->find(pipeName);
+  return found == drops->end() ? 0 : found->second;
+}
 
 bool Answers(const css::uno::Reference<css::uno::XComponentContext>& remote) {
   try {
@@ -145,7 +157,9 @@ css::uno::Reference<css::uno::XComponentContext> Resolve(std::string_view pipeNa
 }  // namespace
 
 css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName) {
+  const auto dropsBefore = DropsOf(pipeName);
   std::lock_guard lock(connectMutex);
+  if (DropsOf(pipeName) != dropsBefore) throw WordError(std::string(kConnectionLost));
   if (const auto known = Known(pipeName)) {
     if (Answers(known->remote)) return known->remote;
     DisposeBridges(Unlink(pipeName, known.get()));
@@ -153,7 +167,15 @@ css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeNa
   return Resolve(pipeName);
 }
 
-void Disconnect(std::string_view pipeName) noexcept { DisposeBridges(Unlink(pipeName)); }
+void Disconnect(std::string_view pipeName) noexcept {
+  try {
+    std::lock_guard lock(linksMutex);
+    ++(*drops)[std::string(pipeName)];
+  } catch (...) {
+    // Out of memory: the drop itself matters more.
+  }
+  DisposeBridges(Unlink(pipeName));
+}
 
 void RethrowAsWordError() {
   try {

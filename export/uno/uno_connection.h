@@ -18,6 +18,8 @@ std::string ToUtf8(const rtl::OUString& text);
 // WordError when the socket is not this user's or the peer does not speak UNO. One connection
 // per pipe serves the whole program while it lasts: a second bridge to the same instance would
 // receive the same object ids, and the proxies of a bridge being torn down would answer for it.
+// A connect that waited for another thread's connection fails as lost when the pipe's
+// connections were dropped meanwhile.
 css::uno::Reference<css::uno::XComponentContext> Connect(std::string_view pipeName);
 // Ends the connection to the pipe's instance: calls in progress on it, on any thread, throw
 // DisposedException. For an instance that was told to end or that does not answer.

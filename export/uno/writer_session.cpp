@@ -38,6 +38,7 @@
 #include "export/process/save_target.h"
 #include "export/process/template_location.h"
 #include "export/uno/document_text.h"
+#include "export/uno/left_locks.h"
 #include "export/uno/macro_stripping.h"
 #include "export/uno/office_walk.h"
 
@@ -65,9 +66,6 @@ css::uno::Sequence<css::beans::PropertyValue> Properties(
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
 
-// Locks on one document's views are counted; no walk ever leaves more than a few.
-constexpr int kMaxAbandonedLocks = 64;
-
 }  // namespace
 
 WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
@@ -82,8 +80,33 @@ WriterSession::~WriterSession() {
   if (!locked_.is()) return;
   try {
     state_->Bounded("конец экспорта", state_->Limits().call, [&] { locked_->unlockControllers(); });
+    ForgetLock();
   } catch (...) {
-    // The instance does not answer: the next attach lifts the lock.
+    LockLeft();
+  }
+}
+
+std::filesystem::path WriterSession::LeftLocksRecord() const {
+  return LeftLocksFile(state_->PipeName(), state_->Config().scratchFolder);
+}
+
+void WriterSession::ForgetLock() noexcept {
+  try {
+    CountLeftLock(LeftLocksRecord(), lockedKey_, -1);
+  } catch (const WordError&) {
+    // The record stays: at worst a later attach finds the document unlocked already.
+  }
+  lockedKey_ = {};
+}
+
+void WriterSession::LockLeft() noexcept {
+  // The instance does not answer: the lock stays recorded, and is lifted in the background
+  // once it answers again, or at the next attach.
+  lockedKey_ = {};
+  try {
+    state_->NoteLockLeft();
+  } catch (...) {
+    // No background try: the next attach lifts it.
   }
 }
 
@@ -474,6 +497,16 @@ void WriterSession::LockViews() {
   if (!walkOpen_ || locked_.is()) return;
   Reference<css::frame::XModel> model(document_, UNO_QUERY);
   if (!model.is()) return;
+  // Recorded before it is taken, so a lock whose walk never ends (the program killed) is known
+  // exactly. A lock that cannot be recorded is not taken: the walk goes on with repaints.
+  const auto key = KeyOf(document_);
+  if (!key.Known()) return;
+  try {
+    CountLeftLock(LeftLocksRecord(), key, 1);
+  } catch (const WordError&) {
+    return;
+  }
+  lockedKey_ = key;
   model->lockControllers();
   locked_ = model;
 }
@@ -484,8 +517,13 @@ void WriterSession::EndWalk() {
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();
-  // Should the instance not answer, the next attach lifts the lock.
-  state_->Bounded("конец экспорта", state_->Limits().call, [&] { model->unlockControllers(); });
+  try {
+    state_->Bounded("конец экспорта", state_->Limits().call, [&] { model->unlockControllers(); });
+  } catch (...) {
+    LockLeft();
+    throw;
+  }
+  ForgetLock();
 }
 
 void WriterSession::ClearAbandonedWalks() {
@@ -496,18 +534,11 @@ void WriterSession::ClearAbandonedWalks() {
     return;  // a walk reports the lock's trouble
   }
   // A walk holds the lock from its first lock on the views to its last unlock: without one
-  // running, every lock on a text document's views and every library lent for a walk is one a
-  // walk left behind.
+  // running, every lock the record holds and every library lent for a walk is one a walk left
+  // behind.
   if (!lock) return;
   state_->Bounded("подключение", state_->Limits().call, [&] {
-    const auto components = desktop_->getComponents()->createEnumeration();
-    while (components->hasMoreElements()) {
-      Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
-      Reference<css::frame::XModel> model(document, UNO_QUERY);
-      if (!model.is()) continue;
-      for (int i = 0; i < kMaxAbandonedLocks && model->hasControllersLocked(); ++i)
-        model->unlockControllers();
-    }
+    LiftRecordedLocks();
     try {
       RemoveLentLibraries(remote_);
     } catch (const css::lang::DisposedException&) {
@@ -516,6 +547,38 @@ void WriterSession::ClearAbandonedWalks() {
       // An instance without Basic has none to remove.
     }
   });
+}
+
+// Exactly the locks the record counts, on exactly its documents: a lock the user or another
+// program took stays.
+void WriterSession::LiftRecordedLocks() {
+  std::filesystem::path record;
+  try {
+    record = LeftLocksRecord();
+  } catch (const WordError&) {
+    return;
+  }
+  auto left = ReadLeftLocks(record);
+  if (left.empty()) return;
+  const auto components = desktop_->getComponents()->createEnumeration();
+  while (!left.empty() && components->hasMoreElements()) {
+    Reference<css::text::XTextDocument> document(components->nextElement(), UNO_QUERY);
+    Reference<css::frame::XModel> model(document, UNO_QUERY);
+    if (!model.is()) continue;
+    const auto key = KeyOf(document);
+    const auto found = std::find_if(left.begin(), left.end(),
+                                    [&](const LeftLock& lock) { return lock.document == key; });
+    if (found == left.end()) continue;
+    for (int i = 0; i < found->count && model->hasControllersLocked(); ++i)
+      model->unlockControllers();
+    left.erase(found);
+  }
+  // What was not found went with its document or with its instance.
+  try {
+    WriteLeftLocks(record, {});
+  } catch (const WordError&) {
+    // Found again at the next attach: its documents are unlocked by then.
+  }
 }
 
 void WriterSession::SaveDocument(const std::filesystem::path& file) {

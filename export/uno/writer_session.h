@@ -62,9 +62,10 @@ class WriterSession : public WordSession {
   std::string DocumentText();
   // Closes every document and ends the instance.
   void TerminateOffice();
-  // Lifts the locks on the views of text documents and removes the Basic libraries lent for a
-  // walk that no walk holds any more: left by a walk whose connection was lost or whose program
-  // died (a library would be saved into the user's profile). Does nothing while a walk runs.
+  // Lifts the locks on documents' views that walks over the pipe recorded and left, and removes
+  // the Basic libraries lent for a walk, that no walk holds any more: left by a walk whose
+  // connection was lost or whose program died (a library would be saved into the user's
+  // profile). Does nothing while a walk runs.
   void ClearAbandonedWalks();
 
  private:
@@ -78,8 +79,13 @@ class WriterSession : public WordSession {
   css::uno::Reference<css::text::XTextDocument> OpenedDocument();
   // The first occurrence of the text in the main text, by Contains' rules, or null.
   css::uno::Reference<css::text::XTextCursor> FirstInMainText(const std::string& text);
-  // Locks the views for a walk over the pipe, once.
+  // Locks the views for a walk over the pipe, once, and records it (left_locks.h); the record
+  // loses it once it is lifted, or keeps it for a later attach or the background lifting.
   void LockViews();
+  std::filesystem::path LeftLocksRecord() const;
+  void ForgetLock() noexcept;
+  void LockLeft() noexcept;
+  void LiftRecordedLocks();
   // Whether walks go inside the instance: asked for and the user's macro policy lets them.
   bool WalksInOffice();
 
@@ -96,6 +102,7 @@ class WriterSession : public WordSession {
   // The selection spans the text just inserted; the insertion point is at its end.
   bool selectionIsInsert_ = false;
   css::uno::Reference<css::frame::XModel> locked_;
+  DocumentKey lockedKey_;                 // of locked_, as recorded
   bool fillsInOneCall_ = false;           // for the walk begun last
   std::optional<bool> macrosAllowed_;     // the user's policy, read once a connection
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk

@@ -81,6 +81,12 @@ class WriterState {
   void NoteOpenedDocument(DocumentKey key) { openedDocument_ = std::move(key); }
   const DocumentKey& OpenedDocument() const { return openedDocument_; }
   void NoteWalkInOffice() { ++walksInOffice_; }
+  // A lock a walk took on a document's views could not be lifted (recorded in left_locks.h):
+  // the handler, set before the first session, tries again in the background.
+  void OnLockLeft(std::function<void()> handler) { onLockLeft_ = std::move(handler); }
+  void NoteLockLeft() const {
+    if (onLockLeft_) onLockLeft_();
+  }
   std::size_t WalksInOffice() const { return walksInOffice_; }
 
  private:
@@ -92,7 +98,8 @@ class WriterState {
   const OwnInstance instance_;
   std::vector<std::filesystem::path> openedTemplates_;
   DocumentKey openedDocument_;
-  std::size_t walksInOffice_ = 0;             // walks that ran there, for the tests and benchmarks
+  std::size_t walksInOffice_ = 0;  // walks that ran there, for the tests and benchmarks
+  std::function<void()> onLockLeft_;
   BoundedCalls calls_{[this] { GiveUp(); }};  // last: stopped before the rest goes
 };
 

@@ -17,16 +17,9 @@
 namespace karbex {
 namespace {
 
-const std::string kJoiner = "\u2060";
+using test::Fills;
 
-std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands) {
-  std::vector<std::pair<std::string, std::string>> fills;
-  for (std::size_t i = 0; i + 1 < commands.size(); ++i) {
-    if (commands[i].name == "EditFind" && commands[i + 1].name == "Insert")
-      fills.emplace_back(*commands[i].argument, *commands[i + 1].argument);
-  }
-  return fills;
-}
+const std::string kJoiner = "\u2060";
 
 TEST(CoverText, BreaksEveryWordALaterSearchLooksFor) {
   const std::pair<const char*, std::string> cases[] = {

@@ -16,6 +16,7 @@ namespace karbex {
 namespace {
 
 using Rows = WordSession::CellRows;
+using test::Fills;
 
 // A summary table as a part shows it: every g/s `grams`, every t/year `tonnes`.
 Rows Summary(const std::string& grams, const std::string& tonnes) {
@@ -33,15 +34,6 @@ Rows TotalsTable() {
     rows[r][3] = TotalsPlaceholders()[2 * r + 1];
   }
   return rows;
-}
-
-std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands) {
-  std::vector<std::pair<std::string, std::string>> fills;
-  for (std::size_t i = 0; i + 1 < commands.size(); ++i) {
-    if (commands[i].name == "EditFind" && commands[i + 1].name == "Insert")
-      fills.emplace_back(*commands[i].argument, *commands[i + 1].argument);
-  }
-  return fills;
 }
 
 TEST(TotalsFromDocument, SumsThePartsOnceEveryPartIsFilled) {

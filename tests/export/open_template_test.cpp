@@ -42,16 +42,37 @@ TEST(OpenTemplate, StartsAWordProcessorWithTheChosenTemplate) {
   }
 }
 
-TEST(OpenTemplate, RunningWordProcessorGetsTheWarningAndNothingElse) {
+// A refused export says "Откройте шаблон заново": the instance the exports reach takes the new
+// document, started once. Only a word processor of the user's that no export reaches gets the
+// warning, and nothing is sent or started.
+TEST(OpenTemplate, TheRunningInstanceTakesTheNewDocument) {
   Worksheet worksheet;
+  worksheet.SetText(field::TemplateChoice, "3");
   test::ScriptedWordProcessor word(/*running=*/false);
   RecordingMessenger messenger;
   OpenTemplate(word, worksheet, messenger);  // starts one
   word.ClearCommands();
 
   OpenTemplate(word, worksheet, messenger);  // the second click finds it running
-  EXPECT_TRUE(word.Commands().empty());
+  EXPECT_EQ(word.Commands(), OpeningOf("C:\\Karbex\\avto3.dot"));
   EXPECT_EQ(word.Starts(), 1);
+  EXPECT_TRUE(messenger.shown.empty());
+  EXPECT_EQ(word.OpenSessions(), 0);
+}
+
+TEST(OpenTemplate, AWordProcessorNoExportReachesGetsTheWarningAndNothingElse) {
+  // The user's own, on no pipe of the program's: running, and yet no attach reaches it.
+  class Unreachable : public test::ScriptedWordProcessor {
+   public:
+    Unreachable() : ScriptedWordProcessor(/*running=*/false) {}
+    bool InstanceRunning() override { return true; }
+  };
+  Worksheet worksheet;
+  Unreachable word;
+  RecordingMessenger messenger;
+  OpenTemplate(word, worksheet, messenger);
+  EXPECT_TRUE(word.Commands().empty());
+  EXPECT_EQ(word.Starts(), 0);
   ASSERT_EQ(messenger.shown.size(), 1u);
   EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
   EXPECT_EQ(messenger.shown[0].text,

@@ -5,21 +5,9 @@
 #   package_autopkgtest.sh SCRATCH VERSION
 set -eu
 scratch=$1 version=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
-deb="$scratch/first/karbex_${version}_amd64.deb"
-[ -f "$deb" ] || fail "run the package test first"
-[ "$(id -u)" -eq 0 ] || { echo "skipped: installing needs root"; exit 77; }
+. "$(dirname "$0")/installing.sh"
 command -v autopkgtest >/dev/null || { echo "skipped: no autopkgtest"; exit 77; }
-installed() { dpkg-query -W -f='${db:Status-Status}' karbex 2>/dev/null || true; }
-
-# One installation at a time on this system, whoever runs the test.
-exec 9>/run/lock/karbex-package-test.lock
-flock -w 600 9 || fail "another package test holds the lock"
-case "$(installed)" in
-  "" | not-installed) ;;
-  *) echo "skipped: karbex is already installed ($(installed))"; exit 77 ;;
-esac
-trap 'dpkg --purge karbex >/dev/null 2>&1 || true' EXIT
+take_system
 
 out="$scratch/autopkgtest"
 rm -rf "$out"

@@ -5,20 +5,8 @@
 #   package_install_test.sh SCRATCH VERSION
 set -eu
 scratch=$1 version=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
-deb="$scratch/first/karbex_${version}_amd64.deb"
-[ -f "$deb" ] || fail "run the package test first"
-[ "$(id -u)" -eq 0 ] || { echo "skipped: installing needs root"; exit 77; }
-installed() { dpkg-query -W -f='${db:Status-Status}' karbex 2>/dev/null || true; }
-
-# One installation at a time on this system, whoever runs the test.
-exec 9>/run/lock/karbex-package-test.lock
-flock -w 600 9 || fail "another package test holds the lock"
-case "$(installed)" in
-  "" | not-installed) ;;
-  *) echo "skipped: karbex is already installed ($(installed))"; exit 77 ;;
-esac
-trap 'dpkg --purge karbex >/dev/null 2>&1 || true' EXIT
+. "$(dirname "$0")/installing.sh"
+take_system
 
 apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"; }
 apt install --no-install-recommends "$deb" >"$scratch/install.log" 2>&1 ||

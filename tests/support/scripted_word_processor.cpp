@@ -113,4 +113,13 @@ void ScriptedWordProcessor::AfterCommand() {
   if (hook_) hook_(Commands().back());
 }
 
+std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands) {
+  std::vector<std::pair<std::string, std::string>> fills;
+  for (std::size_t i = 0; i + 1 < commands.size(); ++i) {
+    if (commands[i].name == "EditFind" && commands[i + 1].name == "Insert")
+      fills.emplace_back(*commands[i].argument, *commands[i + 1].argument);
+  }
+  return fills;
+}
+
 }  // namespace karbex::test

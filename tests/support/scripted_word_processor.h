@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/recording_session.h"
@@ -31,6 +32,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   // Every later command and search throws WordError, until ClearAbort.
   void Abort() noexcept override;
   void ClearAbort() noexcept override { aborted_ = false; }
+  void LiftLeftLocks() noexcept override { ++lifts_; }
 
   bool Running() const { return running_; }
   void SetRunning(bool running) { running_ = running; }
@@ -56,6 +58,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   const std::vector<std::string>& Searches() const { return searches_; }
 
   int Attaches() const { return attaches_; }
+  int LeftLockLifts() const { return lifts_; }
   int Starts() const { return starts_; }
   int OpenSessions() const { return openSessions_; }
   int WalksBegun() const { return walksBegun_; }
@@ -87,6 +90,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   std::mutex abortMutex_;
   std::condition_variable abortSeen_;
   int attaches_ = 0;
+  int lifts_ = 0;
   int starts_ = 0;
   int openSessions_ = 0;
   int walksBegun_ = 0;
@@ -94,5 +98,8 @@ class ScriptedWordProcessor : public RecordingProcessor {
   int walkDepth_ = 0;
   bool bracketsBroken_ = false;
 };
+
+// What a walk filled in: each search followed at once by an insert, as (placeholder, text).
+std::vector<std::pair<std::string, std::string>> Fills(const std::vector<WordCommand>& commands);
 
 }  // namespace karbex::test

@@ -295,20 +295,27 @@ TEST_F(ExportActionsTest, FailuresReachTheErrorBoxAndLeaveTheWorksheet) {
   EXPECT_EQ(AllTexts(Sheet()), before);
 }
 
-TEST_F(ExportActionsTest, OpenTemplateWarnsOrOpensTheChosenTemplate) {
-  Click(Summary().openTemplateButton());
-  ASSERT_EQ(messenger_.shown.size(), 1u);
-  EXPECT_EQ(messenger_.shown[0].kind, MessageKind::Warning);
+// A lock an earlier run left on a document's views is lifted as the window starts, in the
+// background: asked once, before any click, with nothing attached or sent meanwhile.
+TEST_F(ExportActionsTest, TheWindowsStartLiftsTheLocksAnEarlierRunLeft) {
+  EXPECT_EQ(word_->LeftLockLifts(), 1);
+  EXPECT_EQ(word_->Attaches(), 0);
   EXPECT_TRUE(word_->Commands().empty());
+}
 
-  messenger_.shown.clear();
-  word_->SetRunning(false);
+TEST_F(ExportActionsTest, OpenTemplateOpensTheChosenTemplateRunningOrNot) {
   Sheet().SetText(field::TemplateChoice, "5");
-  Click(Summary().openTemplateButton());
-  EXPECT_TRUE(messenger_.shown.empty());
-  ASSERT_EQ(word_->Commands().size(), 4u);
-  EXPECT_EQ(word_->Commands()[0], (WordCommand{"FileNew", "C:\\Karbex\\avto5.dot"}));
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "not running");
+    word_->ClearCommands();
+    word_->SetRunning(running);
+    Click(Summary().openTemplateButton());
+    EXPECT_TRUE(messenger_.shown.empty());
+    ASSERT_EQ(word_->Commands().size(), 4u);
+    EXPECT_EQ(word_->Commands()[0], (WordCommand{"FileNew", "C:\\Karbex\\avto5.dot"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(word_->Starts(), 1);
 }
 
 // A walk past the delay shows its step count; a click made meanwhile does nothing, then or after.
@@ -316,8 +323,8 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   QWidget* open = Summary().openTemplateButton();
   PostClick(open);  // outside a walk the same click reaches the button
   ProcessEvents();
-  ASSERT_EQ(messenger_.shown.size(), 1u);
-  messenger_.shown.clear();
+  ASSERT_EQ(word_->Commands().size(), 4u);
+  word_->ClearCommands();
 
   Actions().SetProgressDelay(std::chrono::milliseconds(0));
   QString seenText;
@@ -340,7 +347,7 @@ TEST_F(ExportActionsTest, LongWalkShowsProgressAndTakesNoInput) {
   EXPECT_EQ(seenText.toStdString(), "604 из 622");
   EXPECT_EQ(VisibleProgress(), nullptr);
   EXPECT_EQ(word_->Commands().size(), kResultsAndCover);
-  EXPECT_EQ(word_->Attaches(), 2);  // the probe of the first click, then the walk
+  EXPECT_EQ(word_->Attaches(), 3);  // the probe and the opening of the first click, the walk
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
@@ -557,12 +564,12 @@ TEST_F(ExportActionsTest, OpenTemplateWaitsWithTheWindowLive) {
     std::optional<ShownMessage> box;
     std::size_t commands;
   };
-  const Case cases[] = {{"held in the probe, one running", "AttachRunning", true, nullptr,
-                         ShownMessage{MessageKind::Warning, std::string(kWordRunningWarning)}, 0},
-                        {"held in the start", "StartNew", false, nullptr, std::nullopt, 4},
-                        {"held in the template load", "FileNew", false, nullptr, std::nullopt, 4},
-                        {"held in the start, which fails", "StartNew", false, "cannot start",
-                         ShownMessage{MessageKind::Error, "cannot start."}, 0}};
+  const Case cases[] = {
+      {"held in the probe, one running", "AttachRunning", true, nullptr, std::nullopt, 4},
+      {"held in the start", "StartNew", false, nullptr, std::nullopt, 4},
+      {"held in the template load", "FileNew", false, nullptr, std::nullopt, 4},
+      {"held in the start, which fails", "StartNew", false, "cannot start",
+       ShownMessage{MessageKind::Error, "cannot start."}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     messenger_.shown.clear();

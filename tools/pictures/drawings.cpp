@@ -530,6 +530,22 @@ const QString kSpotlight = QStringLiteral(
     "<stop offset=\"0.45\" stop-color=\"#000\" stop-opacity=\"0.1\"/>"
     "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0.7\"/></radialGradient>\n");
 
+// The sheet of both file icons: a folded corner and lines of writing below what it shows.
+QString SvgSheet() {
+  QString body = QStringLiteral(
+      "<linearGradient id=\"paper\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+      "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
+      "stop-color=\"#dcdcd6\"/></linearGradient>\n"
+      "<path d=\"M22 6H86L108 28V122H22Z\" fill=\"url(#paper)\" stroke=\"#50504a\" "
+      "stroke-width=\"3\" stroke-linejoin=\"round\"/>\n"
+      "<path d=\"M86 6V28H108\" fill=\"#c8c8c0\" stroke=\"#50504a\" stroke-width=\"3\" "
+      "stroke-linejoin=\"round\"/>\n");
+  for (int y = 96; y <= 112; y += 8)
+    body +=
+        QStringLiteral("<path d=\"M32 %1H98\" stroke=\"#2850b4\" stroke-width=\"3\"/>\n").arg(y);
+  return body;
+}
+
 }  // namespace
 
 QByteArray AppIconSvg() {
@@ -547,22 +563,8 @@ QByteArray AppIconSvg() {
 }
 
 QByteArray DepotFileIconSvg() {
-  // A sheet with a folded corner and lines of writing, the red K of the program on a strip of
-  // its brick wall.
-  const QString sheet = QStringLiteral("M22 6H86L108 28V122H22Z");
-  QString body =
-      QStringLiteral(
-          "<linearGradient id=\"paper\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-          "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
-          "stop-color=\"#dcdcd6\"/></linearGradient>\n"
-          "<path d=\"%1\" fill=\"url(#paper)\" stroke=\"#50504a\" stroke-width=\"3\" "
-          "stroke-linejoin=\"round\"/>\n"
-          "<path d=\"M86 6V28H108\" fill=\"#c8c8c0\" stroke=\"#50504a\" stroke-width=\"3\" "
-          "stroke-linejoin=\"round\"/>\n")
-          .arg(sheet);
-  for (int y = 96; y <= 112; y += 8)
-    body +=
-        QStringLiteral("<path d=\"M32 %1H98\" stroke=\"#2850b4\" stroke-width=\"3\"/>\n").arg(y);
+  // The sheet, the red K of the program on a strip of its brick wall.
+  QString body = SvgSheet();
   body += QStringLiteral(
       "<clipPath id=\"wall\"><rect x=\"32\" y=\"30\" width=\"66\" height=\"56\" "
       "rx=\"8\"/></clipPath>\n<g clip-path=\"url(#wall)\">\n");
@@ -574,20 +576,8 @@ QByteArray DepotFileIconSvg() {
 }
 
 QByteArray EnterpriseFileIconSvg() {
-  const QString sheet = QStringLiteral("M22 6H86L108 28V122H22Z");
-  QString body =
-      QStringLiteral(
-          "<linearGradient id=\"paper\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-          "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
-          "stop-color=\"#dcdcd6\"/></linearGradient>\n"
-          "<path d=\"%1\" fill=\"url(#paper)\" stroke=\"#50504a\" stroke-width=\"3\" "
-          "stroke-linejoin=\"round\"/>\n"
-          "<path d=\"M86 6V28H108\" fill=\"#c8c8c0\" stroke=\"#50504a\" stroke-width=\"3\" "
-          "stroke-linejoin=\"round\"/>\n")
-          .arg(sheet);
-  for (int y = 96; y <= 112; y += 8)
-    body +=
-        QStringLiteral("<path d=\"M32 %1H98\" stroke=\"#2850b4\" stroke-width=\"3\"/>\n").arg(y);
+  // The sheet, the enterprise's three garages.
+  QString body = SvgSheet();
   for (int i = 0; i < 3; ++i) {
     const int x = 30 + i * 24;
     const int y = i == 1 ? 34 : 46;

@@ -2,7 +2,9 @@
 // walk of the run, and no lock on a document's views outlives the walk that took it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
@@ -12,13 +14,17 @@
 #include "export/application_number.h"
 #include "export/cover.h"
 #include "export/export_results.h"
+#include "export/open_template.h"
 #include "export/process/messages.h"
+#include "export/process/pipe_guard.h"
 #include "export/template_paths.h"
+#include "export/uno/left_locks.h"
 #include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_session.h"
 #include "export/walk.h"
 #include "office_fixture.h"
+#include "tests/support/recording_messenger.h"
 
 namespace karbex::test {
 namespace {
@@ -37,15 +43,6 @@ Reference<css::frame::XModel> CurrentModel(LibreOfficeProcessor& office) {
                                        css::uno::UNO_QUERY_THROW);
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const WordError& e) {
-    return e.what();
-  }
-  return {};
-}
-
 // The window's case: the user's own instance (never killed by the program) stops answering in
 // the middle of "Экспорт данных" and answers again later. What is refused is read from the
 // document: by this run and by the next alike.
@@ -62,28 +59,85 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   Worksheet sheet;
   // Commands 1 and 2 are AppShow and StartOfDocument; 252 is the insert of step 125.
   InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
-  EXPECT_TRUE(
-      ErrorOf([&] { ExportResults(stopping, sheet); }).starts_with("LibreOffice не отвечает"));
+  EXPECT_TRUE(ErrorOf<WordError>([&] {
+                ExportResults(stopping, sheet);
+              }).starts_with("LibreOffice не отвечает"));
   ASSERT_EQ(kill(bin, SIGCONT), 0);
+  // The unlock never reached the instance; the background lifting does, with no further click.
   const auto model = CurrentModel(office);
-  EXPECT_TRUE(model->hasControllersLocked());  // the unlock never reached the instance
+  EXPECT_TRUE(Eventually([&] { return !model->hasControllersLocked(); }, seconds(60)));
   const std::string halfFilled = office.ActiveDocumentText();
 
   EXPECT_EQ(kPartlyFilled,
             "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
             "Откройте шаблон заново.");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
-  EXPECT_FALSE(model->hasControllersLocked());  // lifted by that walk's attach
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), kPartlyFilled);
+  EXPECT_FALSE(model->hasControllersLocked());
   LibreOfficeProcessor nextRun(options);
-  EXPECT_EQ(ErrorOf([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(nextRun, sheet); }), kPartlyFilled);
   EXPECT_EQ(office.ActiveDocumentText(), halfFilled);
   EXPECT_FALSE(model->hasControllersLocked());
 
-  // A new document from the template is walked as ever.
-  window.AttachRunning()->FileNew(std::string(TemplatePath(5)));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(window, sheet); }), "");
-  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(window, sheet); }), "");
+  // "Открыть шаблон", as the refusal asks, makes a new document in the running instance, and
+  // it is walked as ever.
+  RecordingMessenger messenger;
+  sheet.SetText(field::TemplateChoice, "5");
+  EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(window, sheet, messenger); }));
+  EXPECT_TRUE(messenger.shown.empty());
+  EXPECT_NE(office.ActiveDocumentText(), halfFilled);
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(window, sheet); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(window, sheet); }), "");
   EXPECT_FALSE(CurrentModel(office)->hasControllersLocked());
+  office.ShutDown();
+}
+
+// The background try gave up (its bound passed while the instance stood still): the next run
+// lifts the lock its walk left as it starts, with no click; the locks the user or another
+// program took, on that document and on another, stay.
+TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("left-lock"));
+  office.StartNew()->FileNew(std::string(TemplatePath(1)));
+  office.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  const int bin = SofficeBinOf(office.StartedProcessId());
+  ASSERT_NE(bin, 0);
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.limits.call = seconds(2);
+  const auto record = uno::LeftLocksFile(options.pipeName, {});
+  {
+    auto givingUp = options;
+    givingUp.limits.leftLocks = std::chrono::milliseconds(0);
+    LibreOfficeProcessor window(givingUp);
+    Worksheet sheet;
+    InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
+    EXPECT_TRUE(ErrorOf<WordError>([&] {
+                  ExportResults(stopping, sheet);
+                }).starts_with("LibreOffice не отвечает"));
+    ASSERT_EQ(kill(bin, SIGCONT), 0);
+  }
+  // Past the deadline the connection was dropped: the documents as they are now.
+  const auto model = CurrentModel(office);
+  Reference<css::frame::XModel> other;
+  const auto components = DesktopOf(office)->getComponents()->createEnumeration();
+  while (components->hasMoreElements()) {
+    Reference<css::frame::XModel> each(components->nextElement(), css::uno::UNO_QUERY);
+    if (each.is() && each != model) other = each;
+  }
+  ASSERT_TRUE(other.is());
+  ASSERT_TRUE(model->hasControllersLocked());
+  ASSERT_FALSE(other->hasControllersLocked());
+  ASSERT_TRUE(std::filesystem::exists(record));
+  model->lockControllers();
+  other->lockControllers();
+
+  LibreOfficeProcessor nextRun(options);
+  nextRun.LiftLeftLocks();
+  EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(record); }, seconds(60)));
+  EXPECT_TRUE(model->hasControllersLocked());  // the user's
+  model->unlockControllers();
+  EXPECT_FALSE(model->hasControllersLocked());
+  EXPECT_TRUE(other->hasControllersLocked());
+  other->unlockControllers();
   office.ShutDown();
 }
 
@@ -105,21 +159,22 @@ TEST(BrokenWalk, ResultsWithoutTheirCoverRowAreAHalfFilledReport) {
     if (c.after > 0) {
       InterruptingProcessor stopping(SharedOffice(), c.after,
                                      [] { throw WordError("остановлено тестом"); });
-      EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(stopping, first); }), "остановлено тестом");
+      EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(stopping, first); }),
+                "остановлено тестом");
     } else {
       ExportResults(SharedOffice(), first);
     }
     const std::string before = SharedOffice().ActiveDocumentText();
     LibreOfficeProcessor nextRun(SharedOffice().Options());
-    EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), kPartlyFilled);
+    EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, second); }), kPartlyFilled);
     EXPECT_EQ(SharedOffice().ActiveDocumentText(), before);
     SharedOffice().CloseActiveDocument();
   }
 
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), first); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), first); }), "");
   LibreOfficeProcessor nextRun(SharedOffice().Options());
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, second); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, second); }), "");
   SharedOffice().CloseActiveDocument();
 }
 
@@ -128,42 +183,56 @@ TEST(DepotTwice, IsRefusedBeforeAnythingIsSent) {
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(3)));
   Worksheet sheets[3];
   for (int i = 0; i < 3; ++i) sheets[i].SetText(field::SourceNumber, "000" + std::to_string(i + 1));
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[0]); }), "");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(SharedOffice(), sheets[1]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), sheets[0]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(SharedOffice(), sheets[1]); }), "");
   const std::string two = SharedOffice().ActiveDocumentText();
   LibreOfficeProcessor nextRun(SharedOffice().Options());
   EXPECT_EQ(DepotAlreadyInReportMessage("0002", 2),
             "Гараж с номером источника 0002 уже выгружен в этот отчёт (часть 2). Каждый гараж "
             "выгружается в отчёт один раз: откройте файл другого гаража или откройте шаблон "
             "заново. Ничего не записано.");
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[1]); }),
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, sheets[1]); }),
             DepotAlreadyInReportMessage("0002", 2));
-  EXPECT_EQ(ErrorOf([&] { ExportResults(SharedOffice(), sheets[0]); }),
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResults(SharedOffice(), sheets[0]); }),
             DepotAlreadyInReportMessage("0001", 1));
   EXPECT_EQ(SharedOffice().ActiveDocumentText(), two);
-  EXPECT_EQ(ErrorOf([&] { ExportResultsAndCover(nextRun, sheets[2]); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportResultsAndCover(nextRun, sheets[2]); }), "");
   SharedOffice().CloseActiveDocument();
 }
 
-Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
-  const auto remote = uno::Connect(office.Options().pipeName);
-  return Reference<css::script::XLibraryContainer>(
-      remote->getServiceManager()->createInstanceWithContext(
-          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
-      css::uno::UNO_QUERY_THROW);
+// The document as the record of left locks names it: the instance's socket and its runtime id.
+uno::DocumentKey KeyOf(LibreOfficeProcessor& office, const Reference<css::frame::XModel>& model) {
+  struct stat socket {};
+  EXPECT_EQ(lstat(PipeSocketPath(office.Options().pipeName).c_str(), &socket), 0);
+  uno::DocumentKey key;
+  key.socketDevice = socket.st_dev;
+  key.socketInode = socket.st_ino;
+  key.socketMadeSeconds = socket.st_mtim.tv_sec;
+  key.socketMadeNanoseconds = socket.st_mtim.tv_nsec;
+  rtl::OUString id;
+  Reference<css::beans::XPropertySet>(model, css::uno::UNO_QUERY_THROW)
+      ->getPropertyValue("RuntimeUID") >>= id;
+  key.runtimeId = uno::ToUtf8(id);
+  return key;
 }
 
-// A program killed in the middle of a walk leaves the views locked and the library it lent in the
-// application Basic (saved into the user's profile when Writer ends); the next attach, of any
-// run, lifts the locks and removes the library, but never those of a walk that is running.
+// A program killed in the middle of a walk leaves the views locked, as it recorded them, and the
+// library it lent in the application Basic (saved into the user's profile when Writer ends); the
+// next attach, of any run, lifts exactly those locks and removes the library, but never those of
+// a walk that is running, and never a lock the user took.
 TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(1)));
   const auto model = CurrentModel(SharedOffice());
   const auto basic = ApplicationBasic(SharedOffice());
   auto running = SharedOffice().AttachRunning();
   running->BeginWalk(1);
-  // Meanwhile, as a program killed in its walk would have left them.
+  // Meanwhile, as a program killed in its walk would have left them: two locks it recorded...
+  const auto record =
+      uno::LeftLocksFile(SharedOffice().Options().pipeName, SharedOffice().Options().profileFolder);
+  uno::CountLeftLock(record, KeyOf(SharedOffice(), model), 2);
   model->lockControllers();
+  model->lockControllers();
+  // ...and one the user took.
   model->lockControllers();
   basic->createLibrary("KarbexWalk1_1")
       ->insertByName("Walk", css::uno::Any(uno::ToOUString(uno::LentModuleSource())));
@@ -175,9 +244,12 @@ TEST(AbandonedWalk, ItsLocksAndLibraryGoAtTheNextAttachUnlessAWalkRuns) {
   EXPECT_TRUE(model->hasControllersLocked());
   EXPECT_TRUE(basic->hasByName("KarbexWalk1_1"));
   running->EndWalk();
-  EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones
+  EXPECT_TRUE(model->hasControllersLocked());  // the two abandoned ones and the user's
 
   SharedOffice().AttachRunning();
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_TRUE(model->hasControllersLocked());  // the user's
+  model->unlockControllers();
   EXPECT_FALSE(model->hasControllersLocked());
   EXPECT_FALSE(basic->hasByName("KarbexWalk1_1"));
   EXPECT_TRUE(basic->hasByName("Mine"));
@@ -210,7 +282,7 @@ TEST(NoCurrentComponent, TheWalksGoIntoTheDocumentOpenedFromTheTemplate) {
 
   Worksheet sheet;
   sheet.SetText(field::ApplicationNumber, "7");
-  EXPECT_EQ(ErrorOf([&] { ExportApplicationNumber(SharedOffice(), sheet); }), "");
+  EXPECT_EQ(ErrorOf<WordError>([&] { ExportApplicationNumber(SharedOffice(), sheet); }), "");
   const std::string filled = SharedOffice().ActiveDocumentText();
   EXPECT_EQ(Count(filled, "pr") + 32, Count(opened, "pr"));
   SharedOffice().CloseActiveDocument();

@@ -1,5 +1,6 @@
 // karbex-cli export as a user runs it: a LibreOffice of its own, started and shut down per run.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -184,8 +185,10 @@ TEST(CliExport, FailuresSayWhatWentWrong) {
   EXPECT_EQ(CliInstancesRunning(), 0);
 }
 
-// karbex-cli export started as its own process with TMPDIR set, so a test can kill it.
-pid_t SpawnExport(const std::vector<std::string>& args, const std::filesystem::path& tmpdir) {
+// karbex-cli export started as its own process with TMPDIR set, so a test can kill it; its
+// standard error into `errors` when one is given.
+pid_t SpawnExport(const std::vector<std::string>& args, const std::filesystem::path& tmpdir,
+                  const std::filesystem::path& errors = {}) {
   std::vector<std::string> argStore{KARBEX_CLI_PATH, "export", "--decimal-separator", ","};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -199,14 +202,21 @@ pid_t SpawnExport(const std::vector<std::string>& args, const std::filesystem::p
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   pid_t cli = 0;
-  if (posix_spawn(&cli, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return cli;
+  const int failed = posix_spawn(&cli, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? cli : 0;
 }
 
-// Processes whose command line names the pipe of the command line `cli`.
-int InstancesOf(pid_t cli) {
-  const std::string pipe = "name=karbex-cli-" + std::to_string(cli) + ";";
+// Processes whose command line names the pipe of the command line `cli` (with `suffix`, the
+// pipe of its further instance: "-2").
+int InstancesOf(pid_t cli, const std::string& suffix = "") {
+  const std::string pipe = "name=karbex-cli-" + std::to_string(cli) + suffix + ";";
   int count = 0;
   DIR* proc = opendir("/proc");
   while (const dirent* entry = readdir(proc)) {
@@ -406,6 +416,61 @@ TEST(CliExport, KilledWhileSavingLeavesOnlyAWholeReport) {
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"rk.odt"});
   EXPECT_EQ(PackageProblems(out.string(), {"mimetype", "content.xml"}), "");
+}
+
+// Sends SIGKILL to every process whose command line names the pipe `name`.
+void KillInstance(const std::string& name) {
+  const std::string pipe = "name=" + name + ";";
+  DIR* proc = opendir("/proc");
+  while (const dirent* entry = readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    if (ReadFile(std::string("/proc/") + entry->d_name + "/cmdline").find(pipe) !=
+        std::string::npos)
+      kill(std::stoi(entry->d_name), SIGKILL);
+  }
+  closedir(proc);
+}
+
+// Two reports on two instances side by side, the second instance killed while it works: its
+// report is not written, the other one is saved and named, and nothing of either is left.
+TEST(CliExport, OneOfTwoInstancesKilledLeavesTheOtherReportSavedAndNamed) {
+  if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "one instance on this machine";
+  std::vector<std::string> args{"--by-five"};
+  for (int i = 0; i < 10; ++i) {
+    std::string json = DepotInput(5);
+    const std::string key = "\"SourceNumber\": \"";
+    json.replace(json.find(key) + key.size(), 4, "00" + std::to_string(10 + i));
+    args.push_back(WriteFile("depot10-" + std::to_string(i) + ".json", json).string());
+  }
+  const auto scratch = TestFolder() / "two-killed-tmp";
+  const auto folder = TestFolder() / "two-killed-out";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::create_directories(folder);
+  args.insert(args.end(), {"--out", (folder / "r.odt").string()});
+  const auto errors = TestFolder() / "two-killed.err";
+  const pid_t cli = SpawnExport(args, scratch, errors);
+  ASSERT_GT(cli, 0);
+
+  const std::string second = "karbex-cli-" + std::to_string(cli) + "-2";
+  const bool seen = Eventually([&] { return std::filesystem::exists(PipeSocketPath(second)); },
+                               std::chrono::seconds(60));
+  KillInstance(second);
+  int status = 0;
+  ASSERT_EQ(waitpid(cli, &status, 0), cli);
+  ASSERT_TRUE(seen) << "no second instance";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = ReadFile(errors);
+  EXPECT_NE(err.find("LibreOffice"), std::string::npos) << err;
+  // The first instance finishes the report it had taken.
+  const std::vector<std::string> left = NamesIn(folder);
+  ASSERT_EQ(left.size(), 1u) << err;
+  EXPECT_NE(err.find("Сохранены только «" + (folder / left[0]).string() + "»"), std::string::npos)
+      << err;
+  EXPECT_EQ(PackageProblems((folder / left[0]).string(), {"mimetype", "content.xml"}), "");
+  EXPECT_TRUE(Eventually([&] { return InstancesOf(cli) + InstancesOf(cli, "-2") == 0; },
+                         std::chrono::seconds(10)));
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::is_empty(scratch); }, kProfileRemoved));
 }
 
 // A template from elsewhere with a Basic module bound to the document's opening: the report

@@ -22,15 +22,16 @@ std::vector<std::string> Texts(const Worksheet& sheet) {
   return texts;
 }
 
-TEST(RunningInstance, OpeningATemplateOnlyWarns) {
+// The instance the exports reach takes a new document from the template; nothing is started.
+TEST(RunningInstance, OpeningATemplateMakesANewDocumentInIt) {
+  const int instance = SharedOffice().StartedProcessId();
   RecordingMessenger messenger;
   Worksheet sheet;
   EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(SharedOffice(), sheet, messenger); }));
-  ASSERT_EQ(messenger.shown.size(), 1u);
-  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
-  EXPECT_EQ(messenger.shown[0].text, kWordRunningWarning);
-  // Nothing reached the instance: still no document.
-  EXPECT_THROW(SharedOffice().ActiveDocumentText(), WordError);
+  EXPECT_TRUE(messenger.shown.empty());
+  EXPECT_EQ(SharedOffice().StartedProcessId(), instance);
+  EXPECT_NE(SharedOffice().ActiveDocumentText().find("pr"), std::string::npos);
+  SharedOffice().CloseActiveDocument();
 }
 
 TEST(MissingTemplate, FileNewSaysWhichAndWhereItLooked) {

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "export/uno/uno_connection.h"
 #include "tests/support/private_folder.h"
 
 namespace karbex::test {
@@ -242,6 +243,16 @@ std::optional<std::size_t> UnreadBytesAt(const std::filesystem::path& path) {
   }
   close(fd);
   return std::nullopt;
+}
+
+::com::sun::star::uno::Reference<::com::sun::star::script::XLibraryContainer> ApplicationBasic(
+    LibreOfficeProcessor& office) {
+  namespace css = ::com::sun::star;
+  const auto remote = uno::Connect(office.Options().pipeName);
+  return css::uno::Reference<css::script::XLibraryContainer>(
+      remote->getServiceManager()->createInstanceWithContext(
+          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
+      css::uno::UNO_QUERY_THROW);
 }
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <com/sun/star/script/XLibraryContainer.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ bool StopAllThreads(int pid);
 // read there (the sockets' receive queues, from the kernel's socket diagnostics); nullopt when
 // they cannot be read.
 std::optional<std::size_t> UnreadBytesAt(const std::filesystem::path& path);
+// The instance's application Basic, as any other program of the user reaches it over UNO.
+::com::sun::star::uno::Reference<::com::sun::star::script::XLibraryContainer> ApplicationBasic(
+    LibreOfficeProcessor& office);
 // Polls the condition every 50 ms until it holds or the time is up.
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds within);
 

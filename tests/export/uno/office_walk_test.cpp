@@ -167,14 +167,6 @@ TEST(OfficeWalkKilled, TheWalkStopsWithTheLostConnection) {
   EXPECT_EQ(office.StartedProcessId(), 0);
 }
 
-Reference<css::script::XLibraryContainer> ApplicationBasic(LibreOfficeProcessor& office) {
-  const auto remote = uno::Connect(office.Options().pipeName);
-  return Reference<css::script::XLibraryContainer>(
-      remote->getServiceManager()->createInstanceWithContext(
-          "com.sun.star.script.ApplicationScriptLibraryContainer", remote),
-      css::uno::UNO_QUERY_THROW);
-}
-
 // The user's own libraries, kept in the profile, stay through every attach and walk, also those
 // named as the program names the ones it lends.
 TEST(LentLibraries, TheUsersOwnStayInWriterAndInTheProfile) {

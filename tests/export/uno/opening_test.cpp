@@ -20,8 +20,8 @@ namespace karbex::test {
 namespace {
 
 // "Открыть шаблон" with nothing running: an instance is started, the document made from the
-// chosen template, maximised and shown; the second click finds it running and only warns.
-TEST(OpenTemplate, StartsAnInstanceThenWarnsOnTheSecondClick) {
+// chosen template, maximised and shown; the second click makes another one in that instance.
+TEST(OpenTemplate, StartsAnInstanceThenOpensTheNextDocumentInIt) {
   LibreOfficeProcessor office(PrivateOfficeOptions("open"));
   Worksheet sheet;
   sheet.SetText(field::TemplateChoice, "4");
@@ -35,9 +35,13 @@ TEST(OpenTemplate, StartsAnInstanceThenWarnsOnTheSecondClick) {
   SharedOffice().CloseActiveDocument();
   EXPECT_EQ(office.ActiveDocumentText(), fromTemplate);
 
+  // The second click: a new document in the same instance.
+  const int instance = office.StartedProcessId();
+  office.AttachRunning()->Insert("Заполнено");
   EXPECT_TRUE(RunGuarded(messenger, [&] { OpenTemplate(office, sheet, messenger); }));
-  ASSERT_EQ(messenger.shown.size(), 1u);
-  EXPECT_EQ(messenger.shown[0].kind, MessageKind::Warning);
+  EXPECT_TRUE(messenger.shown.empty()) << messenger.LastText();
+  EXPECT_EQ(office.StartedProcessId(), instance);
+  EXPECT_EQ(office.ActiveDocumentText(), fromTemplate);
   office.ShutDown();
 }
 
