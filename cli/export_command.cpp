@@ -91,10 +91,10 @@ TotalsTexts TotalsOf(const std::vector<const Depot*>& depots) {
 // document at a time, and a further report in it costs about as much as the first.
 constexpr std::size_t kMaxInstances = 4;
 
-// One instance per two cores, so that the machine keeps room for its other work.
+// An instance works on about one core: one per core, each some 180 MB.
 std::size_t InstancesFor(std::size_t reports) {
   const std::size_t cores = std::thread::hardware_concurrency();
-  return std::min({reports, std::max<std::size_t>(1, cores / 2), kMaxInstances});
+  return std::min({reports, std::max<std::size_t>(1, cores), kMaxInstances});
 }
 
 // The reports and what became of each, shared by the instances that take them in order.

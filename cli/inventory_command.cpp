@@ -56,15 +56,15 @@ int RunInventory(const InventoryOptions& options, const Call& call) {
   if (out) CheckOutput(options.depots, *out);
   const OutputKind kind = out ? KindOf(*out) : OutputKind::Csv;
   if (kind != OutputKind::Csv) {
-    // Refused before any depot runs: a sheet would be cut, or the write fail at its end.
-    // Counted as if each depot held every kind of vehicle, as none has been read yet.
-    const auto longest = InventoryWorkbook::LongestSheet(options.depots.paths.size());
+    // Refused before any depot runs where the count alone passes a sheet; where it takes the
+    // depots' vehicles to tell, the writer refuses the row past the last and writes nothing.
+    const auto longest = InventoryWorkbook::LongestFixedSheet(options.depots.paths.size());
     if (longest.rows > kSheetRows)
-      throw InputError(
-          "--out " + Quoted(*out) + ": " + std::to_string(options.depots.paths.size()) +
-          " депо могут не поместиться в книгу: на листе «" + std::string(longest.sheet) +
-          "» было бы до " + std::to_string(longest.rows) + " строк, а лист вмещает " +
-          std::to_string(kSheetRows) + "; ничего не записано");
+      throw InputError("--out " + Quoted(*out) + ": " +
+                       std::to_string(options.depots.paths.size()) +
+                       " депо не поместятся в книгу: на листе «" + std::string(longest.sheet) +
+                       "» было бы " + std::to_string(longest.rows) + " строк, а лист вмещает " +
+                       std::to_string(kSheetRows) + "; ничего не записано");
     return WriteWorkbook(options, call, *out, kind);
   }
   // The table has no payment, but what is asked for it must still make sense.

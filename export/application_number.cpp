@@ -14,9 +14,13 @@ int ApplicationNumberSearches(int choice) {
 
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress) {
-  const auto session = processor.AttachRunning();
-  SendApplicationNumberWalk(*session, worksheet, progress);
-  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+  ExportApplicationNumber(*processor.AttachRunning(), worksheet, progress);
+}
+
+void ExportApplicationNumber(WordSession& session, const Worksheet& worksheet,
+                             const WalkProgress& progress) {
+  SendApplicationNumberWalk(session, worksheet, progress);
+  SendTotalsFromDocument(session, worksheet.DecimalSeparator());
 }
 
 void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,

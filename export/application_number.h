@@ -17,7 +17,10 @@ int ApplicationNumberSearches(int choice);
 // (SendTotalsFromDocument). Failures of the word processor throw WordError.
 void ExportApplicationNumber(WordProcessor& processor, const Worksheet& worksheet,
                              const WalkProgress& progress = {});
-// The same walk into a session already attached.
+// The same, into a session already attached.
+void ExportApplicationNumber(WordSession& session, const Worksheet& worksheet,
+                             const WalkProgress& progress = {});
+// The walk alone into a session already attached.
 void SendApplicationNumberWalk(WordSession& session, const Worksheet& worksheet,
                                const WalkProgress& progress = {});
 

@@ -128,6 +128,16 @@ void SendCoverWalk(WordSession& session, const Worksheet& worksheet) {
   SendCoverWalk(session, worksheet, PresentEntries(session), {});
 }
 
+namespace {
+
+std::vector<const CoverEntry*> AllEntries() {
+  std::vector<const CoverEntry*> all;
+  for (const CoverEntry& e : kCover) all.push_back(&e);
+  return all;
+}
+
+}  // namespace
+
 void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet) {
   if (!session.WillFillInOneCall()) {
     SendResultsWalk(session, worksheet);
@@ -135,51 +145,70 @@ void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet) {
     return;
   }
   // Every place of the cover, searched from the start: one the form lacks is left out there.
-  std::vector<const CoverEntry*> all;
-  for (const CoverEntry& e : kCover) all.push_back(&e);
-  SendStepsInOneCall(session, ResultsAndCoverSteps(worksheet, all), {},
-                     [&] { CheckResultsDocument(session, worksheet); });
+  SendStepsInOneCall(session, ResultsAndCoverSteps(worksheet, AllEntries()), {}, [&] {
+    session.Foresee(ResultsDocumentQuestions());
+    CheckResultsDocument(session, worksheet);
+  });
 }
 
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress) {
-  const auto session = processor.AttachRunning();
-  const auto present = PresentEntries(*session);
-  // One count over the walks, the totals one step: the bar is full only once all are done.
-  const std::size_t total = ResultsPlaceholders().size() + present.size() + 1;
-  const auto from = [&](std::size_t before) -> WalkProgress {
-    if (!progress) return {};
-    return [&progress, before, total](std::size_t done, std::size_t) {
-      progress(before + done, total);
-    };
-  };
+  ExportResultsAndCover(*processor.AttachRunning(), worksheet, progress);
+}
+
+void ExportResultsAndCover(WordSession& session, const Worksheet& worksheet,
+                           const WalkProgress& progress) {
   const auto& source = ResultsPlaceholders().front().placeholder;
-  const auto check = [&] {
+  const auto check = [&](const std::vector<const CoverEntry*>& present) {
     // Each earlier depot's results went with its cover row: the first empty row of the cover
     // is the one of the first empty source number. A stall between the two walks leaves them
     // apart, and this depot's details would land in the row of the one before.
     for (const CoverEntry* e : present) {
-      if (InCoverRow(*e) && !session->InOneRow(std::string(e->placeholder), std::string(source)))
+      if (InCoverRow(*e) && !session.InOneRow(std::string(e->placeholder), std::string(source)))
         throw WordError(std::string(kPartlyFilled));
     }
     // A cover walk that broke off inside the depot's part left its title filled and the rest of
     // its places there for the next depot.
     const auto part = std::find_if(present.begin(), present.end(),
                                    [](const CoverEntry* e) { return e->form == CoverForm::Title; });
-    if (part != present.end() && session->FoundBefore(std::string(present.back()->placeholder),
-                                                      std::string((*part)->placeholder)))
+    if (part != present.end() && session.FoundBefore(std::string(present.back()->placeholder),
+                                                     std::string((*part)->placeholder)))
       throw WordError(std::string(kPartlyFilled));
   };
-  if (session->WillFillInOneCall()) {
-    SendStepsInOneCall(*session, ResultsAndCoverSteps(worksheet, present), from(0), [&] {
-      CheckResultsDocument(*session, worksheet);
-      check();
+  // One count over the walks, the totals one step: the bar is full only once all are done.
+  std::size_t total = 0;
+  const auto from = [&](std::size_t before) -> WalkProgress {
+    if (!progress) return {};
+    return [&progress, before, &total](std::size_t done, std::size_t) {
+      progress(before + done, total);
+    };
+  };
+  if (session.WillFillInOneCall()) {
+    // Every place of the cover, searched from the start, is left out there where the form
+    // lacks it: which are there is learnt inside the walk's bracket, with the other checks.
+    const auto steps = ResultsAndCoverSteps(worksheet, AllEntries());
+    total = steps.size() + 1;
+    SendStepsInOneCall(session, steps, from(0), [&] {
+      auto questions = ResultsDocumentQuestions();
+      for (const CoverEntry& e : kCover) {
+        questions.texts.emplace_back(e.placeholder);
+        for (const CoverEntry& title : kCover) {
+          if (title.form == CoverForm::Title)
+            questions.before.emplace_back(e.placeholder, title.placeholder);
+        }
+      }
+      session.Foresee(questions);
+      const auto present = PresentEntries(session);
+      CheckResultsDocument(session, worksheet);
+      check(present);
     });
   } else {
-    SendResultsWalk(*session, worksheet, from(0), check);
-    SendCoverWalk(*session, worksheet, present, from(ResultsPlaceholders().size()));
+    const auto present = PresentEntries(session);
+    total = ResultsPlaceholders().size() + present.size() + 1;
+    SendResultsWalk(session, worksheet, from(0), [&] { check(present); });
+    SendCoverWalk(session, worksheet, present, from(ResultsPlaceholders().size()));
   }
-  SendTotalsFromDocument(*session, worksheet.DecimalSeparator());
+  SendTotalsFromDocument(session, worksheet.DecimalSeparator());
   if (progress) progress(total, total);
 }
 

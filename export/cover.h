@@ -61,5 +61,8 @@ void SendResultsAndCoverWalk(WordSession& session, const Worksheet& worksheet);
 // enterprise's totals (SendTotalsFromDocument), over one connection.
 void ExportResultsAndCover(WordProcessor& processor, const Worksheet& worksheet,
                            const WalkProgress& progress = {});
+// The same, into a session already attached.
+void ExportResultsAndCover(WordSession& session, const Worksheet& worksheet,
+                           const WalkProgress& progress = {});
 
 }  // namespace karbex

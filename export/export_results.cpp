@@ -19,6 +19,14 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+WordSession::DocumentQuestions ResultsDocumentQuestions() {
+  const auto entries = ResultsPlaceholders();
+  const std::string number(entries[0].placeholder);
+  const std::string second(entries[1].placeholder);
+  const std::string last(entries.back().placeholder);
+  return {{number, second, last}, {number}, {{last, second}}};
+}
+
 // The walk fills a part from its first place to its last: a part that holds its last
 // placeholder but no longer its second (the first is the cover's) was broken off.
 void CheckResultsDocument(WordSession& session, const Worksheet& worksheet) {
@@ -53,6 +61,7 @@ void SendResultsWalk(WordSession& session, const Worksheet& worksheet, const Wal
       },
       progress,
       [&] {
+        session.Foresee(ResultsDocumentQuestions());
         CheckResultsDocument(session, worksheet);
         if (check) check();
       });

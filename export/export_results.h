@@ -23,8 +23,9 @@ void SendResultsWalk(WordSession& session, const Worksheet& worksheet,
                      const WalkProgress& progress = {}, const std::function<void()>& check = {});
 
 // The refusals of SendResultsWalk before anything is sent, for a walk that takes the results
-// with other steps.
+// with other steps; ResultsDocumentQuestions are what they ask (WordSession::Foresee).
 void CheckResultsDocument(WordSession& session, const Worksheet& worksheet);
+WordSession::DocumentQuestions ResultsDocumentQuestions();
 
 // The depot of the source number is in part `part` (from 1) of the report already.
 std::string DepotAlreadyInReportMessage(std::string_view sourceNumber, std::size_t part);

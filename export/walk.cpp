@@ -42,6 +42,22 @@ void SendWalk(WordSession& session, std::size_t steps,
   // The bracket comes first: the session may refuse the document before anything is looked at.
   WalkScope scope(session, steps);
   if (check) check();
+  if (steps > 0 && session.FillsInOneCall()) {
+    std::vector<WordSession::FillStep> all;
+    all.reserve(steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+      WalkStep step = stepAt(i);
+      all.push_back({std::string(step.placeholder), std::move(step.text)});
+    }
+    const auto begun = [&] {
+      if (progress) progress(0, steps);
+    };
+    if (!session.ShowAndFill(all, true, begun))
+      throw WordError(NothingToFillMessage(all.front().placeholder));
+    scope.Finish();
+    if (progress) progress(steps, steps);
+    return;
+  }
   std::optional<WalkStep> first;
   if (steps > 0) {
     first = stepAt(0);
@@ -51,22 +67,11 @@ void SendWalk(WordSession& session, std::size_t steps,
   session.AppShow();
   session.StartOfDocument();
   if (progress) progress(0, steps);
-  if (session.FillsInOneCall()) {
-    std::vector<std::pair<std::string, std::string>> all;
-    all.reserve(steps);
-    for (std::size_t i = 0; i < steps; ++i) {
-      // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
-      WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
-      all.emplace_back(std::string(step.placeholder), std::move(step.text));
-    }
-    session.FillAll(all);
-  } else {
-    for (std::size_t i = 0; i < steps; ++i) {
-      // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
-      const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
-      session.FillNext(std::string(step.placeholder), step.text);
-      if (progress && i + 1 < steps) progress(i + 1, steps);
-    }
+  for (std::size_t i = 0; i < steps; ++i) {
+    // NOLINTNEXTLINE(bugprone-use-after-move): only step 0 takes it, once
+    const WalkStep step = i == 0 ? *std::move(first) : stepAt(i);
+    session.FillNext(std::string(step.placeholder), step.text);
+    if (progress && i + 1 < steps) progress(i + 1, steps);
   }
   session.StartOfDocument();
   scope.Finish();
@@ -78,13 +83,12 @@ void SendStepsInOneCall(WordSession& session, const std::vector<WordSession::Fil
                         const WalkProgress& progress, const std::function<void()>& check) {
   WalkScope scope(session, steps.size());
   if (check) check();
-  if (!steps.empty() && !steps.front().fromStart && !session.Contains(steps.front().placeholder))
+  const bool checkFirst = !steps.empty() && !steps.front().fromStart;
+  const auto begun = [&] {
+    if (progress) progress(0, steps.size());
+  };
+  if (!session.ShowAndFill(steps, checkFirst, begun))
     throw WordError(NothingToFillMessage(steps.front().placeholder));
-  session.AppShow();
-  session.StartOfDocument();
-  if (progress) progress(0, steps.size());
-  session.FillSteps(steps);
-  session.StartOfDocument();
   scope.Finish();
   if (progress && !steps.empty()) progress(steps.size(), steps.size());
 }

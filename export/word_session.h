@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,22 @@ class WordSession {
     return {};
   }
 
+  // The questions the checks before a walk will ask of the active document: the texts of their
+  // Contains and InOneRow calls, of their CellsAbove calls (`above`) and the pairs of their
+  // FoundBefore calls. A session may answer them from one look at the document, until it next
+  // changes it or the walk ends; the answers are those the calls would give.
+  struct DocumentQuestions {
+    std::vector<std::string> texts;
+    std::vector<std::string> above;
+    std::vector<std::pair<std::string, std::string>> before;
+  };
+  virtual void Foresee(const DocumentQuestions& questions) { (void)questions; }
+
+  // For a session kept from one export to the next: whether it still answers, having forgotten
+  // the document it worked on, so the next export goes into the active one. A session that
+  // cannot tell says no, and is not kept.
+  virtual bool Renew() { return false; }
+
   // Bracket a walk of `steps` FillNext calls, so an implementation may batch the screen updates
   // and tell a walk that broke off from one that ended.
   virtual void BeginWalk(std::size_t steps) { (void)steps; }
@@ -87,6 +104,21 @@ class WordSession {
       }
       FillNext(step.placeholder, step.text);
     }
+  }
+
+  // The frame of a walk that fills in one call around its steps: AppShow, StartOfDocument,
+  // FillSteps, StartOfDocument; `begun`, when given, is told before the steps are sent. With
+  // `checkFirst`, a document that lacks the first step's placeholder (Contains) gets nothing,
+  // not even the AppShow: then false.
+  virtual bool ShowAndFill(const std::vector<FillStep>& steps, bool checkFirst,
+                           const std::function<void()>& begun) {
+    if (checkFirst && !steps.empty() && !Contains(steps.front().placeholder)) return false;
+    AppShow();
+    StartOfDocument();
+    if (begun) begun();
+    FillSteps(steps);
+    StartOfDocument();
+    return true;
   }
 
   // Whether FillAll sends all its steps at once; a walk then reads every text before sending.

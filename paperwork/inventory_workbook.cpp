@@ -262,19 +262,23 @@ void InventoryWorkbook::Begin(const DepotDetails& enterprise) {
   feeRows_ = firstFeeRow_ = kTitleRows + 3;
 }
 
-InventoryWorkbook::SheetRows InventoryWorkbook::LongestSheet(std::uint64_t sources) {
+InventoryWorkbook::SheetRows InventoryWorkbook::LongestFixedSheet(std::uint64_t sources) {
   // "Плата": the title rows, the rates, the category and the headings, a row a code of each
   // source, a blank row, the sums of the codes and the enterprise's total. "2-ТП (воздух)", as
   // long for any number: the title rows, section 1's title, headings and 9 lines, 4 notes, a blank
   // row, section 2's title and headings, its 9 pollutants, their sum and the check.
+  const std::uint64_t fee = kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1;
+  const std::uint64_t airForm = kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2;
+  return fee >= airForm ? SheetRows{"Плата", fee} : SheetRows{"2-ТП (воздух)", airForm};
+}
+
+InventoryWorkbook::SheetRows InventoryWorkbook::LongestSheet(std::uint64_t sources) {
   // "Передвижные источники" at most: the title rows, the headings and their numbers, a row a
   // pollutant sheet of every group and fuel of each source, the notes. The others are shorter.
   const std::uint64_t vehicles = kTitleRows + 2 + kGroups * kCountFuels * kPollutants * sources +
                                  static_cast<std::uint64_t>(kVehicleNotes);
-  const std::uint64_t fee = kTitleRows + 3 + kSummaryRows * sources + 1 + kSummaryRows + 1;
-  const std::uint64_t airForm = kTitleRows + 3 + 9 + 4 + 1 + 2 + 9 + 2;
-  if (vehicles >= fee && vehicles >= airForm) return {"Передвижные источники", vehicles};
-  return fee >= airForm ? SheetRows{"Плата", fee} : SheetRows{"2-ТП (воздух)", airForm};
+  const SheetRows fixed = LongestFixedSheet(sources);
+  return vehicles >= fixed.rows ? SheetRows{"Передвижные источники", vehicles} : fixed;
 }
 
 void InventoryWorkbook::Add(const SourceEmissions& source) {

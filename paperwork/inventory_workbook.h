@@ -25,14 +25,16 @@ int AirFormLineOf(std::size_t summaryRow);
 class InventoryWorkbook : public PaperworkOutput {
  public:
   InventoryWorkbook(SheetWriter& writer, PaymentSetup payment);
-  // The sheet that can be longest for `sources` sources and the most rows it can take (of
-  // "Передвижные источники", as many as when each source holds every kind of vehicle): a
-  // workbook beyond kSheetRows is refused before any depot runs.
   struct SheetRows {
     std::string_view sheet;
     std::uint64_t rows = 0;
   };
+  // The sheet that can be longest for `sources` sources and the most rows it can take (of
+  // "Передвижные источники", as many as when each source holds every kind of vehicle).
   static SheetRows LongestSheet(std::uint64_t sources);
+  // The longest of the sheets whose length does not depend on what the sources hold, and its
+  // rows exactly: a workbook beyond kSheetRows there is refused before any depot runs.
+  static SheetRows LongestFixedSheet(std::uint64_t sources);
   void Add(const SourceEmissions& source) override;
   // The totals, the 2-ТП figures and the payment's sums; then the file is written.
   void Finish() override;

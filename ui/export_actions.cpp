@@ -42,17 +42,32 @@ void ExportActions::ShowExportDialog() {
 }
 
 void ExportActions::ExportApplicationNumber() {
-  RunWalk(QStringLiteral("Экспорт номера приложения"), &karbex::ExportApplicationNumber);
+  RunWalk(QStringLiteral("Экспорт номера приложения"),
+          [](WordSession& session, const Worksheet& sheet, const WalkProgress& progress) {
+            karbex::ExportApplicationNumber(session, sheet, progress);
+          });
 }
 
 void ExportActions::ExportResults() {
   // The cover row of the depot goes with its results.
-  RunWalk(QStringLiteral("Экспорт данных"), &karbex::ExportResultsAndCover);
+  RunWalk(QStringLiteral("Экспорт данных"),
+          [](WordSession& session, const Worksheet& sheet, const WalkProgress& progress) {
+            karbex::ExportResultsAndCover(session, sheet, progress);
+          });
 }
 
 void ExportActions::RunWalk(const QString& caption, const Walk& walk) {
   RunHeld(caption, true, [&](const Worksheet& sheet, Messenger&, const WalkProgress& report) {
-    walk(*processor_, sheet, report);
+    if (session_ && !session_->Renew()) session_.reset();
+    if (!session_) session_ = processor_->AttachRunning();
+    try {
+      walk(*session_, sheet, report);
+    } catch (...) {
+      session_.reset();
+      throw;
+    }
+    // One that cannot tell whether it still answers is not kept.
+    if (!session_->Renew()) session_.reset();
   });
 }
 

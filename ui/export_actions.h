@@ -47,7 +47,7 @@ class ExportActions : public QObject {
   void ExportResults();
 
  private:
-  using Walk = std::function<void(WordProcessor&, const Worksheet&, const WalkProgress&)>;
+  using Walk = std::function<void(WordSession&, const Worksheet&, const WalkProgress&)>;
   using Work = std::function<void(const Worksheet&, Messenger&, const WalkProgress&)>;
   void RunWalk(const QString& caption, const Walk& walk);
   // `caption` is the progress dialog's, for work that reports progress. A walk hides the dialog
@@ -58,6 +58,9 @@ class ExportActions : public QObject {
   QWidget& window_;
   TForm3& dialog_;
   std::unique_ptr<WordProcessor> processor_;
+  // The walks' connection to Writer, kept from one walk to the next while it answers (its lent
+  // routine and the sweep of the attach with it); only the work uses it, one at a time.
+  std::unique_ptr<WordSession> session_;
   std::chrono::milliseconds progressDelay_{500};
   QPointer<QAbstractButton> closeButton_;
   bool busy_ = false;

@@ -1,9 +1,9 @@
-// The program's Workbench and its five windows, created in start-up order: the main window,
-// then the methods dialog, the export dialog, the depot-details dialog and the enterprise
-// dialog. The dialogs are
-// windows of their own (the window manager may put any window in front) and stay hidden until
-// opened; they close with the main window. The Workbench is declared first, so every window that
-// binds to it goes first.
+// The program's Workbench and its five windows: the main window, then the methods dialog, the
+// export dialog, the depot-details dialog and the enterprise dialog, each of these built when
+// first needed (opened, or asked for), so the main window's first picture waits for none of them.
+// The dialogs are windows of their own (the window manager may put any window in front) and stay
+// hidden until opened; they close with the main window. The Workbench is declared first, so every
+// window that binds to it goes first.
 #pragma once
 
 #include <memory>
@@ -28,10 +28,11 @@ class Program {
 
   Workbench& workbench() { return workbench_; }
   TForm1& form1() { return *form1_; }
-  TForm2& form2() { return *form2_; }
-  TForm3& form3() { return *form3_; }
-  TForm4& form4() { return *form4_; }
-  TForm5& form5() { return *form5_; }
+  // Each dialog is built on the first call.
+  TForm2& form2();
+  TForm3& form3();
+  TForm4& form4();
+  TForm5& form5();
   DepotActions& depotActions() { return *depotActions_; }
 
   // Opens a depot file once the main window is up: after its first activation, which would
@@ -40,6 +41,8 @@ class Program {
   void OpenAtStart(const QString& path);
 
  private:
+  Messenger& messenger_;
+  char decimalSeparator_;
   std::unique_ptr<WordProcessor> processor_;  // until the export actions take it
   Workbench workbench_;
   std::unique_ptr<TForm1> form1_;

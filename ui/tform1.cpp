@@ -56,7 +56,7 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
   connect(titleBar_->forwardButton(), &QToolButton::clicked, this,
           [this] { Guard([this] { wb_.Forward(); }); });
   connect(titleBar_->methodsButton(), &QToolButton::clicked, this, [this] {
-    if (methodsDialog_) methodsDialog_->ShowMethods(StageButtonColumn());
+    if (methodsDialog_) methodsDialog_().ShowMethods(StageButtonColumn());
   });
   connect(titleBar_->minimiseButton(), &QToolButton::clicked, this, &QWidget::showMinimized);
   connect(titleBar_->closeButton(), &QToolButton::clicked, this, &TForm1::StartClosing);
@@ -114,12 +114,6 @@ TForm1::TForm1(karbex::Workbench& wb, QWidget* parent)
 
 TForm1::~TForm1() { wb_.RemoveObserver(this); }
 
-void TForm1::SetMethodsDialog(TForm2* dialog) {
-  methodsDialog_ = dialog;
-  AddForm(dialog);
-  ReturnFocusFrom(dialog);
-}
-
 void TForm1::AddForm(QWidget* form) { forms_.emplace_back(form); }
 
 QRect TForm1::StageButtonColumn() const {
@@ -155,6 +149,7 @@ QShortcut* TForm1::AddShortcut(const QKeySequence& keys, QAbstractButton* button
 
 const PageSet& TForm1::pageSet() {
   BuildPages();
+  BuildEveryPage(pageSet_);
   return pageSet_;
 }
 
@@ -166,7 +161,7 @@ void TForm1::WhenPagesBuilt(std::function<void(const PageSet&)> use) {
 }
 
 // The title page alone is what the user sees first; the other pages, hundreds of cells, would
-// double the time to that first picture.
+// double the time to that first picture, and most users never open half of them.
 void TForm1::BuildPages() {
   if (pagesBuilt_) return;
   pagesBuilt_ = true;
@@ -175,8 +170,11 @@ void TForm1::BuildPages() {
                         pageSet_.heavyMetals})
     pages_->addWidget(page);
   for (QWidget* sheet : pageSet_.sheets) pages_->addWidget(sheet);
-  if (pageSet_.summary && pageSet_.summary->exitButton())
-    connect(pageSet_.summary->exitButton(), &QAbstractButton::clicked, this, &TForm1::StartClosing);
+  if (SummaryPage* summary = pageSet_.summary) {
+    summary->WhenBuilt([this, summary] {
+      connect(summary->exitButton(), &QAbstractButton::clicked, this, &TForm1::StartClosing);
+    });
+  }
   for (auto& use : std::exchange(pagesUsers_, {})) use(pageSet_);
   OnLayoutChanged();
 }
@@ -285,15 +283,19 @@ void TForm1::PlaceFocus() {
 }
 
 void TForm1::OnLayoutChanged() {
+  const karbex::Navigation& nav = wb_.Nav();
+  // The page about to be shown gets its boxes first, so that the focus can find them.
+  if (!closing_ && nav.page != karbex::Page::Title) {
+    BuildPages();
+    if (auto* page =
+            dynamic_cast<karbex::ui::BoundPage*>(pages_->widget(static_cast<int>(nav.page))))
+      page->Build();
+  }
   const SeenLayout now = Seen();
   NoteShown(seen_, now);
   seen_ = now;
-  const karbex::Navigation& nav = wb_.Nav();
   // The closing sequence keeps the title page whatever else happens in its two seconds.
-  if (!closing_) {
-    if (nav.page != karbex::Page::Title) BuildPages();
-    pages_->setCurrentIndex(static_cast<int>(nav.page));
-  }
+  if (!closing_) pages_->setCurrentIndex(static_cast<int>(nav.page));
   titleBar_->backButton()->setEnabled(nav.backEnabled);
   titleBar_->forwardButton()->setEnabled(nav.forwardEnabled);
   titleBar_->pageNumberLabel()->setText(QString::fromStdString(nav.pageLabel));

@@ -37,14 +37,16 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   karbex::ui::TitleBar* titleBar() const { return titleBar_; }
   karbex::ui::TitlePage* titlePage() const { return titlePage_; }
   QStackedWidget* pages() const { return pages_; }
-  // Pages 1 to 10 are built right after the first paint, or earlier when something needs them.
+  // Pages 1 to 10 are made right after the first paint, or earlier when something needs them,
+  // and each gets its cells when first shown. pageSet() builds them all.
   const PageSet& pageSet();
   bool pagesBuilt() const { return pagesBuilt_; }
-  // Runs `use` once the pages exist (at once when they already do).
+  // Runs `use` once the pages exist (at once when they already do); their cells may not.
   void WhenPagesBuilt(std::function<void(const PageSet&)> use);
 
-  // The dialog the methods button shows; created after this window. It is one of the forms.
-  void SetMethodsDialog(TForm2* dialog);
+  // The dialog the methods button shows, built when first asked for; the one who builds it adds it
+  // to the forms.
+  void SetMethodsDialog(std::function<TForm2&()> dialog) { methodsDialog_ = std::move(dialog); }
   // Another window of the program (a form): coming back from it is an activation of this window,
   // and it closes with this window.
   void AddForm(QWidget* form);
@@ -101,7 +103,7 @@ class TForm1 : public QWidget, private karbex::WorkbenchObserver {
   QTimer* autoAdvanceTimer_;
   QTimer* lightsOutTimer_;
   QTimer* closeTimer_;
-  TForm2* methodsDialog_ = nullptr;
+  std::function<TForm2&()> methodsDialog_;
   std::vector<QPointer<QWidget>> forms_;  // the program's other windows
   bool closing_ = false;
   std::function<bool()> closeGuard_;

@@ -29,6 +29,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 #include "export/process/export_lock.h"
 #include "export/process/file_url.h"
@@ -77,12 +78,21 @@ WriterSession::WriterSession(Reference<css::uno::XComponentContext> remote,
 }
 
 WriterSession::~WriterSession() {
-  if (!locked_.is()) return;
+  if (locked_.is()) {
+    try {
+      state_->Bounded("конец экспорта", state_->Limits().call,
+                      [&] { locked_->unlockControllers(); });
+      ForgetLock();
+    } catch (...) {
+      LockLeft();
+    }
+  }
+  if (!routine_) return;
   try {
-    state_->Bounded("конец экспорта", state_->Limits().call, [&] { locked_->unlockControllers(); });
-    ForgetLock();
+    state_->Bounded("конец экспорта", state_->Limits().call, [&] { routine_->Return(); });
   } catch (...) {
-    LockLeft();
+    // The instance does not answer: the next attach sweeps the library.
+    routine_->Forget();
   }
 }
 
@@ -166,6 +176,7 @@ void WriterSession::UseDocument(Reference<css::text::XTextDocument> document) {
   compare_.clear();
   selection_.clear();
   selectionIsInsert_ = false;
+  survey_.reset();
 }
 
 void WriterSession::FileNew(const std::string& templatePath) {
@@ -288,6 +299,7 @@ void WriterSession::EditFind(const std::string& text) {
 }
 
 bool WriterSession::Contains(const std::string& text) {
+  if (const auto* known = Surveyed(text)) return known->found;
   return state_->Bounded("поиск «" + text + "»", state_->Limits().call,
                          [&] { return FirstInMainText(text).is(); });
 }
@@ -301,6 +313,16 @@ Reference<css::text::XTextCursor> WriterSession::FirstInMainText(const std::stri
 }
 
 bool WriterSession::FoundBefore(const std::string& first, const std::string& second) {
+  const auto* knownFirst = Surveyed(first);
+  const auto* knownSecond = Surveyed(second);
+  if (knownFirst != nullptr && knownSecond != nullptr) {
+    if (!knownFirst->found) return false;
+    if (!knownSecond->found) return true;
+    const auto& pairs = survey_->before;
+    const auto pair = std::find(pairs.begin(), pairs.end(), std::make_pair(first, second));
+    if (pair != pairs.end())
+      return survey_->answer.order[static_cast<std::size_t>(pair - pairs.begin())] > 0;
+  }
   return state_->Bounded("поиск «" + first + "»", state_->Limits().call, [&] {
     const auto a = FirstInMainText(first);
     if (!a.is()) return false;
@@ -320,6 +342,16 @@ struct CellPlace {
 
 // Cells of a plain table are named by column letters and a row number from 1 ("B3"); a cell of
 // a split one ("B3.1.2") counts as no place.
+std::optional<std::pair<std::string, long>> ColumnAndRow(const std::string& text) {
+  std::size_t letters = 0;
+  while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters])))
+    ++letters;
+  if (letters == 0 || letters == text.size() || text.size() - letters > 6) return std::nullopt;
+  for (std::size_t i = letters; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  return std::make_pair(text.substr(0, letters), std::stol(text.substr(letters)));
+}
+
 std::optional<CellPlace> CellOf(const Reference<css::text::XTextCursor>& range) {
   Reference<css::beans::XPropertySet> properties(range, UNO_QUERY);
   if (!properties.is()) return std::nullopt;
@@ -330,21 +362,24 @@ std::optional<CellPlace> CellOf(const Reference<css::text::XTextCursor>& range) 
   if (!place.table.is() || !cell.is()) return std::nullopt;
   rtl::OUString name;
   cell->getPropertyValue("CellName") >>= name;
-  const std::string text = ToUtf8(name);
-  std::size_t letters = 0;
-  while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters])))
-    ++letters;
-  if (letters == 0 || letters == text.size() || text.size() - letters > 6) return std::nullopt;
-  for (std::size_t i = letters; i < text.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-  place.column = text.substr(0, letters);
-  place.row = std::stol(text.substr(letters));
+  const auto columnAndRow = ColumnAndRow(ToUtf8(name));
+  if (!columnAndRow) return std::nullopt;
+  std::tie(place.column, place.row) = *columnAndRow;
   return place;
 }
 
 }  // namespace
 
 bool WriterSession::InOneRow(const std::string& a, const std::string& b) {
+  const auto* knownA = Surveyed(a);
+  const auto* knownB = Surveyed(b);
+  if (knownA != nullptr && knownB != nullptr) {
+    if (!knownA->found || !knownB->found || knownA->table.empty() || knownA->table != knownB->table)
+      return false;
+    const auto first = ColumnAndRow(knownA->cell);
+    const auto second = ColumnAndRow(knownB->cell);
+    return first && second && first->second == second->second;
+  }
   return state_->Bounded("поиск «" + a + "»", state_->Limits().call, [&] {
     const auto first = FirstInMainText(a);
     const auto second = FirstInMainText(b);
@@ -356,6 +391,11 @@ bool WriterSession::InOneRow(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> WriterSession::CellsAbove(const std::string& text) {
+  if (const auto* known = Surveyed(text); known != nullptr) {
+    const auto& above = survey_->above;
+    if (std::find(above.begin(), above.end(), text) != above.end())
+      return known->found ? known->above : std::vector<std::string>();
+  }
   return state_->Bounded("поиск «" + text + "»", state_->Limits().call, [&] {
     std::vector<std::string> cells;
     const auto hit = FirstInMainText(text);
@@ -418,6 +458,7 @@ std::optional<std::vector<WordSession::CellRows>> WriterSession::TablesHolding(
 }
 
 void WriterSession::Insert(const std::string& text) {
+  survey_.reset();
   state_->Bounded("вставка текста", state_->Limits().call, [&] {
     PrepareSearch();
     if (!selection_.is()) selection_ = CursorAtStart();
@@ -439,27 +480,103 @@ void WriterSession::FillAll(const std::vector<std::pair<std::string, std::string
 
 void WriterSession::FillSteps(const std::vector<FillStep>& steps) {
   if (!fillsInOneCall_) return WordSession::FillSteps(steps);
+  GoOnOverThePipe(steps, FillInOffice(steps, false));
+}
+
+std::optional<OfficeWalkEnd> WriterSession::FillInOffice(const std::vector<FillStep>& steps,
+                                                         bool frame) {
+  survey_.reset();
   std::vector<OfficeWalkStep> sent;
   sent.reserve(steps.size());
-  bool anyFromStart = false;
-  for (const FillStep& step : steps) {
+  for (const FillStep& step : steps)
     sent.push_back({step.placeholder, InsertedText(step.text), step.fromStart});
-    anyFromStart = anyFromStart || step.fromStart;
-  }
   const auto end = state_->Bounded("заполнение документа", state_->Limits().walk, [&] {
     PrepareSearch();
-    if (!selection_.is()) selection_ = CursorAtStart();
-    // A cursor of its own: the selection's changes with every insert.
-    const auto start = anyFromStart ? CursorAtStart() : selection_;
-    return RunOfficeWalk(remote_, document_, body_, start, selection_, selectionIsInsert_, sent);
+    if (!frame && !selection_.is()) selection_ = CursorAtStart();
+    if (!routine_) routine_ = std::make_unique<LentRoutine>(remote_);
+    return RunOfficeWalk(*routine_, document_, body_, selection_, selectionIsInsert_, sent, frame);
   });
-  // The bridge goes on where the instance stopped: at a refused call it makes the same call and
-  // reports the refusal as it always does.
-  if (end) state_->NoteWalkInOffice();
+  if (end && end->frame != WalkFrame::Unshown) state_->NoteWalkInOffice();
+  return end;
+}
+
+// The bridge goes on where the instance stopped: at a refused call it makes the same call and
+// reports the refusal as it always does.
+void WriterSession::GoOnOverThePipe(const std::vector<FillStep>& steps,
+                                    const std::optional<OfficeWalkEnd>& end) {
   std::size_t next = end ? end->done : 0;
-  if (end && end->found) Insert(sent[next++].text);
+  if (end && end->found) Insert(InsertedText(steps[next++].text));
   WordSession::FillSteps(
       std::vector<FillStep>(steps.begin() + static_cast<std::ptrdiff_t>(next), steps.end()));
+}
+
+bool WriterSession::ShowAndFill(const std::vector<FillStep>& steps, bool checkFirst,
+                                const std::function<void()>& begun) {
+  if (!fillsInOneCall_ || steps.empty()) return WordSession::ShowAndFill(steps, checkFirst, begun);
+  // Answered by Foresee where the checks asked it already.
+  if (checkFirst && !Contains(steps.front().placeholder)) return false;
+  if (begun) begun();
+  const auto end = FillInOffice(steps, true);
+  // Nothing was done: the bridge does it all and reports what goes wrong.
+  if (!end || end->frame == WalkFrame::Unshown) return WordSession::ShowAndFill(steps, false, {});
+  const bool atStart = end->frame == WalkFrame::Done;
+  GoOnOverThePipe(steps, end);
+  if (atStart) {
+    selection_.clear();  // at the start, as StartOfDocument leaves it
+    selectionIsInsert_ = false;
+  } else {
+    StartOfDocument();
+  }
+  return true;
+}
+
+void WriterSession::Foresee(const DocumentQuestions& questions) {
+  survey_.reset();
+  if (questions.texts.empty()) return;
+  state_->Bounded("проверка документа", state_->Limits().walk, [&] {
+    if (!WalksInOffice() || !ActiveDocument().is()) return;  // the questions ask over the pipe
+    PrepareSearch();
+    Survey survey;
+    const auto indexOf = [&](const std::string& text) {
+      const auto at = std::find(survey.texts.begin(), survey.texts.end(), text);
+      if (at != survey.texts.end()) return static_cast<std::size_t>(at - survey.texts.begin());
+      survey.texts.push_back(text);
+      return survey.texts.size() - 1;
+    };
+    for (const std::string& text : questions.texts) indexOf(text);
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [first, second] : questions.before)
+      pairs.emplace_back(indexOf(first), indexOf(second));
+    for (const std::string& text : questions.above) indexOf(text);
+    std::vector<bool> above(survey.texts.size(), false);
+    for (const std::string& text : questions.above) above[indexOf(text)] = true;
+    if (!routine_) routine_ = std::make_unique<LentRoutine>(remote_);
+    auto answer = RunSurvey(*routine_, document_, body_, survey.texts, above, pairs);
+    if (!answer) return;
+    survey.answer = std::move(*answer);
+    survey.before = questions.before;
+    survey.above = questions.above;
+    survey_ = std::move(survey);
+  });
+}
+
+const SurveyedText* WriterSession::Surveyed(const std::string& text) const {
+  if (!survey_) return nullptr;
+  const auto at = std::find(survey_->texts.begin(), survey_->texts.end(), text);
+  if (at == survey_->texts.end()) return nullptr;
+  return &survey_->answer.texts[static_cast<std::size_t>(at - survey_->texts.begin())];
+}
+
+bool WriterSession::Renew() {
+  UseDocument({});
+  // The policy may have changed since the last export.
+  macrosAllowed_.reset();
+  try {
+    return state_->Bounded("подключение", state_->Limits().call,
+                           [&] { return Connect(state_->PipeName()) == remote_; });
+  } catch (const WordError&) {
+    return false;
+  }
 }
 
 void WriterSession::BeginWalk(std::size_t /*steps*/) {
@@ -486,6 +603,8 @@ void WriterSession::BeginWalk(std::size_t /*steps*/) {
 bool WriterSession::WalksInOffice() {
   if (!state_->Config().walkInOffice) return false;
   if (!macrosAllowed_) macrosAllowed_ = LentMacrosAllowed(remote_);
+  // A routine lent before the user forbade macros goes back.
+  if (!*macrosAllowed_ && routine_) routine_->Return();
   return *macrosAllowed_;
 }
 
@@ -514,6 +633,7 @@ void WriterSession::LockViews() {
 void WriterSession::EndWalk() {
   const auto lock = std::move(walkLock_);  // released whatever the unlock does
   walkOpen_ = false;
+  survey_.reset();
   if (!locked_.is()) return;
   const auto model = std::move(locked_);
   locked_.clear();

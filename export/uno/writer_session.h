@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "export/process/export_lock.h"
+#include "export/uno/office_walk.h"
 #include "export/uno/uno_connection.h"
 #include "export/uno/writer_state.h"
 #include "export/word_session.h"
@@ -31,7 +32,7 @@ class WriterSession : public WordSession {
  public:
   WriterSession(css::uno::Reference<css::uno::XComponentContext> remote,
                 std::shared_ptr<WriterState> state);
-  ~WriterSession() override;  // a walk left open releases its lock here
+  ~WriterSession() override;  // a walk left open releases its lock here; the routine goes back
 
   void FileNew(const std::string& templatePath) override;
   void AppMaximize() override;
@@ -53,6 +54,14 @@ class WriterSession : public WordSession {
   void BeginWalk(std::size_t steps) override;
   void EndWalk() override;
   bool FillsInOneCall() const override { return fillsInOneCall_; }
+  // One call of the lent routine answers the questions, when walks go inside the instance.
+  void Foresee(const DocumentQuestions& questions) override;
+  bool Renew() override;
+  // Whether the last Foresee's answers still hold: for the tests.
+  bool Foreseen() const { return survey_.has_value(); }
+  // The frame goes into the routine's call with the steps.
+  bool ShowAndFill(const std::vector<FillStep>& steps, bool checkFirst,
+                   const std::function<void()>& begun) override;
   bool WillFillInOneCall() override;
   void FillAll(const std::vector<std::pair<std::string, std::string>>& steps) override;
   void FillSteps(const std::vector<FillStep>& steps) override;
@@ -88,6 +97,11 @@ class WriterSession : public WordSession {
   void LiftRecordedLocks();
   // Whether walks go inside the instance: asked for and the user's macro policy lets them.
   bool WalksInOffice();
+  // The steps inside the instance, from the selection; nothing when they could not go there.
+  std::optional<OfficeWalkEnd> FillInOffice(const std::vector<FillStep>& steps, bool frame);
+  void GoOnOverThePipe(const std::vector<FillStep>& steps, const std::optional<OfficeWalkEnd>& end);
+  // What Foresee learnt of a text, while it holds.
+  const SurveyedText* Surveyed(const std::string& text) const;
 
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
@@ -105,6 +119,15 @@ class WriterSession : public WordSession {
   DocumentKey lockedKey_;                 // of locked_, as recorded
   bool fillsInOneCall_ = false;           // for the walk begun last
   std::optional<bool> macrosAllowed_;     // the user's policy, read once a connection
+  std::unique_ptr<LentRoutine> routine_;  // lent at the first walk inside, kept to the end
+  // The last Foresee's answers, until the document changes.
+  struct Survey {
+    std::vector<std::string> texts;
+    DocumentSurvey answer;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::string> above;
+  };
+  std::optional<Survey> survey_;
   std::unique_ptr<ExportLock> walkLock_;  // from BeginWalk to EndWalk
   bool walkOpen_ = false;                 // from BeginWalk to EndWalk
 };

@@ -301,18 +301,18 @@ TEST(Fee, TheEnterprisesPaymentPerCategory) {
   }
 }
 
-// More depots than a sheet of a workbook holds: refused before any of them is read, never cut.
+// More depots than a sheet of a workbook holds whatever they are: refused before any of them is
+// read, never cut. Fewer are read: whether their vehicles fit is the writer's to tell.
 TEST(Inventory, AWorkbookASheetCannotHoldIsRefusedBeforeAnyDepot) {
   for (const char* format : {"xlsx", "ods"}) {
     const std::string out = TempPath(std::string("too-long.") + format);
     std::vector<std::string> args{"inventory", "--out", out};
-    // 6 + 120 × 8,739 + 2 rows of "Передвижные источники" were each to hold every kind
-    args.insert(args.end(), 8739, "/nonexistent/d");
+    // "Плата" takes 12 rows a depot: 12 × 87,380 + 21 rows
+    args.insert(args.end(), 87380, "/nonexistent/d");
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("8739 депо могут не поместиться в книгу: на листе «Передвижные "
-                         "источники» было бы до 1048688 строк, а лист вмещает 1048576; ничего "
-                         "не записано"),
+    EXPECT_NE(r.err.find("87380 депо не поместятся в книгу: на листе «Плата» было бы 1048581 "
+                         "строк, а лист вмещает 1048576; ничего не записано"),
               std::string::npos)
         << r.err.substr(0, 400);
     args.pop_back();  // one fewer fits: now the first file is read

@@ -511,8 +511,9 @@ class RowCounter : public SheetWriter {
   std::vector<std::string> names;
 };
 
-// The count a workbook is refused by before any depot runs is the count it writes for depots
-// holding every kind of vehicle, and no example writes more.
+// The most rows a workbook can take is what it writes for depots holding every kind of
+// vehicle, and no example writes more; the sheets that do not grow with the vehicles (the count
+// a workbook is refused by before any depot runs) take exactly what was foretold.
 TEST(InventoryWorkbook, ItsLongestSheetIsAsLongAsForetold) {
   SourceEmissions full = Enterprise()[0];
   full.vehicles.clear();
@@ -540,6 +541,13 @@ TEST(InventoryWorkbook, ItsLongestSheetIsAsLongAsForetold) {
       } else {
         EXPECT_LT(*longest, foretold.rows) << sources;
       }
+      // Whatever the sources hold, the fixed sheet is as long as foretold to the row.
+      const auto fixed = InventoryWorkbook::LongestFixedSheet(sources);
+      const auto named = std::find(counter.names.begin(), counter.names.end(), fixed.sheet);
+      ASSERT_NE(named, counter.names.end()) << fixed.sheet;
+      EXPECT_EQ(counter.rows.at(static_cast<std::size_t>(named - counter.names.begin())),
+                fixed.rows)
+          << sources;
     }
   }
 }

@@ -14,9 +14,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "tests/support/summary_row_of_code.h"
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/depot_actions.h"
 #include "ui/qt_messenger.h"
+#include "ui/tform4.h"
 #include "ui/title_bar.h"
 #include "worksheet/fields.h"
 
@@ -128,6 +130,66 @@ void ExpectSameWindow(ui::Program& got, ui::Program& want) {
         EXPECT_EQ(edit->text().toStdString(), got.workbench().Sheet().Text(*id)) << name;
       }
     }
+}
+
+// The pages get their cells when first shown, the dialogs are built when first opened: a
+// file opened before that is on them when they open, and typing on them still goes to the
+// Worksheet.
+TEST_F(DepotActionsTest, PagesAndDialogsFirstShownAfterAnOpenShowTheFileAndTakeTyping) {
+  ShowMainWindow();
+  ASSERT_EQ(Form1().findChild<QWidget*>(QStringLiteral("SheetBox[CO]")), nullptr)
+      << "the sheets were built before they were shown";
+  for (const char* box : {"CountsBox", "SummaryBox", "HeavyMetalsBox"})
+    ASSERT_EQ(Form1().findChild<QWidget*>(QString::fromLatin1(box)), nullptr) << box;
+  ASSERT_TRUE(program_->depotActions().OpenFrom(
+      QStringLiteral(KARBEX_EXAMPLES_DIR "/enterprise/garage-1.karbex")));
+  ProcessEvents();
+  const auto expectPageShowsSheet = [&](QWidget* page) {
+    int cells = 0;
+    for (const auto* edit : page->findChildren<QLineEdit*>()) {
+      const auto id = FindField(edit->objectName().toStdString());
+      ASSERT_TRUE(id) << edit->objectName().toStdString();
+      EXPECT_EQ(edit->text().toStdString(), Sheet().Text(*id)) << FieldName(*id);
+      EXPECT_EQ(edit->isReadOnly(), Sheet().At(*id).readOnly) << FieldName(*id);
+      ++cells;
+    }
+    EXPECT_GT(cells, 10);
+  };
+  // The file was saved on its summary, which opens with it.
+  ASSERT_EQ(Form1().pages()->currentIndex(), static_cast<int>(Page::Summary));
+  expectPageShowsSheet(Form1().pages()->currentWidget());
+  for (const char* code : {"337", "133", "184"}) {  // CO, the heavy metals, Pb
+    SCOPED_TRACE(code);
+    Bench().DetailJump(*SummaryRowOfCode(code));
+    ProcessEvents();
+    QWidget* page = Form1().pages()->currentWidget();
+    ASSERT_TRUE(page->isVisible());
+    expectPageShowsSheet(page);
+
+    QLineEdit* input = nullptr;
+    for (auto* edit : page->findChildren<QLineEdit*>())
+      if (!input && edit->isEnabled() && !edit->isReadOnly()) input = edit;
+    ASSERT_NE(input, nullptr);
+    const FieldId id = *FindField(input->objectName().toStdString());
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, "2,5");
+    EXPECT_EQ(Sheet().Text(id), "2,5") << FieldName(id);
+    expectPageShowsSheet(page);
+    Bench().ReturnToSummary();
+    ProcessEvents();
+  }
+
+  // The details dialog, built when first opened, likewise.
+  Form1().titleBar()->detailsButton()->click();
+  ProcessEvents();
+  ASSERT_TRUE(Form4().isVisible());
+  ASSERT_FALSE(Sheet().Details().Text(Detail::DepotName).empty());
+  for (Detail d : kAllDetails)
+    EXPECT_EQ(Form4().edit(d)->text().toStdString(), Sheet().Details().Text(d));
+  Form4().edit(Detail::DepotName)->selectAll();
+  QTest::keyClicks(Form4().edit(Detail::DepotName), "7");
+  EXPECT_EQ(Sheet().Details().Text(Detail::DepotName), "7");
 }
 
 // What one window saves, another opens equal: a depot typed in the window, then each example.

@@ -28,6 +28,7 @@ class PagesCellsTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ShowMainWindow();
+    Form1().pageSet();  // the cells of the pages not shown too, which come when first shown
     Bench().Forward();  // the counts page
     ProcessEvents();
   }

@@ -20,6 +20,7 @@ class PagesLayoutTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ShowMainWindow();
+    Form1().pageSet();  // the cells of the pages not shown too, which come when first shown
     Bench().Forward();
     ProcessEvents();
   }

@@ -15,6 +15,7 @@ class PagesStagesTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ShowMainWindow();
+    Form1().pageSet();  // the cells of the pages not shown too, which come when first shown
     Bench().Forward();
     ProcessEvents();
   }

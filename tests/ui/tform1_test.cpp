@@ -69,14 +69,19 @@ TEST_F(TForm1Test, StartsHiddenOnTheDarkTitlePage) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
-TEST_F(TForm1Test, PagesComeAfterTheFirstPaintWithTheStateOfThatMoment) {
+TEST_F(TForm1Test, PagesComeAfterTheFirstPaintAndTheirCellsWhenFirstShown) {
   EXPECT_FALSE(Form1().pagesBuilt());
   EXPECT_EQ(Form1().pages()->count(), 1);
   ShowMainWindow();
   ASSERT_TRUE(Form1().pagesBuilt());
   EXPECT_EQ(Form1().pages()->count(), 11);
   EXPECT_EQ(PageIndex(), 0);
-  // The first activation set the density before the fuel page existed.
+  EXPECT_EQ(Find<QLineEdit>("FuelDensity[CompressedGas]"), nullptr);
+  Bench().Forward();
+  Bench().Forward();
+  ProcessEvents();
+  EXPECT_EQ(PageIndex(), 2);
+  // The first activation set the density before the fuel page had its cells.
   auto* density = Find<QLineEdit>("FuelDensity[CompressedGas]");
   ASSERT_NE(density, nullptr);
   EXPECT_EQ(density->text(), "0,8");

@@ -69,8 +69,9 @@ inline void ProcessEvents() {
 }
 
 // The program's windows, built as start-up builds them, on a comma locale. As at start-up,
-// pages 1 to 10 appear after the main window's first paint (ShowMainWindow); a test that works
-// on them without showing the window asks for them with Form1().pageSet().
+// pages 1 to 10 appear after the main window's first paint (ShowMainWindow), each page's cells
+// when it is first shown, and each dialog when first asked for; a test that works on the pages
+// without showing them asks for them all with Form1().pageSet().
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -42,6 +42,7 @@ class WindowScaleTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ShowMainWindow();
+    Form1().pageSet();  // the cells of the pages not shown too, which come when first shown
   }
 
   const qreal factor_ = ExpectedFactor();

@@ -1,5 +1,7 @@
 #include "ui/pages/bound_page.h"
 
+#include <utility>
+
 #include "ui/pages/look.h"
 
 namespace karbex::ui {
@@ -15,8 +17,29 @@ BoundPage::BoundPage(karbex::Workbench& wb, const QString& name, QWidget* parent
 }
 
 void BoundPage::Attach() {
+  attached_ = true;
   Sync();
   wb_.AddObserver(this);
+}
+
+void BoundPage::Build() {
+  if (attached_ || building_) return;
+  building_ = true;
+  BuildContents();
+  building_ = false;
+  for (auto& use : std::exchange(builtUsers_, {})) use();
+}
+
+void BoundPage::WhenBuilt(std::function<void()> use) {
+  if (attached_)
+    use();
+  else
+    builtUsers_.push_back(std::move(use));
+}
+
+void BoundPage::setVisible(bool visible) {
+  if (visible) Build();
+  QWidget::setVisible(visible);
 }
 
 BoundPage::~BoundPage() { wb_.RemoveObserver(this); }

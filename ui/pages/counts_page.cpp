@@ -11,12 +11,14 @@ using karbex::Stage;
 namespace field = karbex::field;
 
 CountsPage::CountsPage(karbex::Workbench& wb, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("CountsPage"), parent) {
-  counts_ = new StageBox(wb, Stage::Counts,
+    : BoundPage(wb, QStringLiteral("CountsPage"), parent) {}
+
+void CountsPage::BuildContents() {
+  counts_ = new StageBox(wb_, Stage::Counts,
                          QStringLiteral(" Количество автомобилей, хранящихся в гараже "), this);
   counts_->setGeometry(5, 4, 686, 254);
   drivingTime_ = new StageBox(
-      wb, Stage::DrivingTime,
+      wb_, Stage::DrivingTime,
       QStringLiteral(" Определение годового времени  внутригаражных разъездов и типов перевозок "),
       this);
   drivingTime_->setGeometry(5, 262, 686, 208);

@@ -7,15 +7,17 @@ namespace karbex::ui {
 
 class CountsPage : public BoundPage {
  public:
+  // The cells come when the page is first shown (Build).
   CountsPage(karbex::Workbench& wb, QWidget* parent);
 
  private:
+  void BuildContents() override;
   void Sync() override;
   void BuildCounts();
   void BuildDrivingTime();
 
-  StageBox* counts_;
-  StageBox* drivingTime_;
+  StageBox* counts_ = nullptr;
+  StageBox* drivingTime_ = nullptr;
 };
 
 }  // namespace karbex::ui

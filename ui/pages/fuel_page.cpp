@@ -10,8 +10,10 @@ namespace karbex::ui {
 namespace field = karbex::field;
 
 FuelPage::FuelPage(karbex::Workbench& wb, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("FuelPage"), parent) {
-  fuel_ = new StageBox(wb, karbex::Stage::Fuel,
+    : BoundPage(wb, QStringLiteral("FuelPage"), parent) {}
+
+void FuelPage::BuildContents() {
+  fuel_ = new StageBox(wb_, karbex::Stage::Fuel,
                        QStringLiteral(" Определение количества израсходованного топлива "), this);
   fuel_->setGeometry(4, 5, 689, 467);
   auto* column = new QVBoxLayout(fuel_);

@@ -7,14 +7,16 @@ namespace karbex::ui {
 
 class FuelPage : public BoundPage {
  public:
+  // The cells come when the page is first shown (Build).
   FuelPage(karbex::Workbench& wb, QWidget* parent);
 
  private:
+  void BuildContents() override;
   void Sync() override { fuel_->Sync(); }
   QGridLayout* BuildConsumption();
   QGridLayout* BuildAllocation();
 
-  StageBox* fuel_;
+  StageBox* fuel_ = nullptr;
 };
 
 }  // namespace karbex::ui

@@ -8,7 +8,9 @@ namespace karbex::ui {
 namespace field = karbex::field;
 
 HeavyMetalsPage::HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("HeavyMetalsPage"), parent) {
+    : BoundPage(wb, QStringLiteral("HeavyMetalsPage"), parent) {}
+
+void HeavyMetalsPage::BuildContents() {
   auto* box = new Box(QStringLiteral(" Определение количества выбросов тяжёлых металлов в "
                                      "выбросах загрязняющих веществ "),
                       this);
@@ -57,7 +59,7 @@ HeavyMetalsPage::HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent)
     ++row;
   }
   grid->setRowMinimumHeight(row++, 6);
-  grid->addWidget(MakeReturnButton(wb, box), row, 5, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(MakeReturnButton(wb_, box), row, 5, 1, 2, Qt::AlignRight | Qt::AlignBottom);
   grid->setRowStretch(row + 1, 1);
   Attach();
 }

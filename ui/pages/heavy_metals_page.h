@@ -7,7 +7,11 @@ namespace karbex::ui {
 
 class HeavyMetalsPage : public BoundPage {
  public:
+  // The cells come when the page is first shown (Build).
   HeavyMetalsPage(karbex::Workbench& wb, QWidget* parent);
+
+ private:
+  void BuildContents() override;
 };
 
 }  // namespace karbex::ui

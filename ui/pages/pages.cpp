@@ -16,3 +16,9 @@ PageSet BuildPages(karbex::Workbench& wb, QWidget* parent) {
   }
   return set;
 }
+
+void BuildEveryPage(const PageSet& set) {
+  for (QWidget* page : {set.counts, set.fuel, static_cast<QWidget*>(set.summary), set.heavyMetals})
+    static_cast<karbex::ui::BoundPage*>(page)->Build();
+  for (QWidget* sheet : set.sheets) static_cast<karbex::ui::BoundPage*>(sheet)->Build();
+}

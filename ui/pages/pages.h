@@ -1,5 +1,5 @@
 // The pages of the main window after the title page, built on one Workbench. The Workbench
-// must outlive them.
+// must outlive them. Each page gets its boxes and cells when first shown.
 #pragma once
 
 #include <QWidget>
@@ -17,3 +17,6 @@ struct PageSet {
 };
 
 PageSet BuildPages(karbex::Workbench& wb, QWidget* parent);
+
+// Every page with its cells, also those not yet shown.
+void BuildEveryPage(const PageSet& set);

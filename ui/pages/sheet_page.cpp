@@ -49,7 +49,11 @@ SheetTexts TextsOf(Pollutant p) {
 }  // namespace
 
 SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("SheetPage[%1]").arg(ToQt(karbex::Identifier(p))), parent) {
+    : BoundPage(wb, QStringLiteral("SheetPage[%1]").arg(ToQt(karbex::Identifier(p))), parent),
+      pollutant_(p) {}
+
+void SheetPage::BuildContents() {
+  const Pollutant p = pollutant_;
   const SheetTexts texts = TextsOf(p);
   box_ = new Box(QString::fromUtf8(texts.box), this);
   box_->setObjectName(QStringLiteral("SheetBox[%1]").arg(ToQt(karbex::Identifier(p))));
@@ -87,7 +91,7 @@ SheetPage::SheetPage(karbex::Workbench& wb, Pollutant p, QWidget* parent)
   grid->addWidget(cells_.Edit(field::TotalTonnesPerYear(p), box_), row, 1);
   grid->addWidget(MakeLabel(QStringLiteral("Всего г/с"), box_), row + 1, 0);
   grid->addWidget(cells_.Edit(field::TotalGramsPerSecond(p), box_), row + 1, 1);
-  grid->addWidget(MakeReturnButton(wb, box_), row, 4, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(MakeReturnButton(wb_, box_), row, 4, 2, 2, Qt::AlignRight | Qt::AlignBottom);
   grid->setRowStretch(row + 2, 1);
   Attach();
 }

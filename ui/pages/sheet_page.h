@@ -7,12 +7,15 @@ namespace karbex::ui {
 
 class SheetPage : public BoundPage {
  public:
+  // The cells come when the page is first shown (Build).
   SheetPage(karbex::Workbench& wb, karbex::Pollutant p, QWidget* parent);
 
  private:
+  void BuildContents() override;
   void Sync() override { box_->setVisible(wb_.SheetBoxesVisible()); }
 
-  Box* box_;
+  karbex::Pollutant pollutant_;
+  Box* box_ = nullptr;
 };
 
 }  // namespace karbex::ui

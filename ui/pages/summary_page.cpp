@@ -35,9 +35,11 @@ QToolButton* MakeExportButton(const QString& picture, const QString& caption, co
 }  // namespace
 
 SummaryPage::SummaryPage(karbex::Workbench& wb, QWidget* parent)
-    : BoundPage(wb, QStringLiteral("SummaryPage"), parent) {
+    : BoundPage(wb, QStringLiteral("SummaryPage"), parent) {}
+
+void SummaryPage::BuildContents() {
   summary_ = new karbex::ui::StageBox(
-      wb, karbex::Stage::Summary,
+      wb_, karbex::Stage::Summary,
       QStringLiteral(" Количество выбросов загрязняющих веществ в атмосферу "), this);
   summary_->setGeometry(5, 4, 686, 342);
   export_ = new Box(QStringLiteral(" Экспорт результатов расчета в Microsoft Word "), this);

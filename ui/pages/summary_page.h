@@ -10,6 +10,7 @@
 class SummaryPage : public karbex::ui::BoundPage {
   Q_OBJECT
  public:
+  // The boxes come when the page is first shown (Build); until then the buttons are null.
   SummaryPage(karbex::Workbench& wb, QWidget* parent);
 
   // Wired by the window: Выход, the export dialog and the template opening.
@@ -20,12 +21,13 @@ class SummaryPage : public karbex::ui::BoundPage {
   QPushButton* detailButton(std::size_t row) const { return details_[row]; }
 
  private:
+  void BuildContents() override;
   void Sync() override;
   void BuildSummary();
   void BuildExport();
 
-  karbex::ui::StageBox* summary_;
-  karbex::ui::Box* export_;
+  karbex::ui::StageBox* summary_ = nullptr;
+  karbex::ui::Box* export_ = nullptr;
   std::array<QPushButton*, karbex::kSummaryRows> details_{};
   QAbstractButton* exitButton_ = nullptr;
   QAbstractButton* exportDialogButton_ = nullptr;

@@ -434,7 +434,7 @@ void KillInstance(const std::string& name) {
 // Two reports on two instances side by side, the second instance killed while it works: its
 // report is not written, the other one is saved and named, and nothing of either is left.
 TEST(CliExport, OneOfTwoInstancesKilledLeavesTheOtherReportSavedAndNamed) {
-  if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "one instance on this machine";
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one instance on this machine";
   std::vector<std::string> args{"--by-five"};
   for (int i = 0; i < 10; ++i) {
     std::string json = DepotInput(5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <com/sun/star/script/XLibraryContainer.hpp>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "export/application_number.h"
+#include "export/cover.h"
 #include "export/export_results.h"
 #include "export/process/messages.h"
+#include "export/results_placeholders.h"
 #include "export/template_paths.h"
 #include "export/uno/uno_connection.h"
+#include "export/uno/writer_session.h"
 #include "export/walk.h"
 #include "office_fixture.h"
 
@@ -144,6 +148,104 @@ TEST_F(OfficeWalk, SameDocumentWhereTheSearchMustNotCount) {
   EXPECT_NE(text.find("then Ж5 and a5 and Ж7Ж8Ж9"), std::string::npos) << text;
   EXPECT_NE(text.find("Ж10"), std::string::npos) << text;
   EXPECT_NE(text.find("end Ж12Ж13Ж14Ж15"), std::string::npos) << text;
+}
+
+// What the checks before a walk ask of the document, answered from one look of the lent
+// routine, is what the searches over the pipe answer: on a report with a depot in it, where the
+// places stand in tables, and on the document built to trip the search.
+TEST(Foresee, AnswersAsTheSearchesOverThePipe) {
+  const auto tricky = WriteFile("foresee.fodt", FlatDocument(kTricky, "<text:p>head hd</text:p>",
+                                                             "<text:p>foot ft</text:p>"));
+  Worksheet sheet;
+  MarkEveryField(sheet, 5);
+  const std::string last(ResultsPlaceholders().back().placeholder);
+  struct Case {
+    std::string document;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {std::string(TemplatePath(5)),
+       {"ist", "st0", last, "kvfirma", "kvgaraz", "kvrezhim", "kvnazvanie", "kvnomer", "kvshirina",
+        "kvitogag", "ist0", "pr", "zz"}},
+      {tricky.string(), {"a1", "a2", "a3", "a4", "A5", "a7", "a9", "hd", "ft", "zz", "a10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    const auto session = SharedOffice().AttachRunning();
+    session->FileNew(c.document);
+    if (c.texts.front() == "ist") ExportResultsAndCover(*session, sheet);
+    WordSession::DocumentQuestions questions{c.texts, c.texts, {}};
+    for (const auto& a : c.texts)
+      for (const auto& b : c.texts) questions.before.emplace_back(a, b);
+    const auto answers = [&] {
+      std::vector<std::string> all;
+      for (const auto& a : c.texts) {
+        all.push_back(a + (session->Contains(a) ? " found" : " not found"));
+        for (const auto& cell : session->CellsAbove(a)) all.push_back(a + " below " + cell);
+        for (const auto& b : c.texts) {
+          if (session->FoundBefore(a, b)) all.push_back(a + " before " + b);
+          if (session->InOneRow(a, b)) all.push_back(a + " in a row with " + b);
+        }
+      }
+      return all;
+    };
+    const auto overThePipe = answers();
+    if (c.texts.front() == "ist") {
+      const std::string above = "ist below Ы" + std::to_string(field::SourceNumber);
+      EXPECT_NE(std::find(overThePipe.begin(), overThePipe.end(), above), overThePipe.end());
+      EXPECT_NE(std::find(overThePipe.begin(), overThePipe.end(), "kvgaraz in a row with ist"),
+                overThePipe.end());
+    }
+    session->Foresee(questions);
+    ASSERT_TRUE(dynamic_cast<uno::WriterSession&>(*session).Foreseen());
+    EXPECT_EQ(answers(), overThePipe);
+    // A change to the document ends them.
+    session->StartOfDocument();
+    session->Insert("x");
+    EXPECT_FALSE(dynamic_cast<uno::WriterSession&>(*session).Foreseen());
+    SharedOffice().CloseActiveDocument();
+  }
+}
+
+std::vector<std::string> LentNames(const Reference<css::script::XLibraryContainer>& basic) {
+  std::vector<std::string> names;
+  for (const auto& name : basic->getElementNames())
+    if (uno::ToUtf8(name).starts_with("KarbexWalk")) names.push_back(uno::ToUtf8(name));
+  return names;
+}
+
+// A session kept from one walk to the next, as the window keeps its own, lends the routine once
+// and takes it back when it ends; no attach meanwhile sweeps it away. Once the instance is gone,
+// the session says so and is not kept.
+TEST(KeptSession, LendsTheRoutineOnceAndTakesItBackAtItsEnd) {
+  LibreOfficeProcessor office(PrivateOfficeOptions("kept-session"));
+  office.StartNew()->FileNew(std::string(TemplatePath(5)));
+  const auto basic = ApplicationBasic(office);
+  Worksheet sheet;
+  MarkEveryField(sheet, 5);
+  auto session = office.AttachRunning();
+  ExportResultsAndCover(*session, sheet);
+  const auto lent = LentNames(basic);
+  ASSERT_EQ(lent.size(), 1u);
+  ASSERT_TRUE(session->Renew());
+  office.AttachRunning();  // another attach, with its sweep
+  ExportApplicationNumber(*session, sheet);
+  sheet.SetText(field::SourceNumber, "0002");
+  ASSERT_TRUE(session->Renew());
+  ExportResultsAndCover(*session, sheet);
+  EXPECT_EQ(LentNames(basic), lent);
+  EXPECT_EQ(office.WalksInOffice(), 3u);
+  const std::string text = office.ActiveDocumentText();
+  EXPECT_NE(text.find("0002"), std::string::npos);
+  session.reset();
+  EXPECT_TRUE(LentNames(basic).empty());
+
+  session = office.AttachRunning();
+  ASSERT_TRUE(session->Renew());
+  office.EndNow();
+  EXPECT_FALSE(session->Renew());
+  session.reset();
+  EXPECT_THROW(office.AttachRunning(), WordError);
 }
 
 // The instance dies while it runs the walk: the one call comes back with the lost connection
