@@ -175,7 +175,8 @@ TEST(EnterpriseExport, AnEnterpriseFileGivesItsDepotsItsNameAndItsNumber) {
   EXPECT_NE(LatinWords(text).count("23"), 0u) << "the enterprise's application number";
 }
 
-// Seven depots by five: two reports from one instance, each in the template of its depots.
+// Seven depots by five: two reports (side by side where there are two cores), each in the
+// template of its depots.
 TEST(EnterpriseExport, SevenDepotsByFiveMakeTwoReports) {
   std::string list;
   for (int i = 1; i <= 7; ++i) {
