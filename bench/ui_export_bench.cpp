@@ -33,8 +33,8 @@
 #include "ui/application.h"
 #include "ui/pages/pages.h"
 #include "ui/pages/summary_page.h"
-#include "ui/tform1.h"
 #include "ui/program.h"
+#include "ui/tform1.h"
 
 namespace karbex {
 namespace {
