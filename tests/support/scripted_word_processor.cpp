@@ -42,6 +42,7 @@ class ScriptedWordProcessor::Session : public WordSession {
     if (owner_.aborted_) throw WordError("TablesHolding aborted");
     return owner_.tables_;
   }
+  bool Renew() override { return owner_.renewable_ && owner_.running_ && !owner_.aborted_; }
   void BeginWalk(std::size_t steps) override {
     ++owner_.walksBegun_;
     if (owner_.walkDepth_++ != 0) owner_.bracketsBroken_ = true;

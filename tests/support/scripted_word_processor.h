@@ -48,6 +48,9 @@ class ScriptedWordProcessor : public RecordingProcessor {
   // of the work; an Abort meanwhile makes the call fail, as one in progress would.
   void OnConnect(std::function<void(const std::string&)> hook) { connectHook_ = std::move(hook); }
 
+  // Whether a session says it still answers (WordSession::Renew): while the processor runs.
+  void SetRenewable(bool renewable) { renewable_ = renewable; }
+
   // Contains answers false for this text.
   void LackText(std::string text) { lacking_.insert(std::move(text)); }
   // What TablesHolding gives, whatever it is asked; nullopt (the default): it cannot read.
@@ -77,6 +80,7 @@ class ScriptedWordProcessor : public RecordingProcessor {
   void AfterCommand();
 
   bool running_;
+  bool renewable_ = false;
   std::optional<std::string> startFailure_;
   std::optional<std::size_t> failIndex_;
   std::string failMessage_;

@@ -267,6 +267,30 @@ TEST_F(ExportActionsTest, WalksSendTheDialogTexts) {
   EXPECT_EQ(commands[67 + 1213 + 15], (WordCommand{"Insert", "«Гараж № 2»"}));
 }
 
+// The walks keep their connection from one click to the next while it answers; one found gone
+// between two clicks is let go, and the next click attaches anew or says that none runs.
+TEST_F(ExportActionsTest, WalksKeepTheirConnectionWhileItAnswers) {
+  word_->SetRenewable(true);
+  const int before = word_->Attaches();
+  Click(Form3().exportApplicationNumberButton());
+  Click(Form3().exportResultsButton());
+  Click(Form3().exportApplicationNumberButton());
+  EXPECT_EQ(word_->Attaches(), before + 1);
+  EXPECT_EQ(word_->OpenSessions(), 1);
+  EXPECT_TRUE(messenger_.shown.empty());
+
+  word_->SetRunning(false);
+  Click(Form3().exportApplicationNumberButton());
+  EXPECT_EQ(word_->OpenSessions(), 0);
+  ASSERT_EQ(messenger_.shown.size(), 1u);
+  EXPECT_NE(messenger_.shown[0].text.find("not running"), std::string::npos);
+  word_->SetRunning(true);
+  word_->ClearCommands();
+  Click(Form3().exportApplicationNumberButton());
+  EXPECT_EQ(word_->Attaches(), before + 2);
+  EXPECT_EQ(word_->Commands().size(), 67u);
+}
+
 TEST_F(ExportActionsTest, FailuresReachTheErrorBoxAndLeaveTheWorksheet) {
   const auto before = AllTexts(Sheet());
   struct Case {
