@@ -517,8 +517,10 @@ void WriterSession::GoOnOverThePipe(const std::vector<FillStep>& steps,
 bool WriterSession::ShowAndFill(const std::vector<FillStep>& steps, bool checkFirst,
                                 const std::function<void()>& begun) {
   if (!fillsInOneCall_ || steps.empty()) return WordSession::ShowAndFill(steps, checkFirst, begun);
-  // Answered by Foresee where the checks asked it already.
-  if (checkFirst && !Contains(steps.front().placeholder)) return false;
+  // Answered by Foresee where the checks asked it already, else by one look of the routine.
+  const std::string& first = steps.front().placeholder;
+  if (checkFirst && Surveyed(first) == nullptr) Foresee({{first}, {}, {}});
+  if (checkFirst && !Contains(first)) return false;
   if (begun) begun();
   const auto end = FillInOffice(steps, true);
   // Nothing was done: the bridge does it all and reports what goes wrong.

@@ -682,5 +682,35 @@ TEST_F(ExportActionsTest, ActivationWhileOpeningATemplateRunsOnceAfter) {
   EXPECT_TRUE(messenger_.shown.empty());
 }
 
+// As the user meets it: the summary page gets its boxes, and the export actions their buttons,
+// only when the flow first shows it.
+class ExportOnAPageShownLateTest : public WindowTest {
+ protected:
+  std::unique_ptr<WordProcessor> MakeProcessor() override {
+    auto processor = std::make_unique<ScriptedWordProcessor>();
+    word_ = processor.get();
+    return processor;
+  }
+  ScriptedWordProcessor* word_ = nullptr;
+};
+
+TEST_F(ExportOnAPageShownLateTest, ExportButtonsWorkOnceTheSummaryIsFirstShown) {
+  ShowMainWindow();
+  EXPECT_EQ(Form1().findChild<ui::ExportActions*>(), nullptr);
+  for (int i = 0; i < 3; ++i) Bench().Forward();
+  ProcessEvents();
+  ASSERT_EQ(Form1().pages()->currentIndex(), static_cast<int>(Page::Summary));
+  auto* summary = static_cast<SummaryPage*>(Form1().pages()->currentWidget());
+  ASSERT_NE(summary->exportDialogButton(), nullptr);
+  ASSERT_NE(Form1().findChild<ui::ExportActions*>(), nullptr);
+  summary->exportDialogButton()->click();
+  ProcessEvents();
+  EXPECT_TRUE(Form3().isVisible());
+  Form3().exportApplicationNumberButton()->click();
+  ProcessEvents();
+  EXPECT_EQ(word_->Commands().size(), 67u);
+  EXPECT_TRUE(messenger_.shown.empty());
+}
+
 }  // namespace
 }  // namespace karbex::test

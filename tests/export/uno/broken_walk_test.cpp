@@ -91,9 +91,10 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   office.ShutDown();
 }
 
-// The background try gave up (its bound passed while the instance stood still): the next run
-// lifts the lock its walk left as it starts, with no click; the locks the user or another
-// program took, on that document and on another, stay.
+// The program ends while the instance still stands still: its background try, waiting for the
+// instance, ends with it and nothing of it is left running. The next run lifts the lock that
+// walk left as it starts, with no click; the locks the user or another program took, on that
+// document and on another, stay.
 TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
   LibreOfficeProcessor office(PrivateOfficeOptions("left-lock"));
   office.StartNew()->FileNew(std::string(TemplatePath(1)));
@@ -105,16 +106,14 @@ TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
   options.limits.call = seconds(2);
   const auto record = uno::LeftLocksFile(options.pipeName, {});
   {
-    auto givingUp = options;
-    givingUp.limits.leftLocks = std::chrono::milliseconds(0);
-    LibreOfficeProcessor window(givingUp);
+    LibreOfficeProcessor window(options);
     Worksheet sheet;
     InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
     EXPECT_TRUE(ErrorOf<WordError>([&] {
                   ExportResults(stopping, sheet);
                 }).starts_with("LibreOffice не отвечает"));
-    ASSERT_EQ(kill(bin, SIGCONT), 0);
   }
+  ASSERT_EQ(kill(bin, SIGCONT), 0);
   // Past the deadline the connection was dropped: the documents as they are now.
   const auto model = CurrentModel(office);
   Reference<css::frame::XModel> other;
