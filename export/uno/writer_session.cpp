@@ -15,6 +15,7 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -66,6 +67,9 @@ css::uno::Sequence<css::beans::PropertyValue> Properties(
 
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
+
+// The title of the one change a report's walks make of its template.
+constexpr char kKeptChanges[] = "Karbex report";
 
 }  // namespace
 
@@ -752,6 +756,31 @@ void WriterSession::CloseDocument() {
 std::string WriterSession::DocumentText() {
   return state_->Bounded("чтение текста документа", state_->Limits().call,
                          [&] { return TextOf(Document()->getText()); });
+}
+
+std::string WriterSession::KeepChanges() {
+  return state_->Bounded("начало отчёта", state_->Limits().call, [&] {
+    const auto document = Document();
+    Reference<css::document::XUndoManagerSupplier> undo(document, UNO_QUERY_THROW);
+    std::string text = ToUtf8(document->getText()->getString());
+    undo->getUndoManager()->enterUndoContext(rtl::OUString::createFromAscii(kKeptChanges));
+    return text;
+  });
+}
+
+bool WriterSession::RevertChanges(const std::string& kept) {
+  return state_->Bounded("возврат к шаблону", state_->Limits().load, [&] {
+    const auto document = Document();
+    Reference<css::document::XUndoManagerSupplier> supplier(document, UNO_QUERY_THROW);
+    const auto undo = supplier->getUndoManager();
+    undo->leaveUndoContext();
+    const auto titles = undo->getAllUndoActionTitles();
+    if (titles.getLength() != 1 || titles[0] != rtl::OUString::createFromAscii(kKeptChanges))
+      return false;
+    undo->undo();
+    undo->clearRedo();
+    return !undo->isUndoPossible() && ToUtf8(document->getText()->getString()) == kept;
+  });
 }
 
 void WriterSession::TerminateOffice() {
