@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -101,7 +102,7 @@ struct LibreOfficeProcessor::Impl {
   const std::shared_ptr<OfficeProcess> process = std::make_shared<OfficeProcess>();
   const std::shared_ptr<uno::WriterState> state;
   bool launched = false;  // an instance of our own was started; its pipe is ours to remove
-  std::string keptText;   // the main text at KeepActiveDocument
+  std::optional<std::string> keptText;  // the main text at KeepActiveDocument
   // Before the state goes, so its thread ends first; none for an instance of our own.
   std::shared_ptr<uno::LockLifter> lifter;
 

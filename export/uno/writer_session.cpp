@@ -758,28 +758,42 @@ std::string WriterSession::DocumentText() {
                          [&] { return TextOf(Document()->getText()); });
 }
 
-std::string WriterSession::KeepChanges() {
+std::optional<std::string> WriterSession::KeepChanges() {
   return state_->Bounded("начало отчёта", state_->Limits().call, [&] {
     const auto document = Document();
-    Reference<css::document::XUndoManagerSupplier> undo(document, UNO_QUERY_THROW);
-    std::string text = ToUtf8(document->getText()->getString());
-    undo->getUndoManager()->enterUndoContext(rtl::OUString::createFromAscii(kKeptChanges));
+    Reference<css::document::XUndoManagerSupplier> undo(document, UNO_QUERY);
+    if (!undo.is()) return std::optional<std::string>();
+    std::optional<std::string> text = ToUtf8(document->getText()->getString());
+    try {
+      undo->getUndoManager()->enterUndoContext(rtl::OUString::createFromAscii(kKeptChanges));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      return std::optional<std::string>();  // a document that keeps no undo: a new one each time
+    }
     return text;
   });
 }
 
-bool WriterSession::RevertChanges(const std::string& kept) {
+bool WriterSession::RevertChanges(const std::optional<std::string>& kept) {
+  if (!kept) return false;
   return state_->Bounded("возврат к шаблону", state_->Limits().load, [&] {
     const auto document = Document();
     Reference<css::document::XUndoManagerSupplier> supplier(document, UNO_QUERY_THROW);
     const auto undo = supplier->getUndoManager();
-    undo->leaveUndoContext();
-    const auto titles = undo->getAllUndoActionTitles();
-    if (titles.getLength() != 1 || titles[0] != rtl::OUString::createFromAscii(kKeptChanges))
+    try {
+      undo->leaveUndoContext();
+      const auto titles = undo->getAllUndoActionTitles();
+      if (titles.getLength() != 1 || titles[0] != rtl::OUString::createFromAscii(kKeptChanges))
+        return false;
+      undo->undo();
+      undo->clearRedo();
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
       return false;
-    undo->undo();
-    undo->clearRedo();
-    return !undo->isUndoPossible() && ToUtf8(document->getText()->getString()) == kept;
+    }
+    return !undo->isUndoPossible() && ToUtf8(document->getText()->getString()) == *kept;
   });
 }
 
