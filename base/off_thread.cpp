@@ -10,7 +10,6 @@ std::exception_ptr RunOffThread(const std::function<void(const Progress&)>& work
   std::atomic<std::size_t> done{0};
   std::atomic<std::size_t> total{0};
   std::atomic<bool> updatePending{false};
-  std::atomic<bool> finished{false};
   std::exception_ptr failure;
 
   const Progress report = [&](std::size_t d, std::size_t t) {
@@ -28,11 +27,10 @@ std::exception_ptr RunOffThread(const std::function<void(const Progress&)>& work
     } catch (...) {
       failure = std::current_exception();
     }
-    finished = true;
     loop.post(loop.quit);
   });
-  // Finished already: its quit is queued but the loop need not turn for it.
-  if (!finished) loop.run();
+  // Turned even when the work has finished already: its last figures and its quit are queued.
+  loop.run();
   worker.join();
   return failure;
 }

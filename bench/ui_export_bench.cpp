@@ -31,7 +31,10 @@
 #include "export/uno/libreoffice_processor.h"
 #include "flow/workbench.h"
 #include "ui/application.h"
+#include "ui/pages/pages.h"
+#include "ui/pages/summary_page.h"
 #include "ui/program.h"
+#include "ui/tform1.h"
 
 namespace karbex {
 namespace {
@@ -81,6 +84,8 @@ int Run(int rounds) {
   for (ui::Program* program : {&inOffice, &bridge}) {
     program->OpenAtStart(KARBEX_EXAMPLES_DIR "/enterprise/garage-1.karbex");
     program->form1().show();
+    // The export's buttons are wired once the summary page is built, as its first show does.
+    program->form1().pageSet().summary->Build();
   }
   Settle(std::chrono::seconds(2));
   boxes.texts.clear();  // the depot's own warning

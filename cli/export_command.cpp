@@ -120,18 +120,27 @@ void ExportWithOwnInstance(LibreOfficeProcessor& office, Reports& reports) {
   const Depot* current = nullptr;
   std::size_t k = 0;
   bool started = false;
+  std::string last;  // the template of the document open in the instance
   try {
     while (!reports.failed && (k = reports.next++) < reports.all.size()) {
       const Report& report = reports.all[k];
-      // The next report starts from its own template in the same instance.
-      if (started) office.CloseActiveDocument();
+      // The next report starts from its own template in the same instance: from the last one's
+      // document with its changes taken back when it is the same template (a fraction of the
+      // time a new document takes), else from a new one.
+      bool reverted = false;
+      if (started) {
+        reverted = report.templatePath == last && office.RevertActiveDocument();
+        if (!reverted) office.CloseActiveDocument();
+      }
       {
         // Every walk of a report over the one connection: each attach would cost a frame of
         // its own.
         const auto session = started ? office.AttachRunning() : office.StartNew();
         if (!session) throw WordError("LibreOffice не отвечает.");
         started = true;
-        session->FileNew(report.templatePath);
+        if (!reverted) session->FileNew(report.templatePath);
+        last = report.templatePath;
+        office.KeepActiveDocument();
         // As the window does it, each depot's cover places with its results, in one call; the
         // texts there break every word a later search looks for.
         for (const Depot* depot : report.depots) {

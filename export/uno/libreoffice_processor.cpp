@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -101,6 +102,7 @@ struct LibreOfficeProcessor::Impl {
   const std::shared_ptr<OfficeProcess> process = std::make_shared<OfficeProcess>();
   const std::shared_ptr<uno::WriterState> state;
   bool launched = false;  // an instance of our own was started; its pipe is ours to remove
+  std::optional<std::string> keptText;  // the main text at KeepActiveDocument
   // Before the state goes, so its thread ends first; none for an instance of our own.
   std::shared_ptr<uno::LockLifter> lifter;
 
@@ -227,6 +229,18 @@ void LibreOfficeProcessor::CloseActiveDocument() {
   auto session = impl_->TryAttach();
   if (!session) throw WordError(std::string(kNotRunning));
   session->CloseDocument();
+}
+
+void LibreOfficeProcessor::KeepActiveDocument() {
+  auto session = impl_->TryAttach();
+  if (!session) throw WordError(std::string(kNotRunning));
+  impl_->keptText = session->KeepChanges();
+}
+
+bool LibreOfficeProcessor::RevertActiveDocument() {
+  auto session = impl_->TryAttach();
+  if (!session) throw WordError(std::string(kNotRunning));
+  return session->RevertChanges(impl_->keptText);
 }
 
 std::string LibreOfficeProcessor::ActiveDocumentText() {

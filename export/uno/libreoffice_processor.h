@@ -87,6 +87,12 @@ class LibreOfficeProcessor : public WordProcessor {
   void CloseActiveDocument();
   // The main text with its tables, paragraphs and cells separated by '\n'.
   std::string ActiveDocumentText();
+  // The active document's changes from here on are kept as one, which RevertActiveDocument
+  // takes back: a further report from the same template needs no new document.
+  void KeepActiveDocument();
+  // The active document as it was at KeepActiveDocument; false when Writer cannot give it back
+  // whole (the document is then to be closed).
+  bool RevertActiveDocument();
 
   // Closes every document and ends the instance this processor started, when that instance
   // runs on a profile of its own; does nothing otherwise.

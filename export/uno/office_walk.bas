@@ -85,12 +85,13 @@ Refused:
 	bFound = nPart = 3
 	Resume Finish
 Finish:
-	On Error Resume Next
-	If bLocked Then oDoc.unlockControllers()
-	On Error GoTo 0
+	REM Still locked: moved after the unlock, the view would lay out every change first.
 	If bFrame And i > UBound(aFind) Then
 		If ViewAtStart(oDoc) Then sFrame = "done"
 	End If
+	On Error Resume Next
+	If bLocked Then oDoc.unlockControllers()
+	On Error GoTo 0
 Told:
 	FillAll = Array(i, bFound, oSel, bInsert, sFrame)
 End Function

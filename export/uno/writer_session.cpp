@@ -15,6 +15,7 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -66,6 +67,9 @@ css::uno::Sequence<css::beans::PropertyValue> Properties(
 
 // Tables nest in cells; deeper than this is no form anyone fills in.
 constexpr int kMaxTableNesting = 8;
+
+// The title of the one change a report's walks make of its template.
+constexpr char kKeptChanges[] = "Karbex report";
 
 }  // namespace
 
@@ -513,8 +517,10 @@ void WriterSession::GoOnOverThePipe(const std::vector<FillStep>& steps,
 bool WriterSession::ShowAndFill(const std::vector<FillStep>& steps, bool checkFirst,
                                 const std::function<void()>& begun) {
   if (!fillsInOneCall_ || steps.empty()) return WordSession::ShowAndFill(steps, checkFirst, begun);
-  // Answered by Foresee where the checks asked it already.
-  if (checkFirst && !Contains(steps.front().placeholder)) return false;
+  // Answered by Foresee where the checks asked it already, else by one look of the routine.
+  const std::string& first = steps.front().placeholder;
+  if (checkFirst && Surveyed(first) == nullptr) Foresee({{first}, {}, {}});
+  if (checkFirst && !Contains(first)) return false;
   if (begun) begun();
   const auto end = FillInOffice(steps, true);
   // Nothing was done: the bridge does it all and reports what goes wrong.
@@ -750,6 +756,45 @@ void WriterSession::CloseDocument() {
 std::string WriterSession::DocumentText() {
   return state_->Bounded("чтение текста документа", state_->Limits().call,
                          [&] { return TextOf(Document()->getText()); });
+}
+
+std::optional<std::string> WriterSession::KeepChanges() {
+  return state_->Bounded("начало отчёта", state_->Limits().call, [&] {
+    const auto document = Document();
+    Reference<css::document::XUndoManagerSupplier> undo(document, UNO_QUERY);
+    if (!undo.is()) return std::optional<std::string>();
+    std::optional<std::string> text = ToUtf8(document->getText()->getString());
+    try {
+      undo->getUndoManager()->enterUndoContext(rtl::OUString::createFromAscii(kKeptChanges));
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      return std::optional<std::string>();  // a document that keeps no undo: a new one each time
+    }
+    return text;
+  });
+}
+
+bool WriterSession::RevertChanges(const std::optional<std::string>& kept) {
+  if (!kept) return false;
+  return state_->Bounded("возврат к шаблону", state_->Limits().load, [&] {
+    const auto document = Document();
+    Reference<css::document::XUndoManagerSupplier> supplier(document, UNO_QUERY_THROW);
+    const auto undo = supplier->getUndoManager();
+    try {
+      undo->leaveUndoContext();
+      const auto titles = undo->getAllUndoActionTitles();
+      if (titles.getLength() != 1 || titles[0] != rtl::OUString::createFromAscii(kKeptChanges))
+        return false;
+      undo->undo();
+      undo->clearRedo();
+    } catch (const css::lang::DisposedException&) {
+      throw;
+    } catch (const css::uno::Exception&) {
+      return false;
+    }
+    return !undo->isUndoPossible() && ToUtf8(document->getText()->getString()) == *kept;
+  });
 }
 
 void WriterSession::TerminateOffice() {

@@ -69,6 +69,13 @@ class WriterSession : public WordSession {
   void SaveDocument(const std::filesystem::path& file);
   void CloseDocument();
   std::string DocumentText();
+  // The changes from here on are kept as one that RevertChanges takes back. Returns the main
+  // text as it stands, or nothing when the document keeps no undo.
+  std::optional<std::string> KeepChanges();
+  // The document as it was at KeepChanges, when Writer can give it back whole: exactly that one
+  // change to undo, and the main text `kept` afterwards. False when it cannot; the document is
+  // then no longer fit to reuse.
+  bool RevertChanges(const std::optional<std::string>& kept);
   // Closes every document and ends the instance.
   void TerminateOffice();
   // Lifts the locks on documents' views that walks over the pipe recorded and left, and removes

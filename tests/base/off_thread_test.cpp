@@ -60,7 +60,7 @@ class QueueLoop {
 
 // The work runs on a thread of its own; its progress reaches the caller's thread, never more
 // than one call waiting, the last figures shown; what it throws comes back; a work that ends
-// before the loop turns leaves nothing waiting for ever.
+// before the loop turns still has its last figures shown and leaves nothing queued.
 TEST(OffThread, ProgressReachesTheCallersThreadAndTheFailureComesBack) {
   const auto caller = std::this_thread::get_id();
   QueueLoop queue;
@@ -96,7 +96,7 @@ TEST(OffThread, ProgressReachesTheCallersThreadAndTheFailureComesBack) {
     QueueLoop quick;
     EXPECT_EQ(RunOffThread([](const Progress&) {}, [](std::size_t, std::size_t) {}, quick.Loop()),
               nullptr);
-    EXPECT_LE(quick.Dropped(), 1u) << "at most the quit the loop did not need";
+    EXPECT_EQ(quick.Dropped(), 0u) << "the quit is the last call queued";
   }
 }
 

@@ -3,6 +3,7 @@
 // fourth depot finds no part.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -203,6 +204,39 @@ TEST(EnterpriseExport, SevenDepotsByFiveMakeTwoReports) {
   const auto words = LatinWords(second);
   for (const auto& entry : ResultsPlaceholders())
     EXPECT_EQ(words.count(std::string(entry.placeholder)), 0u) << entry.placeholder;
+}
+
+// Five reports of the same template on at most four instances: at least one instance makes a
+// further report from its last one's document, and that report is as whole as the first.
+TEST(EnterpriseExport, AFurtherReportFromTheSameDocumentIsLikeTheFirst) {
+  std::string list;
+  for (int i = 1; i <= 25; ++i) {
+    std::string text = ReadAll(kDir + "garage-2.karbex");
+    char number[8];
+    std::snprintf(number, sizeof number, "\"%04d\"", i);
+    text.replace(text.find("\"0002\""), 6, number);
+    list += (i > 1 ? ", \"" : "\"") +
+            WriteTempFile("alike-" + std::to_string(i) + ".karbex", text) + "\"";
+  }
+  const std::string enterprise =
+      WriteTempFile("alike.karbex-enterprise",
+                    R"({"Format": "karbex-enterprise", "Version": 1, "Depots": [)" + list + "]}");
+  const CliResult r = RunCli({"export", "--decimal-separator", ",", "--by-five", enterprise,
+                              "--out", TempPath("alike.fodt")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The reports differ in their depots' source numbers only.
+  const auto alike = [](int report) {
+    const std::string text =
+        BodyText(ReadAll(TempPath("alike-" + std::to_string(report) + ".fodt")));
+    for (int i = 1; i <= 5; ++i) {
+      char number[64];
+      std::snprintf(number, sizeof number, "Источник выброса № %04d", 5 * (report - 1) + i);
+      EXPECT_NE(text.find(number), std::string::npos) << number;
+    }
+    return std::regex_replace(text, std::regex("00[0-2][0-9]"), "00NN");
+  };
+  const std::string first = alike(1);
+  for (int report = 2; report <= 5; ++report) EXPECT_EQ(alike(report), first) << report;
 }
 
 TEST(EnterpriseExport, AFormWithoutCoverPlacesGetsNoDetails) {
