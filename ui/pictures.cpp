@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -16,7 +17,11 @@ namespace {
 
 QImage Load(const QString& path) {
   if (path.endsWith(QLatin1String(".jpg"))) return LoadJpeg(path);
-  return QImage(path);
+  // Told the format, the reader takes Qt's own PNG code: left to guess, it would first load
+  // every image plugin, some 2 ms before the first paint.
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 // Qt's own icons pick, between a ratio of 1 and 2, the small picture and let it be blown up;
