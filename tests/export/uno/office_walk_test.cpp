@@ -4,7 +4,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -205,6 +210,34 @@ TEST(Foresee, AnswersAsTheSearchesOverThePipe) {
     EXPECT_FALSE(dynamic_cast<uno::WriterSession&>(*session).Foreseen());
     SharedOffice().CloseActiveDocument();
   }
+}
+
+// The walk inside the instance leaves the view at the start of the report, as the bridge's last
+// StartOfDocument does, and its views unlocked.
+TEST(OfficeWalkFrame, TheViewEndsAtTheStart) {
+  SharedOffice().AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  const auto remote = uno::Connect(SharedOffice().Options().pipeName);
+  const auto desktop = css::frame::Desktop::create(remote);
+  const Reference<css::frame::XModel> model(desktop->getCurrentComponent(),
+                                            css::uno::UNO_QUERY_THROW);
+  const Reference<css::text::XTextDocument> document(model, css::uno::UNO_QUERY_THROW);
+  const Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(),
+                                                           css::uno::UNO_QUERY_THROW);
+  const Reference<css::text::XTextRange> start(
+      document->getText()->createTextCursorByRange(view->getViewCursor()->getStart()),
+      css::uno::UNO_QUERY_THROW);
+  view->getViewCursor()->gotoEnd(false);
+  const Reference<css::text::XTextRangeCompare> compare(document->getText(),
+                                                        css::uno::UNO_QUERY_THROW);
+  ASSERT_NE(compare->compareRegionStarts(start, view->getViewCursor()->getStart()), 0);
+  Worksheet sheet;
+  MarkEveryField(sheet, 5);
+  const auto before = SharedOffice().WalksInOffice();
+  ExportResultsAndCover(SharedOffice(), sheet);
+  EXPECT_GT(SharedOffice().WalksInOffice(), before);
+  EXPECT_EQ(compare->compareRegionStarts(start, view->getViewCursor()->getStart()), 0);
+  EXPECT_FALSE(model->hasControllersLocked());
+  SharedOffice().CloseActiveDocument();
 }
 
 std::vector<std::string> LentNames(const Reference<css::script::XLibraryContainer>& basic) {
