@@ -30,7 +30,6 @@ void SendTotalsWalk(WordSession& session, const TotalsTexts& texts) {
 
 void SendTotalsFromDocument(WordSession& session, char separator) {
   // "ist" first: a part left to fill has it on the cover, near the start.
-  session.Foresee({{"ist"}, {}, {}});
   if (session.Contains("ist") || !session.Contains(std::string(kTotals.front()))) return;
   const auto tables =
       session.TablesHolding(std::string(kSummaryTableHead), std::string(kSummaryTableRows));

@@ -145,7 +145,7 @@ LentRoutine::LentRoutine(Reference<css::uno::XComponentContext> remote)
 LentRoutine::~LentRoutine() { Return(); }
 
 void LentRoutine::Lend() {
-  const auto libraries = ApplicationBasic(remote_);
+  const auto& libraries = libraries_;
   const rtl::OUString name = ToOUString(kLentPrefix) + rtl::OUString::number(getpid()) + "_" +
                              rtl::OUString::number(++walksLent);
   {
@@ -162,8 +162,8 @@ void LentRoutine::Return() noexcept {
   if (name_.isEmpty()) return;
   const rtl::OUString name = std::exchange(name_, rtl::OUString());
   try {
-    const auto libraries = ApplicationBasic(remote_);
-    if (libraries->hasByName(name)) libraries->removeLibrary(name);
+    if (!libraries_.is()) libraries_ = ApplicationBasic(remote_);
+    if (libraries_->hasByName(name)) libraries_->removeLibrary(name);
   } catch (...) {
     // The instance is gone, or the library with it; the next attach sweeps what stays.
   }
@@ -179,45 +179,42 @@ void LentRoutine::Forget() noexcept {
 }
 
 std::optional<Any> LentRoutine::Call(const char* function, const Sequence<Any>& arguments) {
-  // A library kept from an earlier call may have been swept by another program's attach: then
-  // it is lent once more.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const bool kept = !name_.isEmpty();
-    Reference<css::script::provider::XScript> script;
-    try {
-      if (!kept) Lend();
-      const auto known = std::find_if(scripts_.begin(), scripts_.end(),
-                                      [&](const auto& entry) { return entry.first == function; });
-      if (known != scripts_.end()) {
-        script = known->second;
-      } else {
-        const auto provider = css::script::provider::theMasterScriptProviderFactory::get(remote_)
-                                  ->createScriptProvider(Any(rtl::OUString()));
-        script = provider->getScript("vnd.sun.star.script:" + name_ + "." + ToOUString(kModule) +
-                                     "." + rtl::OUString::createFromAscii(function) +
-                                     "?language=Basic&location=application");
-        scripts_.emplace_back(function, script);
-      }
-    } catch (const css::lang::DisposedException&) {
-      throw;
-    } catch (const css::uno::Exception&) {
-      Return();
-      if (kept) continue;
-      // An instance without Basic: the bridge does the work.
-      return std::nullopt;
+  Reference<css::script::provider::XScript> script;
+  try {
+    if (!libraries_.is()) libraries_ = ApplicationBasic(remote_);
+    // Another program's attach may have swept the library away since the last call: its
+    // scripts are never called again (Writer does not survive a call of one), it is lent anew.
+    if (!name_.isEmpty() && !libraries_->hasByName(name_)) Forget();
+    if (name_.isEmpty()) Lend();
+    const auto known = std::find_if(scripts_.begin(), scripts_.end(),
+                                    [&](const auto& entry) { return entry.first == function; });
+    if (known != scripts_.end()) {
+      script = known->second;
+    } else {
+      const auto provider =
+          css::script::provider::theMasterScriptProviderFactory::get(remote_)->createScriptProvider(
+              Any(rtl::OUString()));
+      script = provider->getScript("vnd.sun.star.script:" + name_ + "." + ToOUString(kModule) +
+                                   "." + rtl::OUString::createFromAscii(function) +
+                                   "?language=Basic&location=application");
+      scripts_.emplace_back(function, script);
     }
-    Sequence<sal_Int16> outIndex;
-    Sequence<Any> out;
-    try {
-      return script->invoke(arguments, outIndex, out);
-    } catch (const css::script::provider::ScriptFrameworkErrorException&) {
-      Return();
-      if (kept) continue;
-      // Refused before it ran (macros off by policy): the bridge does the work.
-      return std::nullopt;
-    }
+  } catch (const css::lang::DisposedException&) {
+    throw;
+  } catch (const css::uno::Exception&) {
+    Return();
+    // An instance without Basic: the bridge does the work.
+    return std::nullopt;
   }
-  return std::nullopt;
+  Sequence<sal_Int16> outIndex;
+  Sequence<Any> out;
+  try {
+    return script->invoke(arguments, outIndex, out);
+  } catch (const css::script::provider::ScriptFrameworkErrorException&) {
+    Return();
+    // Refused before it ran (macros off by policy): the bridge does the work.
+    return std::nullopt;
+  }
 }
 
 std::optional<OfficeWalkEnd> RunOfficeWalk(LentRoutine& routine,

@@ -4,6 +4,7 @@
 // swept at the next attach, so none stays in the user's profile.
 #pragma once
 
+#include <com/sun/star/script/XLibraryContainer.hpp>
 #include <com/sun/star/script/provider/XScript.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -30,7 +31,8 @@ class LentRoutine {
   LentRoutine& operator=(const LentRoutine&) = delete;
 
   // The module's function with these arguments; nothing when the instance cannot or will not run
-  // it (no Basic, macros refused). A lost connection throws.
+  // it (no Basic, macros refused). A lost connection throws. Only while the caller holds the
+  // instance's export lock, so no sweep removes the library between its check and the call.
   std::optional<css::uno::Any> Call(const char* function,
                                     const css::uno::Sequence<css::uno::Any>& arguments);
   // Takes the library back; the next Call lends it anew.
@@ -41,6 +43,7 @@ class LentRoutine {
  private:
   void Lend();
   css::uno::Reference<css::uno::XComponentContext> remote_;
+  css::uno::Reference<css::script::XLibraryContainer> libraries_;
   rtl::OUString name_;  // empty while nothing is lent
   std::vector<std::pair<std::string, css::uno::Reference<css::script::provider::XScript>>> scripts_;
 };

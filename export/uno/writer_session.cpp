@@ -539,6 +539,9 @@ bool WriterSession::ShowAndFill(const std::vector<FillStep>& steps, bool checkFi
 void WriterSession::Foresee(const DocumentQuestions& questions) {
   survey_.reset();
   if (questions.texts.empty()) return;
+  // Only inside a walk's bracket: its export lock keeps the sweeps of other programs away from
+  // the lent library.
+  if (!walkOpen_) return;
   state_->Bounded("проверка документа", state_->Limits().walk, [&] {
     if (!WalksInOffice() || !ActiveDocument().is()) return;  // the questions ask over the pipe
     PrepareSearch();

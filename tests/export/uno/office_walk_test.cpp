@@ -194,6 +194,8 @@ TEST(Foresee, AnswersAsTheSearchesOverThePipe) {
       }
       return all;
     };
+    // Inside a walk's bracket, as the checks ask them.
+    session->BeginWalk(0);
     const auto overThePipe = answers();
     if (c.texts.front() == "ist") {
       const std::string above = "ist below Ы" + std::to_string(field::SourceNumber);
@@ -208,6 +210,7 @@ TEST(Foresee, AnswersAsTheSearchesOverThePipe) {
     session->StartOfDocument();
     session->Insert("x");
     EXPECT_FALSE(dynamic_cast<uno::WriterSession&>(*session).Foreseen());
+    session->EndWalk();
     SharedOffice().CloseActiveDocument();
   }
 }
@@ -270,6 +273,13 @@ TEST(KeptSession, LendsTheRoutineOnceAndTakesItBackAtItsEnd) {
   EXPECT_EQ(office.WalksInOffice(), 3u);
   const std::string text = office.ActiveDocumentText();
   EXPECT_NE(text.find("0002"), std::string::npos);
+  // Another program's attach may sweep it away meanwhile: the next walk lends it anew.
+  basic->removeLibrary(uno::ToOUString(lent.front()));
+  office.AttachRunning()->FileNew(std::string(TemplatePath(5)));
+  ASSERT_TRUE(session->Renew());
+  ExportResultsAndCover(*session, sheet);
+  EXPECT_EQ(office.WalksInOffice(), 4u);
+  EXPECT_EQ(LentNames(basic).size(), 1u);
   session.reset();
   EXPECT_TRUE(LentNames(basic).empty());
 
