@@ -43,6 +43,24 @@ Reference<css::frame::XModel> CurrentModel(LibreOfficeProcessor& office) {
                                        css::uno::UNO_QUERY_THROW);
 }
 
+// A window's processor on `office`'s instance, as the user's own, with a short call limit.
+LibreOfficeOptions WindowOptionsOf(LibreOfficeProcessor& office) {
+  auto options = office.Options();
+  options.profileFolder.clear();
+  options.limits.call = seconds(2);
+  return options;
+}
+
+// "Экспорт данных" of `window` whose instance (`bin`, left stopped) stands still at step 125:
+// commands 1 and 2 are AppShow and StartOfDocument; 252 is the insert of that step.
+void StallResultsWalk(LibreOfficeProcessor& window, int bin) {
+  Worksheet sheet;
+  InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
+  EXPECT_TRUE(ErrorOf<WordError>([&] {
+                ExportResults(stopping, sheet);
+              }).starts_with("LibreOffice не отвечает"));
+}
+
 // The window's case: the user's own instance (never killed by the program) stops answering in
 // the middle of "Экспорт данных" and answers again later. What is refused is read from the
 // document: by this run and by the next alike.
@@ -51,22 +69,15 @@ TEST(BrokenWalk, ItsDocumentIsRefusedByEveryLaterRunAndItsViewsAreUnlocked) {
   office.StartNew()->FileNew(std::string(TemplatePath(5)));
   const int bin = SofficeBinOf(office.StartedProcessId());
   ASSERT_NE(bin, 0);
-  auto options = office.Options();
-  options.profileFolder.clear();
-  options.limits.call = seconds(2);
+  const auto options = WindowOptionsOf(office);
   LibreOfficeProcessor window(options);
-
-  Worksheet sheet;
-  // Commands 1 and 2 are AppShow and StartOfDocument; 252 is the insert of step 125.
-  InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
-  EXPECT_TRUE(ErrorOf<WordError>([&] {
-                ExportResults(stopping, sheet);
-              }).starts_with("LibreOffice не отвечает"));
+  StallResultsWalk(window, bin);
   ASSERT_EQ(kill(bin, SIGCONT), 0);
   // The unlock never reached the instance; the background lifting does, with no further click.
   const auto model = CurrentModel(office);
   EXPECT_TRUE(Eventually([&] { return !model->hasControllersLocked(); }, seconds(60)));
   const std::string halfFilled = office.ActiveDocumentText();
+  Worksheet sheet;
 
   EXPECT_EQ(kPartlyFilled,
             "Предыдущий экспорт в этот документ прерван: часть отчёта заполнена не до конца. "
@@ -101,17 +112,11 @@ TEST(BrokenWalk, TheNextRunLiftsExactlyTheLockAWalkLeft) {
   office.AttachRunning()->FileNew(std::string(TemplatePath(5)));
   const int bin = SofficeBinOf(office.StartedProcessId());
   ASSERT_NE(bin, 0);
-  auto options = office.Options();
-  options.profileFolder.clear();
-  options.limits.call = seconds(2);
+  const auto options = WindowOptionsOf(office);
   const auto record = uno::LeftLocksFile(options.pipeName, {});
   {
     LibreOfficeProcessor window(options);
-    Worksheet sheet;
-    InterruptingProcessor stopping(window, 252, [&] { ASSERT_TRUE(StopAllThreads(bin)); });
-    EXPECT_TRUE(ErrorOf<WordError>([&] {
-                  ExportResults(stopping, sheet);
-                }).starts_with("LibreOffice не отвечает"));
+    StallResultsWalk(window, bin);
   }
   ASSERT_EQ(kill(bin, SIGCONT), 0);
   // Past the deadline the connection was dropped: the documents as they are now.
