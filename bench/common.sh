@@ -10,6 +10,14 @@ bench_cli() {
   [[ -x "$cli" ]] || { echo "no karbex-cli in $build/cli; build it first" >&2; exit 2; }
 }
 
+# GNU time, which the peak memory figures come from (exit 2 without it), and a new folder in
+# `work`, removed when the script exits.
+bench_scratch() {
+  [[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+}
+
 # Each command 300 times after 20 to warm up, started straight (no shell between); sets
 # `medians` to their medians in milliseconds, in the order given.
 hyperfine_medians() {

@@ -7,9 +7,7 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 bench_cli "${1:-}"
-[[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_scratch
 # 100,000 names on one command line: more than the default stack's quarter holds.
 ulimit -s 65536
 

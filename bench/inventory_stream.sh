@@ -6,9 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 bench_cli "${1:-}"
-[[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian package time)" >&2; exit 2; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_scratch
 
 depot_files 10000 "$work/depots"
 mapfile -t all < <(ls "$work"/depots/*.karbex | sort)
